@@ -1,0 +1,94 @@
+#include "content/ContentLayout.h"
+
+#include "content/FieldCodec.h"
+#include "content/KeyPoints.h"
+#include "content/WordFile.h"
+
+#include <QFileInfo>
+
+QString VolumeName(int volume)
+{
+    switch (volume) {
+    case 1:
+        return QStringLiteral("七年级上册");
+    case 2:
+        return QStringLiteral("七年级下册");
+    case 3:
+        return QStringLiteral("八年级上册");
+    case 4:
+        return QStringLiteral("八年级下册");
+    case 5:
+        return QStringLiteral("九年级全册");
+    default:
+        return {};
+    }
+}
+
+ContentLayout::ContentLayout(ContentPaths paths, QString editionCode)
+    : m_paths(std::move(paths))
+    , m_edition(std::move(editionCode))
+{
+}
+
+QString ContentLayout::editionFile(const QString &relative) const
+{
+    return m_paths.data(m_edition + QLatin1Char('/') + relative);
+}
+
+QString ContentLayout::unitTreeFile() const
+{
+    return editionFile(QStringLiteral("xml/unit.xml"));
+}
+
+QString ContentLayout::wordFile(int volume) const
+{
+    return editionFile(QStringLiteral("xml/") + WordFileName(volume));
+}
+
+QString ContentLayout::keyPointsFile(int volume) const
+{
+    return editionFile(QStringLiteral("xml/") + KeyPointsFileName(volume));
+}
+
+QString ContentLayout::soundFile(const QString &text) const
+{
+    return editionFile(QStringLiteral("sound/") + FileNameForm(text) + QStringLiteral(".mp3"));
+}
+
+QString ContentLayout::pictureFile(const QString &word) const
+{
+    static const QString extensions[] = {QStringLiteral(".png"), QStringLiteral(".gif"),
+                                         QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                         QStringLiteral(".bmp")};
+    for (const QString &extension : extensions) {
+        const QString path = editionFile(QStringLiteral("picture/") + word + extension);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QString ContentLayout::lessonFolder(int book) const
+{
+    return editionFile(QStringLiteral("Lesson/book%1").arg(book));
+}
+
+QString ContentLayout::paperFolder(int book) const
+{
+    return editionFile(QStringLiteral("ceshi/book%1").arg(book));
+}
+
+QString ContentLayout::testPictureFolder() const
+{
+    return editionFile(QStringLiteral("TestPicture"));
+}
+
+QString ContentLayout::feedbackSound(const QString &fileName) const
+{
+    return m_paths.data(QStringLiteral("sndsoft/") + fileName);
+}
+
+QString ContentLayout::feedbackPicture(const QString &fileName) const
+{
+    return m_paths.data(QStringLiteral("res/pic_pd/") + fileName);
+}

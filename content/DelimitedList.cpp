@@ -1,0 +1,53 @@
+#include "content/DelimitedList.h"
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() > 0 && c.unicode() <= u' ';
+}
+
+} // namespace
+
+QStringList SplitDelimited(const QString &text)
+{
+    QStringList items;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && isBlank(text[i]))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && !isBlank(text[i]) && text[i] != u',' && text[i].unicode() != 0)
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items.append(item);
+        while (i < n && isBlank(text[i]))
+            ++i;
+        if (i < n && text[i] == u',') {
+            if (i + 1 == n)
+                items.append(QString());
+            ++i;
+            while (i < n && isBlank(text[i]))
+                ++i;
+        }
+    }
+    return items;
+}

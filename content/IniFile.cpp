@@ -1,0 +1,152 @@
+#include "content/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+bool IniFile::load(const QString &path)
+{
+    m_path = path;
+    m_lines.clear();
+    m_gbk = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray content = file.readAll();
+    m_bom.clear();
+    if (content.startsWith("\xEF\xBB\xBF")) {
+        m_bom = content.left(3);
+        content.remove(0, 3);
+    }
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(content);
+    m_gbk = utf8.hasError();
+
+    m_lineBreak = content.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    m_endsWithBreak = content.isEmpty() || content.endsWith('\n');
+    QList<QByteArray> rawLines = content.split('\n');
+    if (m_endsWithBreak && !rawLines.isEmpty())
+        rawLines.removeLast();
+    for (QByteArray &raw : rawLines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QString text;
+        if (m_gbk) {
+            QStringDecoder gbk("GBK");
+            text = gbk.decode(raw);
+        } else {
+            text = QString::fromUtf8(raw);
+        }
+        m_lines.append({raw, text});
+    }
+    return true;
+}
+
+std::optional<QString> IniFile::sectionName(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
+        return trimmed.mid(1, trimmed.size() - 2).trimmed();
+    return std::nullopt;
+}
+
+namespace {
+
+// The key of a "key=value" line, or a null string for other lines.
+QString keyOf(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+        return {};
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0)
+        return {};
+    return line.left(eq).trimmed();
+}
+
+} // namespace
+
+std::optional<QString> IniFile::value(const QString &section, const QString &key) const
+{
+    bool inSection = false;
+    for (const Line &line : m_lines) {
+        if (const auto name = sectionName(line.text)) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const QString lineKey = keyOf(line.text);
+        if (!lineKey.isEmpty() && lineKey.compare(key, Qt::CaseInsensitive) == 0) {
+            QString value = line.text.mid(line.text.indexOf(u'=') + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray IniFile::encode(const QString &text) const
+{
+    if (m_gbk) {
+        QStringEncoder gbk("GBK");
+        return gbk.encode(text);
+    }
+    return text.toUtf8();
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString newText = key + QLatin1Char('=') + value;
+    const Line newLine{encode(newText), newText};
+    bool inSection = false;
+    qsizetype sectionEnd = -1; // index after the last non-blank line of the section
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (const auto name = sectionName(line.text)) {
+            if (inSection)
+                break;
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const QString lineKey = keyOf(line.text);
+        if (!lineKey.isEmpty() && lineKey.compare(key, Qt::CaseInsensitive) == 0) {
+            m_lines[i] = newLine;
+            return;
+        }
+        if (!line.text.trimmed().isEmpty())
+            sectionEnd = i + 1;
+    }
+    if (sectionEnd >= 0) {
+        m_lines.insert(sectionEnd, newLine);
+        return;
+    }
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    m_lines.append({encode(header), header});
+    m_lines.append(newLine);
+}
+
+bool IniFile::save() const
+{
+    QByteArray content = m_bom;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        content += m_lines[i].raw;
+        if (i + 1 < m_lines.size() || m_endsWithBreak)
+            content += m_lineBreak;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

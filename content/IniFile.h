@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A small INI reader and writer for the configuration file. Sections and keys are matched
+// without regard to case, values are trimmed. Writing a value changes only the line of that
+// key (or adds one), so every other line of the file keeps its bytes, comments and encoding.
+// Files are read as UTF-8, or as GBK when they are not valid UTF-8 (files saved on Chinese
+// Windows).
+class IniFile {
+public:
+    // False when the file cannot be read.
+    bool load(const QString &path);
+
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+
+    // Writes the file atomically; false when it could not be written (the old file stays).
+    bool save() const;
+
+    const QString &path() const { return m_path; }
+    bool isGbk() const { return m_gbk; }
+
+private:
+    struct Line {
+        QByteArray raw; // without the line break
+        QString text;   // decoded
+    };
+    static std::optional<QString> sectionName(const QString &line);
+    QByteArray encode(const QString &text) const;
+
+    QString m_path;
+    QList<Line> m_lines;
+    QByteArray m_bom;
+    QByteArray m_lineBreak = QByteArrayLiteral("\r\n");
+    bool m_gbk = false;
+    bool m_endsWithBreak = true;
+};

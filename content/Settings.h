@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ContentPaths;
+
+// The values of Data/systxt/Set.ini, read once at start and read-only afterwards.
+struct Settings {
+    // DianDu: on opens the lesson module at start, off the word study module.
+    bool lessonModuleAtStart = true;
+    QString publisher = QStringLiteral("人民教育出版社"); // JiaoCai
+    QString editionCode = QStringLiteral("RJ");         // BanBen
+    QString gBegin = QStringLiteral("0");               // "0" or the book number of the one volume
+    QList<int> pageCounts;                              // page: five page counts
+    QStringList firstVolumePageLabels;                  // page1
+    int bookWidth = 1506;                               // ibook_Width
+    int bookHeight = 1050;                              // ibook_height
+    QString iniPath;                                    // where WriteVoiceChoice writes
+
+    // True when GBegin names one book number instead of "0".
+    bool singleVolumeMode() const;
+    // The book number of single-volume mode (13..17), or 0.
+    int singleBookNumber() const;
+};
+
+struct SettingsLoad {
+    bool ok = false; // false: the start-up failure
+    Settings settings;
+};
+
+// Reads Data/systxt/Set.ini. Fails when `page` of [Book] is missing (also when the file is),
+// has fewer than five parts or a non-integer among the first five.
+SettingsLoad LoadSettings(const ContentPaths &paths);
+
+// Writes the chosen voice as `ispeek` of [BasicSet], leaving every other line as it was.
+// Returns false when the file could not be written; the program ignores that.
+bool WriteVoiceChoice(const Settings &settings, int voiceNumber);
+
+// The support contact shown in the start-up failure message.
+inline constexpr char16_t SupportContactNumber[] = u"000000";
+
+// Title and text of the start-up failure box.
+QString StartupFailureTitle();
+QString StartupFailureText();

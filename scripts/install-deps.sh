@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs every Debian package Veltaro needs to build, run and test (run as root).
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+    build-essential cmake ninja-build pkg-config git ca-certificates \
+    qt6-base-dev qt6-qpa-plugins libgl-dev \
+    libpugixml-dev libsdl2-dev libsndfile1-dev \
+    fonts-noto-cjk espeak-ng

@@ -1,0 +1,42 @@
+#include "tools/kit/ContentCommands.h"
+#include "tools/kit/KitCommand.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QList<KitCommand> allCommands()
+{
+    QList<KitCommand> commands;
+    commands += contentCommands();
+    return commands;
+}
+
+void printHelp(const QList<KitCommand> &commands)
+{
+    kit::printLine(QStringLiteral("veltaro-kit: the Veltaro content author's tool\n\ncommands:"));
+    for (const KitCommand &command : commands) {
+        kit::printLine(QStringLiteral("  %1 %2").arg(command.name, command.arguments));
+        kit::printLine(QStringLiteral("      %1").arg(command.summary));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QList<KitCommand> commands = allCommands();
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first() == u"help" || arguments.first() == u"--help") {
+        printHelp(commands);
+        return arguments.isEmpty() ? kit::ExitUsage : kit::ExitOk;
+    }
+    const QString name = arguments.takeFirst();
+    for (const KitCommand &command : commands) {
+        if (command.name == name)
+            return command.run(arguments);
+    }
+    kit::fail(QStringLiteral("unknown command \"%1\" (veltaro-kit help lists them)").arg(name));
+    return kit::ExitUsage;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Every modal box of the program goes through this seam, so tests can see what was shown and
+// answer without blocking. Windows never call QMessageBox or the file and colour dialogs
+// themselves.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Information icon, OK.
+    virtual void information(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Question icon, Yes and No; true for Yes.
+    virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Error icon, OK.
+    virtual void error(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A file name to save to, or an empty text when the learner cancelled. `filter` is in Qt's
+    // form ("WAV 文件 (*.wav)"); `defaultSuffix` is added when the name has none.
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
+                                 const QString &filter, const QString &defaultSuffix) = 0;
+    // A colour, or nothing when cancelled.
+    virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
+};
+
+// The real boxes.
+class MessageBoxDialogs : public Dialogs {
+public:
+    void information(QWidget *parent, const QString &title, const QString &text) override;
+    bool question(QWidget *parent, const QString &title, const QString &text) override;
+    void error(QWidget *parent, const QString &title, const QString &text) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
+                         const QString &filter, const QString &defaultSuffix) override;
+    std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+};

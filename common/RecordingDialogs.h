@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+// The test double of Dialogs: records every box and answers from preset queues (Yes, no file
+// name and no colour when a queue is empty). Nothing blocks.
+class RecordingDialogs : public Dialogs {
+public:
+    enum class Kind { Information, Question, Error, SaveFile, Color };
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text; // the message, or the save dialog's filter
+    };
+
+    QList<Shown> shown;
+    QQueue<bool> questionAnswers;
+    QQueue<QString> saveFileNames;
+    QQueue<std::optional<QColor>> colors;
+
+    void information(QWidget *parent, const QString &title, const QString &text) override;
+    bool question(QWidget *parent, const QString &title, const QString &text) override;
+    void error(QWidget *parent, const QString &title, const QString &text) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
+                         const QString &filter, const QString &defaultSuffix) override;
+    std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+
+    // The last box shown, or a box of Kind::Information with empty texts when none was.
+    Shown last() const;
+};

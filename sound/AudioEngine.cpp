@@ -1,6 +1,8 @@
 #include "sound/AudioEngine.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
@@ -17,62 +19,133 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int DecodeChunkFrames = 1024;
 
-// Virtual I/O of libsndfile over a byte array, for memory streams.
-struct MemoryFile {
+// The bytes libsndfile decodes from: a file mapped into memory, or an image held in memory.
+// Decoding from memory keeps long mp3 files quick to seek: the decoder scans frame headers
+// up to the target, and through the file system that costs a read call per frame.
+struct Source {
     QByteArray bytes;
+    std::unique_ptr<QFile> file; // keeps the mapping alive
+    const char *data = nullptr;
+    sf_count_t size = 0;
     sf_count_t offset = 0;
 };
 
-sf_count_t memoryLength(void *user) {
-    return static_cast<MemoryFile *>(user)->bytes.size();
+sf_count_t sourceLength(void *user) {
+    return static_cast<Source *>(user)->size;
 }
 
-sf_count_t memorySeek(sf_count_t offset, int whence, void *user) {
-    auto *file = static_cast<MemoryFile *>(user);
+sf_count_t sourceSeek(sf_count_t offset, int whence, void *user) {
+    auto *source = static_cast<Source *>(user);
     sf_count_t base = 0;
     if (whence == SEEK_CUR)
-        base = file->offset;
+        base = source->offset;
     else if (whence == SEEK_END)
-        base = file->bytes.size();
+        base = source->size;
     const sf_count_t target = base + offset;
-    if (target < 0 || target > file->bytes.size())
+    if (target < 0 || target > source->size)
         return -1;
-    file->offset = target;
+    source->offset = target;
     return target;
 }
 
-sf_count_t memoryRead(void *buffer, sf_count_t count, void *user) {
-    auto *file = static_cast<MemoryFile *>(user);
-    const sf_count_t available = std::max<sf_count_t>(0, file->bytes.size() - file->offset);
-    const sf_count_t n = std::min(count, available);
-    std::memcpy(buffer, file->bytes.constData() + file->offset, size_t(n));
-    file->offset += n;
+sf_count_t sourceRead(void *buffer, sf_count_t count, void *user) {
+    auto *source = static_cast<Source *>(user);
+    const sf_count_t available = std::max<sf_count_t>(0, source->size - source->offset);
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, available);
+    std::memcpy(buffer, source->data + source->offset, size_t(n));
+    source->offset += n;
     return n;
 }
 
-sf_count_t memoryWrite(const void *, sf_count_t, void *) {
-    return 0; // memory streams are read-only
+sf_count_t sourceWrite(const void *, sf_count_t, void *) {
+    return 0; // streams only read
 }
 
-sf_count_t memoryTell(void *user) {
-    return static_cast<MemoryFile *>(user)->offset;
+sf_count_t sourceTell(void *user) {
+    return static_cast<Source *>(user)->offset;
 }
 
-SF_VIRTUAL_IO memoryIo = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+SF_VIRTUAL_IO sourceIo = {sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
+
+std::unique_ptr<Source> mapFile(const QString &path) {
+    auto source = std::make_unique<Source>();
+    source->file = std::make_unique<QFile>(path);
+    if (!source->file->open(QIODevice::ReadOnly) || source->file->size() <= 0)
+        return nullptr;
+    source->size = source->file->size();
+    if (uchar *mapped = source->file->map(0, source->size)) {
+        source->data = reinterpret_cast<const char *>(mapped);
+    } else {
+        source->bytes = source->file->readAll();
+        if (source->bytes.size() != source->size)
+            return nullptr;
+        source->data = source->bytes.constData();
+        source->file.reset();
+    }
+    return source;
+}
+
+std::unique_ptr<Source> holdImage(const QByteArray &image) {
+    auto source = std::make_unique<Source>();
+    source->bytes = image;
+    source->data = source->bytes.constData();
+    source->size = source->bytes.size();
+    return source;
+}
+
+// An open decoder and the bytes under it.
+struct Decoder {
+    std::unique_ptr<Source> source;
+    SNDFILE *file = nullptr;
+    SF_INFO info{};
+    // For file streams: which file this is, so a decoder can be kept and reused.
+    QString path;
+    qint64 fileSize = 0;
+    qint64 modified = 0;
+
+    Decoder() = default;
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
+    ~Decoder() {
+        if (file)
+            sf_close(file);
+    }
+};
+
+std::unique_ptr<Decoder> openDecoder(std::unique_ptr<Source> source, AudioError &error) {
+    if (!source) {
+        error = AudioError::FileOpen;
+        return nullptr;
+    }
+    auto decoder = std::make_unique<Decoder>();
+    decoder->source = std::move(source);
+    decoder->file = sf_open_virtual(&sourceIo, SFM_READ, &decoder->info, decoder->source.get());
+    if (!decoder->file) {
+        error = AudioError::FileOpen;
+        return nullptr;
+    }
+    if (decoder->info.channels <= 0 || decoder->info.samplerate <= 0) {
+        error = AudioError::Format;
+        return nullptr;
+    }
+    return decoder;
+}
 
 // One decoded sound. The GUI thread opens, seeks and frees it; the device thread decodes and
 // resamples it while `playing` is set. `lock` guards everything below it.
 struct Stream {
     std::atomic<bool> playing{false};
     std::mutex lock;
-    SNDFILE *file = nullptr;
-    std::unique_ptr<MemoryFile> memory;
+    std::unique_ptr<Decoder> decoder;
+    SNDFILE *file = nullptr; // decoder->file
     int channels = 0;
     int fileRate = 0;
     sf_count_t frames = 0; // total frames as libsndfile reports them
     float rate = 0;        // the sample-rate attribute
 
+    bool decodesFloat = false; // anything but 16-bit PCM is decoded as floats
     std::vector<short> chunk;
+    std::vector<float> floatChunk;
     int chunkFrames = 0;
     int chunkIndex = 0;
     // Linear interpolation between frame a (at framePosition) and frame b, phase in [0, 1).
@@ -84,26 +157,33 @@ struct Stream {
     short a[2] = {0, 0};
     short b[2] = {0, 0};
 
-    ~Stream() {
-        if (file)
-            sf_close(file);
-    }
-
     int bytesPerFrame() const { return channels * 2; }
 
     bool readFrame(short out[2]) {
-        if (chunkIndex >= chunkFrames) {
-            const sf_count_t got = sf_readf_short(file, chunk.data(), DecodeChunkFrames);
-            chunkFrames = got > 0 ? int(got) : 0;
-            chunkIndex = 0;
-            if (chunkFrames == 0)
-                return false;
-        }
+        if (chunkIndex >= chunkFrames && !decodeChunk())
+            return false;
         const short *frame = chunk.data() + qsizetype(chunkIndex) * channels;
         out[0] = frame[0];
         out[1] = channels > 1 ? frame[1] : frame[0];
         ++chunkIndex;
         return true;
+    }
+
+    bool decodeChunk() {
+        sf_count_t got = 0;
+        if (decodesFloat) {
+            // Decoded mp3 may exceed full scale slightly; clip rather than wrap around.
+            floatChunk.resize(chunk.size());
+            got = sf_readf_float(file, floatChunk.data(), DecodeChunkFrames);
+            const size_t samples = size_t(std::max<sf_count_t>(got, 0)) * size_t(channels);
+            for (size_t i = 0; i < samples; ++i)
+                chunk[i] = short(std::lrint(std::clamp(floatChunk[i], -1.0f, 1.0f) * 32767.0f));
+        } else {
+            got = sf_readf_short(file, chunk.data(), DecodeChunkFrames);
+        }
+        chunkFrames = got > 0 ? int(got) : 0;
+        chunkIndex = 0;
+        return chunkFrames > 0;
     }
 
     void seekFrame(qint64 frame) {
@@ -192,6 +272,37 @@ struct AudioEngine::Private {
     std::map<SoundHandle, std::unique_ptr<Recording>> recordings;
 
     SoundHandle nextHandle = 1;
+
+    // Decoders of files recently freed, newest last. Reusing one skips opening and keeps the
+    // decoder's index of mp3 frames, so seeking far into a long recording stays quick.
+    static constexpr size_t DecoderCacheSize = 4;
+    std::vector<std::unique_ptr<Decoder>> decoderCache;
+
+    void keepDecoder(std::unique_ptr<Decoder> decoder) {
+        if (!decoder || decoder->path.isEmpty())
+            return;
+        if (decoderCache.size() >= DecoderCacheSize)
+            decoderCache.erase(decoderCache.begin());
+        decoderCache.push_back(std::move(decoder));
+    }
+
+    std::unique_ptr<Decoder> takeCachedDecoder(const QFileInfo &file) {
+        const QString path = file.absoluteFilePath();
+        for (auto it = decoderCache.rbegin(); it != decoderCache.rend(); ++it) {
+            Decoder &cached = **it;
+            if (cached.path != path)
+                continue;
+            std::unique_ptr<Decoder> decoder = std::move(*it);
+            decoderCache.erase(std::next(it).base());
+            // A file changed since it was decoded is opened afresh.
+            if (decoder->fileSize != file.size() ||
+                decoder->modified != file.lastModified().toMSecsSinceEpoch())
+                return nullptr;
+            sf_seek(decoder->file, 0, SEEK_SET);
+            return decoder;
+        }
+        return nullptr;
+    }
 
     bool holdSdlAudio() {
         if (sdlAudioHeld)
@@ -347,6 +458,7 @@ void AudioEngine::close() {
         std::lock_guard guard(d->tableLock);
         d->streams.clear();
     }
+    d->decoderCache.clear();
     d->releaseSdlAudio();
 }
 
@@ -440,53 +552,53 @@ void AudioEngine::closeRecording() {
     d->releaseSdlAudio();
 }
 
-static std::shared_ptr<Stream> openStream(SNDFILE *file, const SF_INFO &info) {
+static std::shared_ptr<Stream> makeStream(std::unique_ptr<Decoder> decoder) {
     auto stream = std::make_shared<Stream>();
-    stream->file = file;
+    const SF_INFO &info = decoder->info;
+    stream->file = decoder->file;
     stream->channels = info.channels;
     stream->fileRate = info.samplerate;
     stream->frames = info.frames;
     stream->rate = float(info.samplerate);
     stream->chunk.resize(size_t(DecodeChunkFrames) * size_t(info.channels));
-    // Decoded floats (mp3) are scaled to the full 16-bit range without wrapping.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    stream->decodesFloat = (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16;
+    stream->decoder = std::move(decoder);
     return stream;
 }
 
 SoundHandle AudioEngine::createFileStream(const QString &path) {
     d->error = AudioError::Ok;
-    SF_INFO info{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file) {
+    if (!d->output) {
+        d->error = AudioError::NotInitialised;
+        return 0;
+    }
+    const QFileInfo file(path);
+    if (!file.isFile()) {
         d->error = AudioError::FileOpen;
         return 0;
     }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        sf_close(file);
-        d->error = AudioError::Format;
-        return 0;
+    std::unique_ptr<Decoder> decoder = d->takeCachedDecoder(file);
+    if (!decoder) {
+        decoder = openDecoder(mapFile(path), d->error);
+        if (!decoder)
+            return 0;
+        decoder->path = file.absoluteFilePath();
+        decoder->fileSize = file.size();
+        decoder->modified = file.lastModified().toMSecsSinceEpoch();
     }
-    return d->add(openStream(file, info));
+    return d->add(makeStream(std::move(decoder)));
 }
 
 SoundHandle AudioEngine::createMemoryStream(const QByteArray &image) {
     d->error = AudioError::Ok;
-    auto memory = std::make_unique<MemoryFile>();
-    memory->bytes = image;
-    SF_INFO info{};
-    SNDFILE *file = sf_open_virtual(&memoryIo, SFM_READ, &info, memory.get());
-    if (!file) {
-        d->error = AudioError::FileOpen;
+    if (!d->output) {
+        d->error = AudioError::NotInitialised;
         return 0;
     }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        sf_close(file);
-        d->error = AudioError::Format;
+    std::unique_ptr<Decoder> decoder = openDecoder(holdImage(image), d->error);
+    if (!decoder)
         return 0;
-    }
-    auto stream = openStream(file, info);
-    stream->memory = std::move(memory);
-    return d->add(std::move(stream));
+    return d->add(makeStream(std::move(decoder)));
 }
 
 void AudioEngine::freeStream(SoundHandle handle) {
@@ -502,7 +614,9 @@ void AudioEngine::freeStream(SoundHandle handle) {
         stream = std::move(it->second);
         d->streams.erase(it);
     }
-    // Closed here, on the GUI thread, once the device thread no longer sees it.
+    // The device thread no longer sees the stream; its decoder is kept for the next opening
+    // of the same file (a lesson recording is opened again for every sentence).
+    d->keepDecoder(std::move(stream->decoder));
 }
 
 bool AudioEngine::play(SoundHandle handle, bool restart) {

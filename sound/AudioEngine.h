@@ -80,7 +80,7 @@ public:
     // Stops any recording and forgets the capture inputs.
     void closeRecording();
 
-    // Streams. 0 on failure (lastError() says why).
+    // Streams, once the output is open. 0 on failure (lastError() says why).
     SoundHandle createFileStream(const QString &path);
     // A stream over a sound file image held in memory (a WAV recording, for instance).
     SoundHandle createMemoryStream(const QByteArray &image);

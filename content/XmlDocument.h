@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <pugixml.hpp>
 
 // One XML file, loaded for one operation. Declarations, comments, processing instructions and

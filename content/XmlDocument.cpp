@@ -3,6 +3,7 @@
 #include "content/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,19 +23,30 @@ struct ByteWriter : pugi::xml_writer {
 } // namespace
 
 bool XmlDocument::load(const QString &path, QString *error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        m_doc.reset();
-        return false;
+    // pugixml reads the file itself: one buffer, parsed in place, no copy through QFile.
+#ifdef Q_OS_WIN
+    const pugi::xml_parse_result parsed =
+        m_doc.load_file(reinterpret_cast<const wchar_t *>(path.utf16()), ParseOptions);
+#else
+    const pugi::xml_parse_result parsed =
+        m_doc.load_file(QFile::encodeName(path).constData(), ParseOptions);
+#endif
+    if (parsed && m_doc.document_element()) {
+        m_sourceSize = QFileInfo(path).size();
+        return true;
     }
-    if (!loadFromString(file.readAll(), error)) {
-        if (error)
-            *error = path + QStringLiteral(": ") + *error;
-        return false;
+    if (error) {
+        if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        else if (parsed)
+            *error = QStringLiteral("%1: no document element").arg(path);
+        else
+            *error = QStringLiteral("%1: not valid XML (%2 at byte %3)")
+                         .arg(path, QString::fromUtf8(parsed.description()))
+                         .arg(parsed.offset);
     }
-    return true;
+    m_doc.reset();
+    return false;
 }
 
 bool XmlDocument::loadFromString(const QByteArray &xml, QString *error) {

@@ -24,6 +24,7 @@ public:
 
 private:
     pugi::xml_document m_doc;
+    qint64 m_sourceSize = 0;
 };
 
 // Helpers between pugixml's UTF-8 and QString.

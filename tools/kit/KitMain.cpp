@@ -1,5 +1,6 @@
 #include "tools/kit/ContentCommands.h"
 #include "tools/kit/KitCommand.h"
+#include "tools/kit/SoundCommands.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,7 @@ namespace {
 QList<KitCommand> allCommands() {
     QList<KitCommand> commands;
     commands += contentCommands();
+    commands += soundCommands();
     return commands;
 }
 

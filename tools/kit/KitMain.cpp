@@ -6,16 +6,14 @@
 
 namespace {
 
-QList<KitCommand> allCommands()
-{
+QList<KitCommand> allCommands() {
     QList<KitCommand> commands;
     commands += contentCommands();
     commands += soundCommands();
     return commands;
 }
 
-void printHelp(const QList<KitCommand> &commands)
-{
+void printHelp(const QList<KitCommand> &commands) {
     kit::printLine(QStringLiteral("veltaro-kit: the Veltaro content author's tool\n\ncommands:"));
     for (const KitCommand &command : commands) {
         kit::printLine(QStringLiteral("  %1 %2").arg(command.name, command.arguments));
@@ -25,8 +23,7 @@ void printHelp(const QList<KitCommand> &commands)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const QList<KitCommand> commands = allCommands();
     QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -615,6 +615,8 @@ static std::shared_ptr<Stream> makeStream(std::unique_ptr<Decoder> decoder) {
     stream->chunk.resize(size_t(DecodeChunkFrames) * size_t(info.channels));
     stream->decodesFloat = (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16;
     stream->decoder = std::move(decoder);
+    // The first block is decoded now, so that playing it only has to mix.
+    stream->prime();
     return stream;
 }
 

@@ -150,16 +150,20 @@ std::unique_ptr<Decoder> openDecoder(std::unique_ptr<Source> source, AudioError 
 }
 
 // One decoded sound. The GUI thread opens, seeks and frees it; the device thread decodes and
-// resamples it while `playing` is set. `lock` guards everything below it.
+// resamples it while `playing` is set. The position and the rate are atomics, so reading the
+// position or changing the rate never holds the device thread up; `lock` guards the decoder
+// state below it, and the device thread skips a stream whose lock is held by a seek rather
+// than wait for it (which would starve every other stream).
 struct Stream {
     std::atomic<bool> playing{false};
+    std::atomic<qint64> framePosition{0}; // the frame `a` below
+    std::atomic<float> rate{0};           // the sample-rate attribute
     std::mutex lock;
     std::unique_ptr<Decoder> decoder;
     SNDFILE *file = nullptr; // decoder->file
     int channels = 0;
     int fileRate = 0;
     sf_count_t frames = 0; // total frames as libsndfile reports them
-    float rate = 0;        // the sample-rate attribute
 
     bool decodesFloat = false; // anything but 16-bit PCM is decoded as floats
     std::vector<short> chunk;
@@ -170,7 +174,6 @@ struct Stream {
     bool primed = false;
     bool atEnd = false;       // the last frame has been played out
     bool nextMissing = false; // b is past the end of the file
-    qint64 framePosition = 0;
     double phase = 0;
     short a[2] = {0, 0};
     short b[2] = {0, 0};
@@ -233,7 +236,8 @@ struct Stream {
     bool mixInto(int *mix, int count) {
         if (!primed)
             prime();
-        const double step = double(rate) / OutputRate;
+        const double step = double(rate.load(std::memory_order_relaxed)) / OutputRate;
+        qint64 position = framePosition.load(std::memory_order_relaxed);
         for (int i = 0; i < count && !atEnd; ++i) {
             const double p = phase;
             mix[2 * i] += a[0] + int(std::lround((b[0] - a[0]) * p));
@@ -241,7 +245,7 @@ struct Stream {
             phase += step;
             while (phase >= 1.0) {
                 phase -= 1.0;
-                ++framePosition;
+                ++position;
                 if (nextMissing) {
                     atEnd = true;
                     break;
@@ -255,6 +259,7 @@ struct Stream {
                 }
             }
         }
+        framePosition.store(position, std::memory_order_relaxed);
         return !atEnd;
     }
 };
@@ -372,7 +377,9 @@ struct AudioEngine::Private {
             for (auto &[handle, stream] : streams) {
                 if (!stream->playing.load(std::memory_order_acquire))
                     continue;
-                std::lock_guard streamGuard(stream->lock);
+                std::unique_lock streamGuard(stream->lock, std::try_to_lock);
+                if (!streamGuard.owns_lock())
+                    continue; // being moved to a new position: it resumes with the next block
                 if (!stream->mixInto(mixBuffer.data(), frameCount))
                     stream->playing.store(false, std::memory_order_release);
             }
@@ -719,8 +726,7 @@ qint64 AudioEngine::position(SoundHandle handle) const {
     const auto stream = d->find(handle);
     if (!stream)
         return -1;
-    std::lock_guard guard(stream->lock);
-    return stream->framePosition * stream->bytesPerFrame();
+    return stream->framePosition.load() * stream->bytesPerFrame();
 }
 
 bool AudioEngine::setPosition(SoundHandle handle, qint64 bytes) {
@@ -759,7 +765,6 @@ float AudioEngine::sampleRate(SoundHandle handle) const {
     const auto stream = d->find(handle);
     if (!stream)
         return 0;
-    std::lock_guard guard(stream->lock);
     return stream->rate;
 }
 
@@ -772,7 +777,6 @@ bool AudioEngine::setSampleRate(SoundHandle handle, float rate) {
         d->error = AudioError::Unknown;
         return false;
     }
-    std::lock_guard guard(stream->lock);
     stream->rate = rate;
     return true;
 }

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -26,17 +27,27 @@
 #include <cstdio>
 #include <random>
 #include <sndfile.h>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the calling thread: on a machine shared with other work the wall time of a call
+// also counts the time other processes had the processor.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-bool writeMp3(const QString &path, double seconds, double frequency) {
+// compression 0 is libsndfile's highest bit rate (320 kbit/s); higher levels lower it.
+bool writeMp3(const QString &path, double seconds, double frequency, double compression = 0) {
     SF_INFO info{};
     info.samplerate = 44100;
     info.channels = 2;
@@ -44,6 +55,9 @@ bool writeMp3(const QString &path, double seconds, double frequency) {
     SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!file)
         return false;
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+    sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof(compression));
     const qint64 frames = qint64(seconds * 44100);
     std::vector<short> block(2 * 44100);
     for (qint64 start = 0; start < frames; start += 44100) {
@@ -152,6 +166,8 @@ void onsetLatency(const QString &wordMp3, int bufferFrames, bool isDefault) {
 }
 
 void spanStart(const QString &lessonMp3) {
+    std::printf(" %s, %.0f kbit/s:\n", qPrintable(QFileInfo(lessonMp3).fileName()),
+                double(QFileInfo(lessonMp3).size()) * 8 / 600 / 1000);
     AudioEngine engine;
     if (!engine.open()) {
         std::printf("  output could not be opened\n");
@@ -163,7 +179,7 @@ void spanStart(const QString &lessonMp3) {
     runEvents(100);
     // Each round: the recording opened afresh (the engine reopened, its kept decoders gone),
     // then later sentences of the same recording, as a learner clicks through a page.
-    std::vector<double> coldCalls, coldOnsets, warmCalls, warmOnsets;
+    std::vector<double> coldCalls, coldOnsets, warmCalls, warmOnsets, coldCpu, warmCpu;
     for (int round = 0; round < 9; ++round) {
         engine.close();
         engine.open();
@@ -172,9 +188,11 @@ void spanStart(const QString &lessonMp3) {
         for (int i = 0; i < 5; ++i) {
             const double start = 540.0 + i * 7.3 + round * 0.1; // 9 minutes in and on
             watch.arm();
+            const double cpuBegin = threadCpuMs();
             const auto begin = Clock::now();
             const bool began = channel.PlayLessonSpan(lessonMp3, start, start + 3.0);
             const auto returned = Clock::now();
+            (i == 0 ? coldCpu : warmCpu).push_back(threadCpuMs() - cpuBegin);
             const double onset = watch.waitFrom(begin);
             if (!began) {
                 std::printf("  span did not start\n");
@@ -187,15 +205,16 @@ void spanStart(const QString &lessonMp3) {
         }
     }
     const auto report = [](const char *what, const std::vector<double> &calls,
-                           const std::vector<double> &onsets) {
+                           const std::vector<double> &cpu, const std::vector<double> &onsets) {
         const Figures c = summarise(calls);
+        const Figures p = summarise(cpu);
         const Figures o = summarise(onsets);
-        std::printf("  %s: call median %.2f ms (max %.2f ms); to first sound median %.2f ms "
-                    "(max %.2f ms)\n",
-                    what, c.median, c.max, o.median, o.max);
+        std::printf("  %s: call median %.2f ms (max %.2f ms; processor time median %.2f ms); "
+                    "to first sound median %.2f ms (max %.2f ms)\n",
+                    what, c.median, c.max, p.median, o.median, o.max);
     };
-    report("recording opened afresh (9 runs)", coldCalls, coldOnsets);
-    report("later spans of it (36 runs)   ", warmCalls, warmOnsets);
+    report("recording opened afresh (9 runs)", coldCalls, coldCpu, coldOnsets);
+    report("later spans of it (36 runs)   ", warmCalls, warmCpu, warmOnsets);
 }
 
 void mixingLoad(const QString &lessonMp3, const QStringList &words) {
@@ -233,6 +252,7 @@ int main(int argc, char *argv[]) {
     QTemporaryDir dir;
     const QString word = dir.filePath(QStringLiteral("word.mp3"));
     const QString lesson = dir.filePath(QStringLiteral("lesson.mp3"));
+    const QString smallerLesson = dir.filePath(QStringLiteral("lesson-smaller.mp3"));
     QStringList words;
     for (int i = 0; i < 3; ++i) {
         words << dir.filePath(QStringLiteral("w%1.mp3").arg(i));
@@ -240,9 +260,15 @@ int main(int argc, char *argv[]) {
             return 1;
     }
     std::printf("Writing test sounds (a 10-minute mp3 takes a few seconds)...\n");
-    if (!writeMp3(word, 2.0, 440.0) || !writeMp3(lesson, 600.0, 220.0)) {
+    if (!writeMp3(word, 2.0, 440.0) || !writeMp3(lesson, 600.0, 220.0) ||
+        !writeMp3(smallerLesson, 600.0, 220.0, 0.6)) {
         std::printf("could not write the test sounds\n");
         return 1;
+    }
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly)) {
+        std::printf("Load average (other work on this machine widens wall times): %s",
+                    loadAverage.readLine().constData());
     }
     std::printf("Onset latency, PlaySoundFile of a 2-second mp3 to its first sound handed to "
                 "the device (40 plays):\n");
@@ -250,6 +276,7 @@ int main(int argc, char *argv[]) {
         onsetLatency(word, frames, frames == AudioEngine::DefaultOutputBufferFrames);
     std::printf("Span start, PlayLessonSpan 9 minutes into a 10-minute mp3:\n");
     spanStart(lesson);
+    spanStart(smallerLesson);
     std::printf("Mixing load, a lesson span, two words and one word at 1.21x at once:\n");
     mixingLoad(lesson, words);
     return 0;

@@ -1,5 +1,6 @@
 #include "tools/kit/DemoCommands.h"
 
+#include "content/ContentPaths.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/DemoBuilder.h"
 
@@ -36,16 +37,30 @@ int buildDemo(const QStringList &args) {
             kit::fail(error);
         return kit::ExitFailure;
     }
-    kit::printLine(
-        QStringLiteral("building the demo edition into %1/Data").arg(QDir(output).absolutePath()));
+    // An existing Data folder may hold a learner's study records: never build over it.
+    const QString target = ContentPaths(output).resolve(QStringLiteral("Data"));
+    if (QFileInfo::exists(target))
+        return kit::fail(
+            QStringLiteral("%1 already exists; remove it or choose another folder").arg(target));
+    // The edition is built aside and moved into place only when complete, so a failed or
+    // interrupted build never leaves a half-made Data folder that looks finished.
+    const QString staging = QDir(output).absoluteFilePath(QStringLiteral(".veltaro-demo-building"));
+    QDir(staging).removeRecursively();
+    kit::printLine(QStringLiteral("building the demo edition into %1")
+                       .arg(QDir(output).absoluteFilePath(QStringLiteral("Data"))));
     options.progress = [](const QString &line) {
         kit::printLine(QStringLiteral("  ") + line);
     };
-    if (!BuildDemo(sources, output, options, errors)) {
+    if (!BuildDemo(sources, staging, options, errors)) {
         for (const QString &error : errors)
             kit::fail(error);
+        QDir(staging).removeRecursively();
         return kit::ExitFailure;
     }
+    if (!QDir().rename(staging + QStringLiteral("/Data"),
+                       QDir(output).absoluteFilePath(QStringLiteral("Data"))))
+        return kit::fail(QStringLiteral("cannot move the built Data folder into %1").arg(output));
+    QDir(staging).removeRecursively();
     return kit::ExitOk;
 }
 

@@ -129,6 +129,20 @@ private Q_SLOTS:
         QVERIFY(regions[1].rect.left() > 1506 / 2);
     }
 
+    void longHeadingPutsItsChineseBelow() {
+        SourcePage page{QStringLiteral("1-2"),
+                        {lessonStart(QStringLiteral("L"), QStringLiteral("T"))}};
+        page.blocks << block(PageBlock::Title, QStringLiteral("Short"), QStringLiteral("短"))
+                    << block(PageBlock::Title, QString(65, u'x'), QStringLiteral("标题"));
+        const BookLayout book = LayOutLessonPages({page}, fakeMeasure);
+        const QList<PageText> &texts = book.pages[0].texts;
+        // texts: band, heading, note, heading, note, footers.
+        QCOMPARE(texts[2].rect, QRect(60 + 50 + 16, 128, 10, 20));
+        QCOMPARE(texts[4].rect, QRect(60, 162 + 20, 20, 20));
+        for (qsizetype i = 0; i < 5; ++i)
+            QVERIFY(texts[i].rect.right() < 60 + 663);
+    }
+
     void overflowIsReported() {
         SourcePage page{QStringLiteral("1-2"),
                         {lessonStart(QStringLiteral("L"), QStringLiteral("T"))}};

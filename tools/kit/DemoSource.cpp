@@ -199,6 +199,11 @@ bool ParseVolumeSource(const QString &fileName, const QString &text, SourceVolum
                 block.chinese = parts[1];
                 if (block.english.isEmpty() || block.chinese.isEmpty())
                     error(entry, QStringLiteral("a note is \"text | explanation\""));
+            } else if (key == u"picture") {
+                block.kind = PageBlock::Picture;
+                block.picture = ParsePictureSpec(entry.value);
+                if (!block.picture.isValid())
+                    error(entry, QStringLiteral("a picture is \"symbol | #colour | caption\""));
             } else if (key == u"text") {
                 block.kind = PageBlock::Text;
                 block.english = entry.value;

@@ -58,6 +58,7 @@ struct PageBlock {
         Words,       // a box of words (type 1 each)
         Note,        // a note with an explanation (type 4)
         Text,        // plain text, no region
+        Picture,     // an illustration, no region
         ColumnBreak  // continue in the right-hand column
     };
     Kind kind = Text;
@@ -66,6 +67,7 @@ struct PageBlock {
     QString chinese;
     QStringList words;
     QString lessonName;
+    PictureSpec picture;
 };
 
 struct SourcePage {

@@ -157,6 +157,9 @@ QImage DrawPage(const LaidOutPage &page, const PageGeometry &geometry) {
         case ShapeKind::Rule:
             painter.fillRect(shape.rect, QColor(0x1d, 0x3d, 0x7a));
             break;
+        case ShapeKind::Picture:
+            painter.drawImage(shape.rect, DrawPicture(shape.picture, shape.rect.size()));
+            break;
         }
     }
     for (const PageText &text : page.texts) {

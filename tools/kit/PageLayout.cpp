@@ -118,7 +118,11 @@ BookLayout LayOutLessonPages(const QList<SourcePage> &pages, const TextMeasure &
                 const QSize chinese = block.chinese.isEmpty()
                                           ? QSize()
                                           : flow.measure(TextStyle::HeadingNote, block.chinese, 0);
-                const int height = std::max(english.height(), chinese.height());
+                // The Chinese follows the heading on its line, or goes under it when the
+                // line would be wider than the column.
+                const bool beside = english.width() + 16 + chinese.width() <= flow.width();
+                const int height = beside ? std::max(english.height(), chinese.height())
+                                          : english.height() + chinese.height();
                 if (!flow.reserve(height)) {
                     noRoom(block);
                     break;
@@ -126,11 +130,10 @@ BookLayout LayOutLessonPages(const QList<SourcePage> &pages, const TextMeasure &
                 page.texts.append({TextStyle::Heading,
                                    QRect(QPoint(flow.left(), flow.y()), english), block.english});
                 if (!block.chinese.isEmpty()) {
-                    page.texts.append({TextStyle::HeadingNote,
-                                       QRect(QPoint(flow.left() + english.width() + 16,
-                                                    flow.y() + height - chinese.height()),
-                                             chinese),
-                                       block.chinese});
+                    const QPoint at = beside ? QPoint(flow.left() + english.width() + 16,
+                                                      flow.y() + height - chinese.height())
+                                             : QPoint(flow.left(), flow.y() + english.height());
+                    page.texts.append({TextStyle::HeadingNote, QRect(at, chinese), block.chinese});
                 }
                 flow.advance(height);
                 break;
@@ -241,6 +244,19 @@ BookLayout LayOutLessonPages(const QList<SourcePage> &pages, const TextMeasure &
                 page.texts.append({TextStyle::NoteText, textRect, shown, true});
                 page.regions.append({textRect, 4, lesson->name, -1, block.english, block.chinese});
                 flow.advance(height);
+                break;
+            }
+            case PageBlock::Picture: {
+                const QSize size(360, 220);
+                if (!flow.reserve(size.height())) {
+                    noRoom(block);
+                    break;
+                }
+                page.shapes.append(
+                    {ShapeKind::Picture,
+                     QRect(QPoint(flow.left() + (flow.width() - size.width()) / 2, flow.y()), size),
+                     block.picture});
+                flow.advance(size.height());
                 break;
             }
             case PageBlock::Text: {

@@ -33,11 +33,12 @@ enum class TextStyle {
 // Size of `text` in `style` when wrapped at `width` pixels (0: one line, no wrapping).
 using TextMeasure = std::function<QSize(TextStyle style, const QString &text, int width)>;
 
-enum class ShapeKind { Band, Card, WordBox, NoteBox, Rule };
+enum class ShapeKind { Band, Card, WordBox, NoteBox, Rule, Picture };
 
 struct PageShape {
     ShapeKind kind;
     QRect rect;
+    PictureSpec picture = {}; // ShapeKind::Picture
 };
 
 struct PageText {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -188,6 +189,9 @@ private:
             m_speech.append({voice, text, {}});
             found = m_speechIndex.constFind(key);
         }
+        // File systems allow names of 255 bytes; the encoded form grows by a third.
+        if (QFileInfo(target).fileName().toUtf8().size() > 250)
+            error(QStringLiteral("\"%1\" is too long to name its sound file").arg(text));
         QStringList &targets = m_speech[found.value()].targets;
         if (!target.isEmpty() && !targets.contains(target))
             targets.append(target);

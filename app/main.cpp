@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltaro"));
     const ContentPaths paths(QApplication::applicationDirPath());

@@ -1,21 +1,21 @@
 #include "tools/kit/ContentCommands.h"
 #include "tools/kit/DemoCommands.h"
 #include "tools/kit/KitCommand.h"
+#include "tools/kit/SoundCommands.h"
 
 #include <QGuiApplication>
 
 namespace {
 
-QList<KitCommand> allCommands()
-{
+QList<KitCommand> allCommands() {
     QList<KitCommand> commands;
     commands += contentCommands();
+    commands += soundCommands();
     commands += demoCommands();
     return commands;
 }
 
-void printHelp(const QList<KitCommand> &commands)
-{
+void printHelp(const QList<KitCommand> &commands) {
     kit::printLine(QStringLiteral("veltaro-kit: the Veltaro content author's tool\n\ncommands:"));
     for (const KitCommand &command : commands) {
         kit::printLine(QStringLiteral("  %1 %2").arg(command.name, command.arguments));
@@ -25,8 +25,7 @@ void printHelp(const QList<KitCommand> &commands)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     // Pictures are drawn with fonts, which need a GUI application; the tool never shows a
     // window, so it needs no display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -293,7 +293,7 @@ private Q_SLOTS:
                 for (const PageRegion &region : page.regions)
                     types.insert(region.type);
             }
-            QCOMPARE(types, QSet<int>({1, 2, 3, 4}));
+            QCOMPARE(types, QSet<int>({0, 1, 2, 3, 4}));
         }
     }
 };

@@ -253,6 +253,10 @@ private:
                                 .arg(volume));
                 if (type == u"2" && !spanPattern.match(between(record, u'[', u']')).hasMatch())
                     problem(lrc, QStringLiteral("a sentence region has no span: %1").arg(record));
+                if (type == u"0" && !pages.contains(between(record, u'<', u'>')))
+                    problem(lrc, QStringLiteral("a link leads to a page not in page%1: %2")
+                                     .arg(volume)
+                                     .arg(record));
             }
         }
     }

@@ -199,6 +199,12 @@ bool ParseVolumeSource(const QString &fileName, const QString &text, SourceVolum
                 block.chinese = parts[1];
                 if (block.english.isEmpty() || block.chinese.isEmpty())
                     error(entry, QStringLiteral("a note is \"text | explanation\""));
+            } else if (key == u"link") {
+                block.kind = PageBlock::Link;
+                block.words = {parts[0], parts[1]};
+                block.english = parts[2];
+                if (parts[0].isEmpty() || parts[1].isEmpty() || parts[2].isEmpty())
+                    error(entry, QStringLiteral("a link is \"page | lesson | text\""));
             } else if (key == u"picture") {
                 block.kind = PageBlock::Picture;
                 block.picture = ParsePictureSpec(entry.value);

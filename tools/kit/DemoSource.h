@@ -59,6 +59,7 @@ struct PageBlock {
         Note,        // a note with an explanation (type 4)
         Text,        // plain text, no region
         Picture,     // an illustration, no region
+        Link,        // a link to a lesson's page (type 0): words = {page, lesson}
         ColumnBreak  // continue in the right-hand column
     };
     Kind kind = Text;

@@ -49,6 +49,8 @@ QColor colorFor(TextStyle style) {
         return QColor(0x0b, 0x5e, 0x4f);
     case TextStyle::NoteText:
         return QColor(0x7a, 0x4b, 0x00);
+    case TextStyle::Link:
+        return QColor(0x2f, 0x6f, 0xb5);
     default:
         return QColor(0x22, 0x22, 0x22);
     }
@@ -103,6 +105,10 @@ QFont FontFor(TextStyle style) {
         break;
     case TextStyle::Footer:
         pixels = 22;
+        break;
+    case TextStyle::Link:
+        pixels = 26;
+        bold = true;
         break;
     }
     font.setPixelSize(pixels);

@@ -246,6 +246,19 @@ BookLayout LayOutLessonPages(const QList<SourcePage> &pages, const TextMeasure &
                 flow.advance(height);
                 break;
             }
+            case PageBlock::Link: {
+                const QString shown = QStringLiteral("➜ ") + block.english;
+                const QSize size = flow.measure(TextStyle::Link, shown, 0);
+                if (!flow.reserve(size.height())) {
+                    noRoom(block);
+                    break;
+                }
+                const QRect rect(QPoint(flow.left(), flow.y()), size);
+                page.texts.append({TextStyle::Link, rect, shown});
+                page.regions.append({rect, 0, lesson->name, -1, block.words[0], block.words[1]});
+                flow.advance(size.height());
+                break;
+            }
             case PageBlock::Picture: {
                 const QSize size(360, 220);
                 if (!flow.reserve(size.height())) {

@@ -27,7 +27,8 @@ enum class TextStyle {
     ContentsTitle,
     ContentsEntry,
     ContentsPage,
-    Footer
+    Footer,
+    Link
 };
 
 // Size of `text` in `style` when wrapped at `width` pixels (0: one line, no wrapping).

@@ -27,6 +27,17 @@ QFont fittingFont(const QString &text, int pixels, int width, bool bold = false)
     return font;
 }
 
+// Large symbols are filled as outlines: the same picture on every run and in every thread,
+// whatever the glyph caches hold.
+void drawSymbol(QPainter &painter, const QRectF &area, const QFont &font, const QString &symbol,
+                const QColor &color) {
+    QPainterPath path;
+    path.addText(0, 0, font, symbol);
+    const QRectF bounds = path.boundingRect();
+    path.translate(area.center() - bounds.center());
+    painter.fillPath(path, color);
+}
+
 int textFlags(bool wrap) {
     return Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
 }
@@ -192,8 +203,8 @@ QImage DrawPicture(const PictureSpec &picture, QSize size) {
     painter.setFont(fittingFont(picture.symbol, int((size.height() - captionHeight) * 0.62),
                                 size.width() - 20));
     painter.setPen(color);
-    painter.drawText(QRect(0, 0, size.width(), size.height() - captionHeight), Qt::AlignCenter,
-                     picture.symbol);
+    drawSymbol(painter, QRectF(0, 0, size.width(), size.height() - captionHeight), painter.font(),
+               picture.symbol, color);
     if (captionHeight > 0) {
         painter.setFont(fittingFont(picture.caption, int(captionHeight * 0.7), size.width() - 16));
         painter.setPen(QColor(0x33, 0x33, 0x33));
@@ -235,7 +246,7 @@ QList<QImage> DrawAnimationFrames(const PictureSpec &picture, QSize size, int fr
         painter.setFont(symbolFont);
         painter.setPen(color);
         const QRectF symbolRect(0, -bounce * 6, size.width(), size.height() * 0.84);
-        painter.drawText(symbolRect, Qt::AlignCenter, picture.symbol);
+        drawSymbol(painter, symbolRect, painter.font(), picture.symbol, color);
         if (!picture.caption.isEmpty()) {
             painter.setFont(
                 fittingFont(picture.caption, size.height() / 8, size.width() - 10, true));
@@ -256,7 +267,7 @@ QImage DrawMark(const PictureSpec &mark, int size) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(fittingFont(mark.symbol, int(size * 0.9), size - 4, true));
     painter.setPen(colorOr(mark.color, Qt::red));
-    painter.drawText(image.rect(), Qt::AlignCenter, mark.symbol);
+    drawSymbol(painter, image.rect(), painter.font(), mark.symbol, colorOr(mark.color, Qt::red));
     painter.end();
     return image;
 }

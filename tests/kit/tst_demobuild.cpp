@@ -241,6 +241,24 @@ private Q_SLOTS:
             hasProblem(after, QStringLiteral("hanzi5.xml"), QStringLiteral("Chinese is empty")));
     }
 
+    void differentPicturesForOneFileAreAFault() {
+        QTemporaryDir sourceDir;
+        QTemporaryDir out;
+        writeSources(sourceDir.path());
+        DemoSources sources;
+        QStringList errors;
+        QVERIFY(LoadDemoSources(sourceDir.path(), sources, errors));
+        // The same word with the same picture in every volume is drawn once; another symbol
+        // for it is a fault of the sources.
+        sources.volumes[4].units[0].words[0].picture.symbol = QStringLiteral("★");
+        DemoBuildOptions options;
+        options.speech = false;
+        QVERIFY(!BuildDemo(sources, out.path(), options, errors));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].startsWith(QStringLiteral("volume5.txt:")));
+        QVERIFY(errors[0].contains(QStringLiteral("two different pictures")));
+    }
+
     void pointTotalCountsJudgedUnits() {
         QTemporaryDir dir;
         SourcePaper paper{13, QStringLiteral("p"), {}};

@@ -287,6 +287,20 @@ private:
             }
         }
         const QString pictureFolder = m_layout.editionFile(QStringLiteral("picture"));
+        // One task per file: a word with a picture in two volumes is drawn once, and two
+        // different drawings for one file are a fault of the sources.
+        QHash<QString, QString> pictures;
+        auto claim = [&](const QString &path, const PictureSpec &spec, const QString &source) {
+            const QString drawing = spec.symbol + u'|' + spec.color + u'|' + spec.caption;
+            const auto found = pictures.constFind(path);
+            if (found == pictures.cend()) {
+                pictures.insert(path, drawing);
+                return true;
+            }
+            if (found.value() != drawing)
+                error(QStringLiteral("%1: %2 is given two different pictures").arg(source, path));
+            return false;
+        };
         for (const SourceVolume &volume : m_sources.volumes) {
             for (const SourceUnit &unit : volume.units) {
                 for (const SourceWord &word : unit.words) {
@@ -303,6 +317,8 @@ private:
                         spec.caption = word.english;
                     const QString path =
                         pictureFolder + u'/' + word.english + QStringLiteral(".png");
+                    if (!claim(path, spec, QStringLiteral("volume%1.txt").arg(volume.number)))
+                        continue;
                     tasks.append(
                         [this, spec, path] { savePng(DrawPicture(spec, QSize(240, 240)), path); });
                 }
@@ -311,6 +327,8 @@ private:
         for (const SourceTestPicture &picture : m_sources.papers.pictures) {
             const QString path = m_layout.testPictureFolder() +
                                  QStringLiteral("/book%1/").arg(picture.book) + picture.fileName;
+            if (!claim(path, picture.picture, QStringLiteral("papers.txt")))
+                continue;
             const bool option = picture.fileName.startsWith(QStringLiteral("opt_"));
             const QSize size = option ? QSize(120, 90) : QSize(220, 165);
             tasks.append(

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "sound/VoiceRecorder.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// The recording panel of the click-to-read viewer, the word study window and the word table:
+// the controls bRecord, bPlay, bSave, lPos, lblprogro, Bevel1, ComboBox1, TrackBar1, lblsound,
+// lblsoundinfo (in the input group pnl_rec) over one VoiceRecorder, which owns PosTimer. The
+// panel itself is named pnlrec. Windows place it and call setUp() once at creation.
+class RecordingPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    RecordingPanel(AudioEngine &engine, Dialogs &dialogs, RecorderWindow window,
+                   bool recordingAvailable, QWidget *parent = nullptr);
+
+    VoiceRecorder &recorder() { return *m_recorder; }
+
+    // Runs the recorder's set-up and hides what must be hidden when recording is impossible.
+    // The word table also hides the panel parts here when the input type is unknown; the other
+    // two windows do that when they are shown (checkInputType()).
+    void setUp();
+    void checkInputType();
+
+    bool isRecording() const { return m_recorder->isRecording(); }
+
+    QPushButton *recordButton() const { return m_record; }
+    QPushButton *playButton() const { return m_play; }
+    QPushButton *saveButton() const { return m_save; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void hideRecordingParts();
+    void refresh();
+    void updateBarLimit();
+
+    VoiceRecorder *m_recorder;
+    QPushButton *m_record;
+    QPushButton *m_play;
+    QPushButton *m_save;
+    QLabel *m_status;  // lPos
+    QLabel *m_bar;     // lblprogro
+    QFrame *m_bevel;   // Bevel1, null in the word study window
+    QWidget *m_inputs; // pnl_rec
+    QComboBox *m_inputList;
+    QSlider *m_volume;
+    QLabel *m_volumeLabel;
+    QLabel *m_typeLabel;
+    bool m_refreshing = false;
+};

@@ -1,6 +1,7 @@
 #include "app/ProgramContext.h"
 
 #include "app/ProgramSound.h"
+#include "sound/SoundPlayback.h"
 
 #include <QWidget>
 
@@ -15,10 +16,16 @@ ProgramContext::ProgramContext(const QString &programDir, Settings settings, Dia
     , m_dialogs(dialogs)
     , m_random(random)
     , m_sound(sound) {
+    m_sound.setContent(m_layout);
+}
+
+SoundPlayback &ProgramContext::playback() const {
+    return m_sound.playback();
 }
 
 void ProgramContext::chooseVoice(Voice voice) {
     m_voice = voice;
+    playback().setVoiceSuffix(VoiceSuffix(voice));
     WriteVoiceChoice(m_settings, int(voice)); // a read-only Set.ini keeps its old value
 }
 
@@ -27,7 +34,7 @@ void ProgramContext::playShared(const QString &path) const {
 }
 
 void ProgramContext::playWord(const QString &english) const {
-    m_sound.playShared(m_layout.soundFile(english + voiceSuffix()));
+    m_sound.playShared(WordSoundPath(m_layout, english, voiceSuffix()));
 }
 
 void ApplyOffscreenShift(QWidget *window, int amount) {

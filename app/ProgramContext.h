@@ -13,6 +13,7 @@ class Dialogs;
 class ProgramSound;
 class QWidget;
 class Random;
+class SoundPlayback;
 
 // How test papers are laid out; the background colour may be changed for the rest of the run.
 struct PaperStyle {
@@ -62,6 +63,8 @@ public:
     Dialogs &dialogs() const { return m_dialogs; }
     Random &random() const { return m_random; }
     ProgramSound &sound() const { return m_sound; }
+    // The engine, the shared playback channel and word sounds, for the windows that play.
+    SoundPlayback &playback() const;
 
     // The voice of English pronunciations; choosing one writes its number as `ispeek`.
     Voice voice() const { return m_voice; }

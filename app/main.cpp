@@ -1,5 +1,5 @@
+#include "app/EngineSound.h"
 #include "app/Program.h"
-#include "app/SilentSound.h"
 #include "common/Dialogs.h"
 #include "common/Random.h"
 
@@ -9,7 +9,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     MessageBoxDialogs dialogs;
     Random random = Random::fromClock();
-    SilentSound sound;
+    EngineSound sound;
     // The content folder `Data` stands beside the program file.
     const std::unique_ptr<Program> program =
         Program::start(QApplication::applicationDirPath(), dialogs, random, sound);

@@ -1,9 +1,9 @@
 // Starts Veltaro on the program folder given as argument exactly as the program does, and reports
 // when its main window is first drawn with the first unit's words loaded.
 #include "ShownProbe.h"
+#include "app/EngineSound.h"
 #include "app/Program.h"
 #include "app/ProgramContext.h"
-#include "app/SilentSound.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char *argv[]) {
         return 2;
     RecordingDialogs dialogs;
     Random random = Random::fromClock();
-    SilentSound sound;
+    EngineSound sound;
     auto program = Program::start(QString::fromLocal8Bit(argv[1]), dialogs, random, sound);
     if (!program)
         return 4;

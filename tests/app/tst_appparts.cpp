@@ -254,6 +254,9 @@ void TestAppParts::voiceChoice() {
 
     context.playWord(QStringLiteral("apple"));
     QCOMPARE(m_sound.played.last(), context.layout().soundFile(soundName));
+    // The windows that play words through the shared playback use the same voice.
+    QCOMPARE(context.playback().wordSoundPath(QStringLiteral("apple")),
+             context.layout().soundFile(soundName));
 }
 
 void TestAppParts::offscreenShift_data() {

@@ -520,12 +520,10 @@ void TestMainWindow::tileActions() {
 
     // Tile 1: a new click-to-read viewer, and the main window moves off the screen.
     QTest::mouseClick(page->tileTitle(1), Qt::LeftButton);
-    auto *viewer = qApp->findChild<Tfrm_LessonClick *>();
     QList<Tfrm_LessonClick *> viewers;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *candidate = qobject_cast<Tfrm_LessonClick *>(widget))
             viewers.append(candidate);
-    Q_UNUSED(viewer);
     QCOMPARE(viewers.size(), 1);
     QVERIFY(viewers.first()->isVisible());
     QCOMPARE(main()->x(), -left - 5000);

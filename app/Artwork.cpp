@@ -74,7 +74,7 @@ void drawGlyph(QPainter &p, Glyph glyph, const QRectF &r, const QColor &accent) 
     }
     case Glyph::Letters:
     case Glyph::Gap: {
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(QStringLiteral("微软雅黑"));
         font.setBold(true);
         font.setPixelSize(int(glyph == Glyph::Letters ? 11 * u : 8 * u));
         p.setFont(font);
@@ -246,7 +246,11 @@ QPixmap TreePicture(int index) {
     static const QColor colors[] = {QColor(70, 90, 180), QColor(46, 125, 200), QColor(230, 130, 40),
                                     QColor(56, 160, 80), QColor(200, 60, 70)};
     const int i = ((index % 5) + 5) % 5;
-    return badge(glyphs[i], colors[i], 20);
+    // Every node of the tree uses one of these: draw each once.
+    static QPixmap cache[5];
+    if (cache[i].isNull())
+        cache[i] = badge(glyphs[i], colors[i], 20);
+    return cache[i];
 }
 
 QIcon PaperIcon() {
@@ -260,7 +264,7 @@ QPixmap NoticePicture() {
     p.setPen(QPen(QColor(255, 214, 0), 6));
     p.setBrush(QColor(60, 60, 60));
     p.drawEllipse(QRectF(5, 5, 86, 86));
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("微软雅黑"));
     font.setBold(true);
     font.setPixelSize(60);
     p.setFont(font);

@@ -340,12 +340,17 @@ bool Tfrm_Main::isDown(const QString &code) const {
 
 void Tfrm_Main::LoadContentTree() {
     m_tree->clear();
+    QHash<QPair<int, int>, QIcon> icons;
     std::function<void(QTreeWidgetItem *, const ContentTreeNode &)> addChildren =
         [&](QTreeWidgetItem *item, const ContentTreeNode &node) {
-            QIcon icon;
-            icon.addPixmap(Artwork::TreePicture(node.imageIndex), QIcon::Normal);
-            icon.addPixmap(Artwork::TreePicture(node.selectedIndex), QIcon::Selected);
-            item->setIcon(0, icon);
+            const QPair<int, int> key(node.imageIndex, node.selectedIndex);
+            if (!icons.contains(key)) {
+                QIcon icon;
+                icon.addPixmap(Artwork::TreePicture(node.imageIndex), QIcon::Normal);
+                icon.addPixmap(Artwork::TreePicture(node.selectedIndex), QIcon::Selected);
+                icons.insert(key, icon);
+            }
+            item->setIcon(0, icons.value(key));
             item->setText(0, node.caption);
             for (const ContentTreeNode &child : node.children)
                 addChildren(new QTreeWidgetItem(item), child);

@@ -11,7 +11,13 @@
 NoWordsNotice::NoWordsNotice(QWidget *parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("pnl_wordinfo"));
-    setStyleSheet(QStringLiteral("QFrame#pnl_wordinfo { background-color: black; }"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+}
+
+void NoWordsNotice::build() {
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("imgwordinfo"));
     m_picture->setPixmap(Artwork::NoticePicture());
@@ -22,13 +28,31 @@ NoWordsNotice::NoWordsNotice(QWidget *parent)
     font.setPixelSize(28);
     font.setBold(true);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("color: yellow;"));
+    QPalette yellow = m_label->palette();
+    yellow.setColor(QPalette::WindowText, Qt::yellow);
+    m_label->setPalette(yellow);
     m_label->adjustSize();
     m_label->setFixedHeight(m_picture->height());
+    m_picture->show();
+    m_label->show();
+}
+
+void NoWordsNotice::showEvent(QShowEvent *event) {
+    // Most learners never see the notice: its picture and text are made when it first shows.
+    if (!m_picture)
+        build();
+    layOut();
+    QFrame::showEvent(event);
 }
 
 void NoWordsNotice::resizeEvent(QResizeEvent *event) {
     QFrame::resizeEvent(event);
+    layOut();
+}
+
+void NoWordsNotice::layOut() {
+    if (!m_picture)
+        return;
     const auto rects = ModuleLayout::NoWordsNotice(size(), m_picture->size(), m_label->size());
     m_picture->setGeometry(rects.picture);
     m_label->setGeometry(rects.label);

@@ -14,9 +14,13 @@ public:
     explicit NoWordsNotice(QWidget *parent = nullptr);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void build();
+    void layOut();
+
     QLabel *m_picture = nullptr;
     QLabel *m_label = nullptr;
 };

@@ -30,8 +30,27 @@ const char16_t *const FrameNames[ModuleLayout::FramePieceCount] = {
     u"imgshinelefttop", u"imgshinetoprow", u"imgshinerighttop", u"imgshineleftcol",
     u"imgshineleftbot", u"imgshinebotrow", u"imgshinerightbot", u"imgshinerightcol"};
 
-const QString WhiteTitle = QStringLiteral("color: white;");
-const QString YellowTitle = QStringLiteral("color: yellow;");
+void setTextColor(QWidget *widget, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// A tile: a translucent rounded panel (drawn here rather than by a style sheet, which would
+// slow down the start of the program).
+class TilePanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+        p.setBrush(QColor(255, 255, 255, 28));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
 
 } // namespace
 
@@ -42,19 +61,22 @@ ModulePage::ModulePage(QWidget *parent)
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lbl_ModuleTitle"));
     m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_title->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; background-color: #1b2a3c; font-size: 26px; font-weight: bold;"
-        " font-family: '微软雅黑'; }"));
+    m_title->setAutoFillBackground(true);
+    {
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x3c));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        m_title->setPalette(palette);
+        QFont font(QStringLiteral("微软雅黑"));
+        font.setPixelSize(26);
+        font.setBold(true);
+        m_title->setFont(font);
+    }
 
     for (int i = 0; i < 6; ++i) {
         const int number = i + 1;
-        auto *tile = new QFrame(this);
+        auto *tile = new TilePanel(this);
         tile->setObjectName(QStringLiteral("pnl%1").arg(number));
-        tile->setStyleSheet(
-            QStringLiteral(
-                "QFrame#pnl%1 { background-color: rgba(255, 255, 255, 28); border-radius: 14px;"
-                " border: 1px solid rgba(255, 255, 255, 70); }")
-                .arg(number));
         m_icons[i] = new QLabel(tile);
         m_icons[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *title = new TileTitleLabel(QString::fromUtf16(TileTitles[i]), tile);
@@ -65,7 +87,7 @@ ModulePage::ModulePage(QWidget *parent)
         font.setPixelSize(24);
         font.setBold(true);
         title->setFont(font);
-        title->setStyleSheet(WhiteTitle);
+        setTextColor(title, Qt::white);
         title->setCursor(Qt::PointingHandCursor);
         connect(title, &TileTitleLabel::entered, this, [this, number] { enterTile(number); });
         connect(title, &TileTitleLabel::left, this, [this, number] { leaveTile(number); });
@@ -121,13 +143,13 @@ void ModulePage::enterTile(int number) {
         }
         Q_EMIT tileHovered(number);
     }
-    m_titles[number - 1]->setStyleSheet(YellowTitle);
+    setTextColor(m_titles[number - 1], Qt::yellow);
 }
 
 void ModulePage::leaveTile(int number) {
     for (QLabel *piece : m_frame)
         piece->hide();
-    m_titles[number - 1]->setStyleSheet(WhiteTitle);
+    setTextColor(m_titles[number - 1], Qt::white);
 }
 
 void ModulePage::resizeEvent(QResizeEvent *event) {
@@ -145,7 +167,8 @@ void ModulePage::applyLayout() {
         m_titles[i]->setGeometry(0, 0, r.width(), r.height());
         // The icon sits centred at the top of the tile with room for the title below it.
         const int iconSize = i < 2 ? 170 : r.width() - 50;
-        if (m_iconSize[i] != iconSize) {
+        // Hidden tiles get their pictures when they are shown.
+        if (m_iconSize[i] != iconSize && !m_tiles[i]->isHidden()) {
             m_icons[i]->setPixmap(Artwork::TilePicture(i + 1, iconSize));
             m_iconSize[i] = iconSize;
         }

@@ -21,6 +21,11 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     QApplication::setApplicationName(QStringLiteral("Veltaro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Veltaro"));
     InstallFontSubstitutions();
+    // The interface is Chinese: one CJK family (which has Latin letters too) for every text
+    // spares looking up fallback fonts for each Chinese character.
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setFamily(QStringLiteral("微软雅黑"));
+    QApplication::setFont(interfaceFont);
 
     SettingsLoad load = LoadSettings(ContentPaths(programDir));
     if (!load.ok) {

@@ -26,8 +26,12 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
 
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("pnltime"));
-    m_clock->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    m_clock->setFont(QFont(QStringLiteral("微软雅黑"), 14));
+    QPalette red = m_clock->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_clock->setPalette(red);
+    QFont clockFont(QStringLiteral("微软雅黑"), 14);
+    clockFont.setBold(true);
+    m_clock->setFont(clockFont);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(exit);

@@ -497,7 +497,7 @@ void TestMainWindow::tileHoverFrameAndSound() {
     QVERIFY(page->frameShown());
     QCOMPARE(page->frameRect(), page->tile(3)->geometry().adjusted(-10, -10, 10, 10));
     QCOMPARE(m_sound->played, QStringList{move});
-    QVERIFY(page->tileTitle(3)->styleSheet().contains(QStringLiteral("yellow")));
+    QCOMPARE(page->tileTitle(3)->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 
     // Entering again while the frame shows plays nothing more.
     QApplication::sendEvent(page->tileTitle(3), &enter);
@@ -505,7 +505,7 @@ void TestMainWindow::tileHoverFrameAndSound() {
 
     QApplication::sendEvent(page->tileTitle(3), &leave);
     QVERIFY(!page->frameShown());
-    QVERIFY(page->tileTitle(3)->styleSheet().contains(QStringLiteral("white")));
+    QCOMPARE(page->tileTitle(3)->palette().color(QPalette::WindowText), QColor(Qt::white));
     // Straight onto the next tile: the frame was hidden, so the sound comes again.
     QApplication::sendEvent(page->tileTitle(4), &enter);
     QCOMPARE(m_sound->played.size(), 2);

@@ -39,6 +39,8 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     ProgramContext &context = *program->m_context;
     // unit.xml is read once; a missing or broken file leaves the tree empty or cut short.
     context.tree = ReadContentTree(context.layout().unitTreeFile());
+    if (!context.tree.complete())
+        qWarning("content tree: %s", qPrintable(context.tree.error));
 
     program->m_rightClicks = std::make_unique<RightClickFilter>();
     qApp->installEventFilter(program->m_rightClicks.get());

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -68,6 +69,11 @@ private Q_SLOTS:
     void startupFailure();
     void startupProbesAndEngine();
     void wrongEngineVersion();
+    void missingContentTree();
+    void toolbar_data();
+    void toolbar();
+    void keysSeenBeforeFocusedControl();
+    void statusPanel2AlternatesColour();
     void startWindows_data();
     void startWindows();
     void timers_data();
@@ -251,6 +257,126 @@ void TestMainWindow::wrongEngineVersion() {
     // Start-up goes on: the output is still opened and the tree built.
     QCOMPARE(m_sound->outputOpened, 1);
     QCOMPARE(main()->tree()->currentItem(), unitItem(1, 1));
+}
+
+void TestMainWindow::missingContentTree() {
+    QVERIFY(WriteSampleContent(m_dir->path()));
+    QVERIFY(QFile::remove(m_dir->path() + QStringLiteral("/Data/RJ/xml/unit.xml")));
+    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
+    QVERIFY(m_program);
+    m_program->show();
+    // The tree stays empty, no unit is chosen, no module opens and no box is shown.
+    QCOMPARE(main()->tree()->topLevelItemCount(), 0);
+    QCOMPARE(m_program->context().unit.volume, 0);
+    QVERIFY(main()->statusPanels()->panelText(2).isEmpty());
+    for (const char *code : {"kwxx", "dcxx", "dclx", "dctx"})
+        QVERIFY(!main()->moduleButton(QString::fromLatin1(code))->isChecked());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
+}
+
+void TestMainWindow::toolbar_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("separatorAfter");
+    QTest::newRow("kwxx") << "kwxx"
+                          << "TB_kwxx"
+                          << "   课文学习   " << true << "" << false;
+    QTest::newRow("dcxx") << "dcxx"
+                          << "tb_wordStudy"
+                          << "   单词学习   " << true << "" << false;
+    QTest::newRow("dclx") << "dclx"
+                          << "tb_word_practice"
+                          << "   单词练习   " << true << "" << false;
+    QTest::newRow("jzlx") << "jzlx"
+                          << "tb_tbcs"
+                          << "   同步测试   " << false << "pop_ceshi" << true;
+    QTest::newRow("dctx") << "dctx"
+                          << "TB_listenAndWrite"
+                          << "  单词听写  " << true << "" << false;
+    QTest::newRow("qsbdc") << "qsbdc"
+                           << "tb_qsbdc"
+                           << "轻松背单词" << false << "" << true;
+    QTest::newRow("scb") << "scb"
+                         << "TB_Szb"
+                         << "  生词本  " << false << "popshengzi" << false;
+    QTest::newRow("zxxx") << "zxxx"
+                          << "ToolButton1"
+                          << "  专项内容  " << false << "popzxxx" << true;
+    QTest::newRow("sz") << "sz"
+                        << "ToolButton3"
+                        << "  设  置  " << false << "popset" << false;
+}
+
+void TestMainWindow::toolbar() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(bool, grouped);
+    QFETCH(QString, menu);
+    QFETCH(bool, separatorAfter);
+    QVERIFY(start());
+    QToolButton *button = main()->moduleButton(code);
+    QVERIFY(button);
+    QCOMPARE(button->objectName(), name);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->property("hint").toString(), code);
+    QCOMPARE(button->size(), QSize(119, 79));
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY(!button->icon().isNull());
+    if (grouped)
+        QVERIFY(button->isCheckable());
+    QCOMPARE(button->menu() ? button->menu()->objectName() : QString(), menu);
+
+    auto *bar = main()->findChild<QToolBar *>(QStringLiteral("TOBzhuanti"));
+    QVERIFY(bar);
+    const QList<QAction *> actions = bar->actions();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        if (bar->widgetForAction(actions[i]) == button)
+            at = i;
+    QVERIFY(at >= 0);
+    const bool separator = at + 1 < actions.size() && actions.at(at + 1)->isSeparator();
+    QCOMPARE(separator, separatorAfter);
+}
+
+void TestMainWindow::keysSeenBeforeFocusedControl() {
+    QVERIFY(start());
+    QTreeWidget *tree = main()->tree();
+    tree->setFocus();
+    QTreeWidgetItem *first = tree->currentItem();
+    QList<int> seen;
+    main()->setKeyPreview([&seen](QKeyEvent *event) {
+        if (event->type() == QEvent::KeyPress)
+            seen.append(event->key());
+        return event->key() == Qt::Key_Down; // taken by the drill
+    });
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(seen, QList<int>{Qt::Key_Down});
+    QCOMPARE(tree->currentItem(), first);
+
+    main()->setKeyPreview({});
+    QTest::keyClick(tree, Qt::Key_Down);
+    QVERIFY(tree->currentItem() != first);
+}
+
+void TestMainWindow::statusPanel2AlternatesColour() {
+    QVERIFY(start());
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    StatusPanels *panels = main()->statusPanels();
+    QVERIFY(panels->isVisible() && panels->width() > 0);
+    panels->repaint();
+    const QColor first = panels->lastPanel2Color();
+    panels->repaint();
+    const QColor second = panels->lastPanel2Color();
+    panels->repaint();
+    QVERIFY(first == QColor(Qt::red) || first == QColor(Qt::blue));
+    QVERIFY(second == QColor(Qt::red) || second == QColor(Qt::blue));
+    QVERIFY(first != second);
+    QCOMPARE(panels->lastPanel2Color(), first);
 }
 
 void TestMainWindow::startWindows_data() {
@@ -594,6 +720,9 @@ void TestMainWindow::paperMenuByVolume() {
     QCOMPARE(main()->paperHost()->geometry(), main()->rect());
     QVERIFY(!main()->statusBar()->isVisible());
     QVERIFY(!main()->timer(QStringLiteral("tim_tx"))->isActive());
+    main()->showNormal();
+    main()->resize(900, 640);
+    QCOMPARE(main()->paperHost()->geometry(), main()->rect());
 
     paper->close();
     QVERIFY(!main()->paperHost()->isVisible());
@@ -636,7 +765,9 @@ void TestMainWindow::closeWhilePaperOpenClosesPaper() {
     QCOMPARE(ending.count(), 0);
     QCOMPARE(m_sound->released, 0);
 
+    main()->timer(QStringLiteral("tim_tx"))->start();
     QVERIFY(main()->close());
+    QVERIFY(!main()->timer(QStringLiteral("tim_tx"))->isActive()); // hiding stops the dictation
     QCOMPARE(ending.count(), 1);
     QCOMPARE(m_sound->released, 1);
 }

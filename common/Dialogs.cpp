@@ -4,26 +4,22 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-void MessageBoxDialogs::information(QWidget *parent, const QString &title, const QString &text)
-{
+void MessageBoxDialogs::information(QWidget *parent, const QString &title, const QString &text) {
     QMessageBox::information(parent, title, text);
 }
 
-bool MessageBoxDialogs::question(QWidget *parent, const QString &title, const QString &text)
-{
+bool MessageBoxDialogs::question(QWidget *parent, const QString &title, const QString &text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-void MessageBoxDialogs::error(QWidget *parent, const QString &title, const QString &text)
-{
+void MessageBoxDialogs::error(QWidget *parent, const QString &title, const QString &text) {
     QMessageBox::critical(parent, title, text);
 }
 
 QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &title,
                                         const QString &directory, const QString &filter,
-                                        const QString &defaultSuffix)
-{
+                                        const QString &defaultSuffix) {
     QFileDialog dialog(parent, title, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -32,8 +28,7 @@ QString MessageBoxDialogs::saveFileName(QWidget *parent, const QString &title,
     return dialog.selectedFiles().first();
 }
 
-std::optional<QColor> MessageBoxDialogs::color(QWidget *parent, const QColor &initial)
-{
+std::optional<QColor> MessageBoxDialogs::color(QWidget *parent, const QColor &initial) {
     const QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid())
         return std::nullopt;

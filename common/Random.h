@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-
 #include <random>
 
 // The program's one source of random choices (options, hidden letters, shuffles, feedback
@@ -14,9 +13,7 @@ public:
     // Uniform in 0 .. count - 1; 0 when count <= 0.
     int below(int count);
 
-    template<typename T>
-    void shuffle(QList<T> &items)
-    {
+    template<typename T> void shuffle(QList<T> &items) {
         for (qsizetype i = items.size() - 1; i > 0; --i)
             items.swapItemsAt(i, below(int(i + 1)));
     }

@@ -1,35 +1,29 @@
 #include "common/RecordingDialogs.h"
 
-void RecordingDialogs::information(QWidget *, const QString &title, const QString &text)
-{
+void RecordingDialogs::information(QWidget *, const QString &title, const QString &text) {
     shown.append({Kind::Information, title, text});
 }
 
-bool RecordingDialogs::question(QWidget *, const QString &title, const QString &text)
-{
+bool RecordingDialogs::question(QWidget *, const QString &title, const QString &text) {
     shown.append({Kind::Question, title, text});
     return questionAnswers.isEmpty() ? true : questionAnswers.dequeue();
 }
 
-void RecordingDialogs::error(QWidget *, const QString &title, const QString &text)
-{
+void RecordingDialogs::error(QWidget *, const QString &title, const QString &text) {
     shown.append({Kind::Error, title, text});
 }
 
 QString RecordingDialogs::saveFileName(QWidget *, const QString &title, const QString &,
-                                       const QString &filter, const QString &)
-{
+                                       const QString &filter, const QString &) {
     shown.append({Kind::SaveFile, title, filter});
     return saveFileNames.isEmpty() ? QString() : saveFileNames.dequeue();
 }
 
-std::optional<QColor> RecordingDialogs::color(QWidget *, const QColor &)
-{
+std::optional<QColor> RecordingDialogs::color(QWidget *, const QColor &) {
     shown.append({Kind::Color, QString(), QString()});
     return colors.isEmpty() ? std::nullopt : colors.dequeue();
 }
 
-RecordingDialogs::Shown RecordingDialogs::last() const
-{
+RecordingDialogs::Shown RecordingDialogs::last() const {
     return shown.isEmpty() ? Shown{Kind::Information, QString(), QString()} : shown.last();
 }

@@ -6,8 +6,7 @@
 
 #include <QFileInfo>
 
-QString VolumeName(int volume)
-{
+QString VolumeName(int volume) {
     switch (volume) {
     case 1:
         return QStringLiteral("七年级上册");
@@ -26,37 +25,30 @@ QString VolumeName(int volume)
 
 ContentLayout::ContentLayout(ContentPaths paths, QString editionCode)
     : m_paths(std::move(paths))
-    , m_edition(std::move(editionCode))
-{
+    , m_edition(std::move(editionCode)) {
 }
 
-QString ContentLayout::editionFile(const QString &relative) const
-{
+QString ContentLayout::editionFile(const QString &relative) const {
     return m_paths.data(m_edition + QLatin1Char('/') + relative);
 }
 
-QString ContentLayout::unitTreeFile() const
-{
+QString ContentLayout::unitTreeFile() const {
     return editionFile(QStringLiteral("xml/unit.xml"));
 }
 
-QString ContentLayout::wordFile(int volume) const
-{
+QString ContentLayout::wordFile(int volume) const {
     return editionFile(QStringLiteral("xml/") + WordFileName(volume));
 }
 
-QString ContentLayout::keyPointsFile(int volume) const
-{
+QString ContentLayout::keyPointsFile(int volume) const {
     return editionFile(QStringLiteral("xml/") + KeyPointsFileName(volume));
 }
 
-QString ContentLayout::soundFile(const QString &text) const
-{
+QString ContentLayout::soundFile(const QString &text) const {
     return editionFile(QStringLiteral("sound/") + FileNameForm(text) + QStringLiteral(".mp3"));
 }
 
-QString ContentLayout::pictureFile(const QString &word) const
-{
+QString ContentLayout::pictureFile(const QString &word) const {
     static const QString extensions[] = {QStringLiteral(".png"), QStringLiteral(".gif"),
                                          QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
                                          QStringLiteral(".bmp")};
@@ -68,27 +60,22 @@ QString ContentLayout::pictureFile(const QString &word) const
     return {};
 }
 
-QString ContentLayout::lessonFolder(int book) const
-{
+QString ContentLayout::lessonFolder(int book) const {
     return editionFile(QStringLiteral("Lesson/book%1").arg(book));
 }
 
-QString ContentLayout::paperFolder(int book) const
-{
+QString ContentLayout::paperFolder(int book) const {
     return editionFile(QStringLiteral("ceshi/book%1").arg(book));
 }
 
-QString ContentLayout::testPictureFolder() const
-{
+QString ContentLayout::testPictureFolder() const {
     return editionFile(QStringLiteral("TestPicture"));
 }
 
-QString ContentLayout::feedbackSound(const QString &fileName) const
-{
+QString ContentLayout::feedbackSound(const QString &fileName) const {
     return m_paths.data(QStringLiteral("sndsoft/") + fileName);
 }
 
-QString ContentLayout::feedbackPicture(const QString &fileName) const
-{
+QString ContentLayout::feedbackPicture(const QString &fileName) const {
     return m_paths.data(QStringLiteral("res/pic_pd/") + fileName);
 }

@@ -7,8 +7,12 @@
 
 // Volume numbers run 1..5; book numbers are volume number + 12 (13..17).
 inline constexpr int VolumeCount = 5;
-inline int BookNumber(int volume) { return volume + 12; }
-inline int VolumeOfBook(int book) { return book - 12; }
+inline int BookNumber(int volume) {
+    return volume + 12;
+}
+inline int VolumeOfBook(int book) {
+    return book - 12;
+}
 // "七年级上册" ... "九年级全册"; empty outside 1..5.
 QString VolumeName(int volume);
 
@@ -25,16 +29,16 @@ public:
     // Data/<edition>/<relative>
     QString editionFile(const QString &relative) const;
 
-    QString unitTreeFile() const;              // <ed>/xml/unit.xml
-    QString wordFile(int volume) const;        // <ed>/xml/hanzi<N>.xml
-    QString keyPointsFile(int volume) const;   // <ed>/xml/book<NN>_dyzs.xml
+    QString unitTreeFile() const;                 // <ed>/xml/unit.xml
+    QString wordFile(int volume) const;           // <ed>/xml/hanzi<N>.xml
+    QString keyPointsFile(int volume) const;      // <ed>/xml/book<NN>_dyzs.xml
     QString soundFile(const QString &text) const; // <ed>/sound/<FileNameForm(text)>.mp3
     // <ed>/picture/<word>.<ext>: the first existing of png, gif, jpg, jpeg, bmp, or empty.
     QString pictureFile(const QString &word) const;
-    QString lessonFolder(int book) const;      // <ed>/Lesson/book<NN>
-    QString paperFolder(int book) const;       // <ed>/ceshi/book<NN>
-    QString testPictureFolder() const;         // <ed>/TestPicture
-    QString feedbackSound(const QString &fileName) const; // Data/sndsoft/<file>
+    QString lessonFolder(int book) const;                   // <ed>/Lesson/book<NN>
+    QString paperFolder(int book) const;                    // <ed>/ceshi/book<NN>
+    QString testPictureFolder() const;                      // <ed>/TestPicture
+    QString feedbackSound(const QString &fileName) const;   // Data/sndsoft/<file>
     QString feedbackPicture(const QString &fileName) const; // Data/res/pic_pd/<file>
 
 private:

@@ -4,15 +4,13 @@
 #include <QFileInfo>
 
 ContentPaths::ContentPaths(QString programDir)
-    : m_programDir(QDir::cleanPath(programDir))
-{
+    : m_programDir(QDir::cleanPath(programDir)) {
 }
 
 namespace {
 
 // The entry of `dir` named `component` in any letter case, or `component` itself.
-QString matchComponent(const QString &dir, const QString &component)
-{
+QString matchComponent(const QString &dir, const QString &component) {
     const QString exact = dir + QLatin1Char('/') + component;
     if (QFileInfo::exists(exact))
         return component;
@@ -27,8 +25,7 @@ QString matchComponent(const QString &dir, const QString &component)
 
 } // namespace
 
-QString ContentPaths::resolve(const QString &relative) const
-{
+QString ContentPaths::resolve(const QString &relative) const {
     QString path = m_programDir;
     bool parentExists = true;
     for (const QStringView part : relative.tokenize(u'/', Qt::SkipEmptyParts)) {
@@ -47,7 +44,6 @@ QString ContentPaths::resolve(const QString &relative) const
     return path;
 }
 
-QString ContentPaths::data(const QString &relative) const
-{
+QString ContentPaths::data(const QString &relative) const {
     return resolve(QStringLiteral("Data/") + relative);
 }

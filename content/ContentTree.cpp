@@ -4,8 +4,7 @@
 
 namespace {
 
-bool readIndex(const pugi::xml_node &element, const char *name, int &value)
-{
+bool readIndex(const pugi::xml_node &element, const char *name, int &value) {
     const pugi::xml_attribute attribute = element.attribute(name);
     if (!attribute)
         return false;
@@ -16,8 +15,7 @@ bool readIndex(const pugi::xml_node &element, const char *name, int &value)
 
 // Appends the nodes of the element children of `parent` to `nodes`, depth first in document
 // order; false (with `error` set) at the first element whose icon indexes cannot be read.
-bool buildNodes(const pugi::xml_node &parent, QList<ContentTreeNode> &nodes, QString &error)
-{
+bool buildNodes(const pugi::xml_node &parent, QList<ContentTreeNode> &nodes, QString &error) {
     for (pugi::xml_node element : parent.children()) {
         if (element.type() != pugi::node_element)
             continue;
@@ -38,8 +36,7 @@ bool buildNodes(const pugi::xml_node &parent, QList<ContentTreeNode> &nodes, QSt
 
 } // namespace
 
-ContentTree ReadContentTree(const QString &path)
-{
+ContentTree ReadContentTree(const QString &path) {
     ContentTree tree;
     XmlDocument doc;
     if (!doc.load(path, &tree.error))

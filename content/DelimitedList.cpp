@@ -2,15 +2,13 @@
 
 namespace {
 
-bool isBlank(QChar c)
-{
+bool isBlank(QChar c) {
     return c.unicode() > 0 && c.unicode() <= u' ';
 }
 
 } // namespace
 
-QStringList SplitDelimited(const QString &text)
-{
+QStringList SplitDelimited(const QString &text) {
     QStringList items;
     const qsizetype n = text.size();
     qsizetype i = 0;

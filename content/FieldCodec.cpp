@@ -2,15 +2,13 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
-
 #include <array>
 
 namespace {
 
 constexpr int LineLength = 76;
 
-int alphabetValue(char16_t c)
-{
+int alphabetValue(char16_t c) {
     if (c >= u'A' && c <= u'Z')
         return c - u'A';
     if (c >= u'a' && c <= u'z')
@@ -26,8 +24,7 @@ int alphabetValue(char16_t c)
 
 } // namespace
 
-QString EncodeField(const QString &text)
-{
+QString EncodeField(const QString &text) {
     if (text.isEmpty())
         return {};
     const QByteArray encoded = text.toUtf8().toBase64();
@@ -42,8 +39,7 @@ QString EncodeField(const QString &text)
     return result;
 }
 
-QString DecodeField(const QString &field)
-{
+QString DecodeField(const QString &field) {
     if (field.isEmpty())
         return {};
     QByteArray bytes;
@@ -72,8 +68,7 @@ QString DecodeField(const QString &field)
     return text;
 }
 
-QString FileNameForm(const QString &text)
-{
+QString FileNameForm(const QString &text) {
     static const std::array<std::pair<QString, QString>, 10> replacements = {{
         {QStringLiteral("/"), QStringLiteral("(z)")},
         {QStringLiteral("\r\n"), QStringLiteral("(#13)")},

@@ -1,12 +1,12 @@
 #include "content/IniFile.h"
 
+#include "content/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-bool IniFile::load(const QString &path)
-{
+bool IniFile::load(const QString &path) {
     m_path = path;
     m_lines.clear();
     m_gbk = false;
@@ -21,7 +21,7 @@ bool IniFile::load(const QString &path)
     }
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(content);
+    const QString probe = utf8.decode(content); // decoding happens on conversion
     m_gbk = utf8.hasError();
 
     m_lineBreak = content.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
@@ -44,8 +44,7 @@ bool IniFile::load(const QString &path)
     return true;
 }
 
-std::optional<QString> IniFile::sectionName(const QString &line)
-{
+std::optional<QString> IniFile::sectionName(const QString &line) {
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
         return trimmed.mid(1, trimmed.size() - 2).trimmed();
@@ -55,8 +54,7 @@ std::optional<QString> IniFile::sectionName(const QString &line)
 namespace {
 
 // The key of a "key=value" line, or a null string for other lines.
-QString keyOf(const QString &line)
-{
+QString keyOf(const QString &line) {
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
         return {};
@@ -68,8 +66,7 @@ QString keyOf(const QString &line)
 
 } // namespace
 
-std::optional<QString> IniFile::value(const QString &section, const QString &key) const
-{
+std::optional<QString> IniFile::value(const QString &section, const QString &key) const {
     bool inSection = false;
     for (const Line &line : m_lines) {
         if (const auto name = sectionName(line.text)) {
@@ -89,8 +86,7 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     return std::nullopt;
 }
 
-QByteArray IniFile::encode(const QString &text) const
-{
+QByteArray IniFile::encode(const QString &text) const {
     if (m_gbk) {
         QStringEncoder gbk("GBK");
         return gbk.encode(text);
@@ -98,8 +94,7 @@ QByteArray IniFile::encode(const QString &text) const
     return text.toUtf8();
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value)
-{
+void IniFile::setValue(const QString &section, const QString &key, const QString &value) {
     const QString newText = key + QLatin1Char('=') + value;
     const Line newLine{encode(newText), newText};
     bool inSection = false;
@@ -133,20 +128,12 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     m_lines.append(newLine);
 }
 
-bool IniFile::save() const
-{
+bool IniFile::save() const {
     QByteArray content = m_bom;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         content += m_lines[i].raw;
         if (i + 1 < m_lines.size() || m_endsWithBreak)
             content += m_lineBreak;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(m_path, content);
 }

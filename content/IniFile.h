@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // A small INI reader and writer for the configuration file. Sections and keys are matched

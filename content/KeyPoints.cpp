@@ -3,13 +3,11 @@
 #include "content/FieldCodec.h"
 #include "content/XmlDocument.h"
 
-QString KeyPointsFileName(int volume)
-{
+QString KeyPointsFileName(int volume) {
     return QStringLiteral("book%1_dyzs.xml").arg(volume + 12);
 }
 
-KeyPointsRead ReadKeyPoints(const QString &path, int unitNumber)
-{
+KeyPointsRead ReadKeyPoints(const QString &path, int unitNumber) {
     KeyPointsRead result;
     XmlDocument doc;
     if (!doc.load(path, &result.error))

@@ -9,8 +9,7 @@ namespace {
 
 constexpr int VolumeCount = 5;
 
-std::optional<int> toInteger(const std::optional<QString> &text)
-{
+std::optional<int> toInteger(const std::optional<QString> &text) {
     if (!text)
         return std::nullopt;
     bool ok = false;
@@ -20,20 +19,17 @@ std::optional<int> toInteger(const std::optional<QString> &text)
 
 } // namespace
 
-bool Settings::singleVolumeMode() const
-{
+bool Settings::singleVolumeMode() const {
     return singleBookNumber() != 0;
 }
 
-int Settings::singleBookNumber() const
-{
+int Settings::singleBookNumber() const {
     bool ok = false;
     const int book = gBegin.trimmed().toInt(&ok);
     return ok && book >= 13 && book <= 17 ? book : 0;
 }
 
-SettingsLoad LoadSettings(const ContentPaths &paths)
-{
+SettingsLoad LoadSettings(const ContentPaths &paths) {
     SettingsLoad result;
     Settings &s = result.settings;
     s.iniPath = paths.data(QStringLiteral("systxt/Set.ini"));
@@ -79,22 +75,20 @@ SettingsLoad LoadSettings(const ContentPaths &paths)
     return result;
 }
 
-bool WriteVoiceChoice(const Settings &settings, int voiceNumber)
-{
+bool WriteVoiceChoice(const Settings &settings, int voiceNumber) {
     IniFile ini;
     if (!ini.load(settings.iniPath))
         return false;
-    ini.setValue(QStringLiteral("BasicSet"), QStringLiteral("ispeek"), QString::number(voiceNumber));
+    ini.setValue(QStringLiteral("BasicSet"), QStringLiteral("ispeek"),
+                 QString::number(voiceNumber));
     return ini.save();
 }
 
-QString StartupFailureTitle()
-{
+QString StartupFailureTitle() {
     return QStringLiteral("程序错误！");
 }
 
-QString StartupFailureText()
-{
+QString StartupFailureText() {
     return QStringLiteral("无法载入软件所需资源！\r\r请重新安装软件，或联系客服QQ:") +
            QString::fromUtf16(SupportContactNumber);
 }

@@ -11,13 +11,13 @@ struct Settings {
     // DianDu: on opens the lesson module at start, off the word study module.
     bool lessonModuleAtStart = true;
     QString publisher = QStringLiteral("人民教育出版社"); // JiaoCai
-    QString editionCode = QStringLiteral("RJ");         // BanBen
-    QString gBegin = QStringLiteral("0");               // "0" or the book number of the one volume
-    QList<int> pageCounts;                              // page: five page counts
-    QStringList firstVolumePageLabels;                  // page1
-    int bookWidth = 1506;                               // ibook_Width
-    int bookHeight = 1050;                              // ibook_height
-    QString iniPath;                                    // where WriteVoiceChoice writes
+    QString editionCode = QStringLiteral("RJ");           // BanBen
+    QString gBegin = QStringLiteral("0"); // "0" or the book number of the one volume
+    QList<int> pageCounts;                // page: five page counts
+    QStringList firstVolumePageLabels;    // page1
+    int bookWidth = 1506;                 // ibook_Width
+    int bookHeight = 1050;                // ibook_height
+    QString iniPath;                      // where WriteVoiceChoice writes
 
     // True when GBegin names one book number instead of "0".
     bool singleVolumeMode() const;

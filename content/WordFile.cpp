@@ -10,14 +10,12 @@ namespace {
 
 constexpr int ExampleCount = 5;
 
-bool nameContains(const pugi::xml_node &node, const QByteArray &key)
-{
+bool nameContains(const pugi::xml_node &node, const QByteArray &key) {
     return std::string_view(node.name()).find(std::string_view(key.constData(), key.size())) !=
            std::string_view::npos;
 }
 
-bool parsePosition(const QString &text, int &position, QString *error)
-{
+bool parsePosition(const QString &text, int &position, QString *error) {
     bool ok = false;
     position = text.trimmed().toInt(&ok);
     if (!ok || position < 0) {
@@ -28,8 +26,7 @@ bool parsePosition(const QString &text, int &position, QString *error)
     return true;
 }
 
-pugi::xml_node recordAt(const XmlDocument &doc, const QString &positionText, QString *error)
-{
+pugi::xml_node recordAt(const XmlDocument &doc, const QString &positionText, QString *error) {
     int position = 0;
     if (!parsePosition(positionText, position, error))
         return {};
@@ -44,8 +41,7 @@ pugi::xml_node recordAt(const XmlDocument &doc, const QString &positionText, QSt
 
 // Attribute names come from code and from the content kit's command line; a name XML cannot
 // hold would make the saved file unreadable.
-bool isXmlName(const QByteArray &name)
-{
+bool isXmlName(const QByteArray &name) {
     if (name.isEmpty())
         return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -58,8 +54,7 @@ bool isXmlName(const QByteArray &name)
     return true;
 }
 
-int counterValue(const pugi::xml_node &node, const char *name)
-{
+int counterValue(const pugi::xml_node &node, const char *name) {
     bool ok = false;
     const int value = attributeText(node, name).trimmed().toInt(&ok);
     return ok ? value : 0;
@@ -67,18 +62,15 @@ int counterValue(const pugi::xml_node &node, const char *name)
 
 } // namespace
 
-QString UnitKey(int volume, int unit)
-{
+QString UnitKey(int volume, int unit) {
     return QStringLiteral("lesson%1%2").arg(volume).arg(unit, 2, 10, QLatin1Char('0'));
 }
 
-QString WordFileName(int volume)
-{
+QString WordFileName(int volume) {
     return QStringLiteral("hanzi%1.xml").arg(volume);
 }
 
-bool ReadUnitWords(const QString &path, const QString &unitKey, UnitWords &words, QString *error)
-{
+bool ReadUnitWords(const QString &path, const QString &unitKey, UnitWords &words, QString *error) {
     words = UnitWords();
     XmlDocument doc;
     if (!doc.load(path, error))
@@ -99,8 +91,7 @@ bool ReadUnitWords(const QString &path, const QString &unitKey, UnitWords &words
     return true;
 }
 
-QStringList ReadUnitField(const QString &path, const QString &unitKey, const QString &attribute)
-{
+QStringList ReadUnitField(const QString &path, const QString &unitKey, const QString &attribute) {
     XmlDocument doc;
     if (!doc.load(path))
         return {};
@@ -115,8 +106,7 @@ QStringList ReadUnitField(const QString &path, const QString &unitKey, const QSt
 }
 
 bool ReadExamples(const QString &path, const QString &position, Examples &examples,
-                  QString *error)
-{
+                  QString *error) {
     examples = Examples();
     XmlDocument doc;
     if (!doc.load(path, error))
@@ -128,7 +118,8 @@ bool ReadExamples(const QString &path, const QString &position, Examples &exampl
         const QByteArray n = QByteArray::number(i);
         examples.sentences.append(DecodeField(attributeText(record, "juzi" + n)));
         examples.translations.append(DecodeField(attributeText(record, "juyi" + n)));
-        const QStringList items = SplitDelimited(DecodeField(attributeText(record, "snd_juzi" + n)));
+        const QStringList items =
+            SplitDelimited(DecodeField(attributeText(record, "snd_juzi" + n)));
         examples.soundNames.append(items.value(0));
         examples.secondItems.append(items.value(1));
     }
@@ -137,8 +128,7 @@ bool ReadExamples(const QString &path, const QString &position, Examples &exampl
 
 bool UpdateWordRecord(const QString &path, const QString &position, const QString &name1,
                       const QString &value1, const QString &name2, const QString &value2,
-                      QString *error)
-{
+                      QString *error) {
     XmlDocument doc;
     if (!doc.load(path, error))
         return false;
@@ -168,8 +158,7 @@ bool UpdateWordRecord(const QString &path, const QString &position, const QStrin
     return doc.save(path, error);
 }
 
-bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *error)
-{
+bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *error) {
     records.clear();
     XmlDocument doc;
     if (!doc.load(path, error))
@@ -195,8 +184,7 @@ bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *e
 }
 
 bool SetRecordsAttribute(const QString &path, const QList<int> &positions, const QString &name,
-                         const QString &value, QString *error)
-{
+                         const QString &value, QString *error) {
     const QByteArray attribute = name.trimmed().toUtf8();
     if (!isXmlName(attribute)) {
         if (error)

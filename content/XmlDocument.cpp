@@ -1,46 +1,55 @@
 #include "content/XmlDocument.h"
 
+#include "content/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 
-constexpr unsigned ParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
-    pugi::parse_doctype;
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_declaration |
+                                  pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 // The declaration is written only when the file had one.
 constexpr unsigned SaveOptions = pugi::format_indent | pugi::format_no_declaration;
 
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
-    void write(const void *data, size_t size) override
-    {
+    void write(const void *data, size_t size) override {
         bytes.append(static_cast<const char *>(data), qsizetype(size));
     }
 };
 
 } // namespace
 
-bool XmlDocument::load(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        m_doc.reset();
-        return false;
+bool XmlDocument::load(const QString &path, QString *error) {
+    // pugixml reads the file itself: one buffer, parsed in place, no copy through QFile.
+#ifdef Q_OS_WIN
+    const pugi::xml_parse_result parsed =
+        m_doc.load_file(reinterpret_cast<const wchar_t *>(path.utf16()), ParseOptions);
+#else
+    const pugi::xml_parse_result parsed =
+        m_doc.load_file(QFile::encodeName(path).constData(), ParseOptions);
+#endif
+    if (parsed && m_doc.document_element()) {
+        m_sourceSize = QFileInfo(path).size();
+        return true;
     }
-    if (!loadFromString(file.readAll(), error)) {
-        if (error)
-            *error = path + QStringLiteral(": ") + *error;
-        return false;
+    if (error) {
+        if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        else if (parsed)
+            *error = QStringLiteral("%1: no document element").arg(path);
+        else
+            *error = QStringLiteral("%1: not valid XML (%2 at byte %3)")
+                         .arg(path, QString::fromUtf8(parsed.description()))
+                         .arg(parsed.offset);
     }
-    return true;
+    m_doc.reset();
+    return false;
 }
 
-bool XmlDocument::loadFromString(const QByteArray &xml, QString *error)
-{
+bool XmlDocument::loadFromString(const QByteArray &xml, QString *error) {
     const pugi::xml_parse_result parsed =
         m_doc.load_buffer(xml.constData(), size_t(xml.size()), ParseOptions);
     if (!parsed || !m_doc.document_element()) {
@@ -56,33 +65,17 @@ bool XmlDocument::loadFromString(const QByteArray &xml, QString *error)
     return true;
 }
 
-QByteArray XmlDocument::toBytes() const
-{
+QByteArray XmlDocument::toBytes() const {
     ByteWriter writer;
     m_doc.save(writer, "  ", SaveOptions, pugi::encoding_utf8);
     return writer.bytes;
 }
 
-bool XmlDocument::save(const QString &path, QString *error) const
-{
-    const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+bool XmlDocument::save(const QString &path, QString *error) const {
+    return WriteFileAtomically(path, toBytes(), error);
 }
 
-pugi::xml_node XmlDocument::childAt(int position) const
-{
+pugi::xml_node XmlDocument::childAt(int position) const {
     if (position < 0)
         return {};
     int index = 0;
@@ -94,13 +87,11 @@ pugi::xml_node XmlDocument::childAt(int position) const
     return {};
 }
 
-QString attributeText(const pugi::xml_node &node, const char *name)
-{
+QString attributeText(const pugi::xml_node &node, const char *name) {
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-void setAttributeText(pugi::xml_node node, const char *name, const QString &value)
-{
+void setAttributeText(pugi::xml_node node, const char *name, const QString &value) {
     pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute)
         attribute = node.append_attribute(name);

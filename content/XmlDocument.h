@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <pugixml.hpp>
 
 // One XML file, loaded for one operation. Declarations, comments, processing instructions and
@@ -25,6 +24,7 @@ public:
 
 private:
     pugi::xml_document m_doc;
+    qint64 m_sourceSize = 0;
 };
 
 // Helpers between pugixml's UTF-8 and QString.

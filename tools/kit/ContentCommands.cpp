@@ -10,37 +10,32 @@
 
 namespace {
 
-QString tabbed(const QStringList &fields)
-{
+QString tabbed(const QStringList &fields) {
     return fields.join(QLatin1Char('\t'));
 }
 
-int encode(const QStringList &args)
-{
+int encode(const QStringList &args) {
     if (args.size() != 1)
         return kit::usage(QStringLiteral("encode"), QStringLiteral("TEXT"));
     kit::print(EncodeField(args[0]));
     return kit::ExitOk;
 }
 
-int decode(const QStringList &args)
-{
+int decode(const QStringList &args) {
     if (args.size() != 1)
         return kit::usage(QStringLiteral("decode"), QStringLiteral("TEXT"));
     kit::print(DecodeField(args[0]));
     return kit::ExitOk;
 }
 
-int fileNameForm(const QStringList &args)
-{
+int fileNameForm(const QStringList &args) {
     if (args.size() != 1)
         return kit::usage(QStringLiteral("filename-form"), QStringLiteral("TEXT"));
     kit::print(FileNameForm(args[0]));
     return kit::ExitOk;
 }
 
-int words(const QStringList &args)
-{
+int words(const QStringList &args) {
     if (args.size() != 2)
         return kit::usage(QStringLiteral("words"), QStringLiteral("WORDFILE UNITKEY"));
     UnitWords unit;
@@ -48,12 +43,12 @@ int words(const QStringList &args)
     if (!ReadUnitWords(args[0], args[1], unit, &error))
         return kit::fail(error);
     for (qsizetype i = 0; i < unit.english.size(); ++i)
-        kit::printLine(tabbed({unit.english[i], unit.chinese[i], unit.phonetic[i], unit.positions[i]}));
+        kit::printLine(
+            tabbed({unit.english[i], unit.chinese[i], unit.phonetic[i], unit.positions[i]}));
     return kit::ExitOk;
 }
 
-int field(const QStringList &args)
-{
+int field(const QStringList &args) {
     if (args.size() != 3)
         return kit::usage(QStringLiteral("field"), QStringLiteral("WORDFILE UNITKEY ATTRIBUTE"));
     // ReadUnitField hides a missing file as an empty list, as the program wants; the tool
@@ -67,8 +62,7 @@ int field(const QStringList &args)
     return kit::ExitOk;
 }
 
-int examples(const QStringList &args)
-{
+int examples(const QStringList &args) {
     if (args.size() != 2)
         return kit::usage(QStringLiteral("examples"), QStringLiteral("WORDFILE POSITION"));
     Examples found;
@@ -82,21 +76,18 @@ int examples(const QStringList &args)
     return kit::ExitOk;
 }
 
-int update(const QStringList &args)
-{
+int update(const QStringList &args) {
     if (args.size() != 4 && args.size() != 6) {
         return kit::usage(QStringLiteral("update"),
                           QStringLiteral("WORDFILE POSITION NAME1 VALUE1 [NAME2 VALUE2]"));
     }
     QString error;
-    if (!UpdateWordRecord(args[0], args[1], args[2], args[3], args.value(4), args.value(5),
-                          &error))
+    if (!UpdateWordRecord(args[0], args[1], args[2], args[3], args.value(4), args.value(5), &error))
         return kit::fail(error);
     return kit::ExitOk;
 }
 
-int keyPoints(const QStringList &args)
-{
+int keyPoints(const QStringList &args) {
     if (args.size() != 2)
         return kit::usage(QStringLiteral("keypoints"), QStringLiteral("KEYPOINTSFILE UNITNUMBER"));
     bool ok = false;
@@ -112,8 +103,7 @@ int keyPoints(const QStringList &args)
     return kit::ExitOk;
 }
 
-int settings(const QStringList &args)
-{
+int settings(const QStringList &args) {
     if (args.size() != 1)
         return kit::usage(QStringLiteral("settings"), QStringLiteral("ROOT"));
     if (!QFileInfo(args[0]).isDir())
@@ -142,17 +132,27 @@ int settings(const QStringList &args)
 
 } // namespace
 
-QList<KitCommand> contentCommands()
-{
+QList<KitCommand> contentCommands() {
     return {
-        {QStringLiteral("encode"), QStringLiteral("TEXT"), QStringLiteral("the field codec text of TEXT"), encode},
-        {QStringLiteral("decode"), QStringLiteral("TEXT"), QStringLiteral("the text of a field codec text"), decode},
-        {QStringLiteral("filename-form"), QStringLiteral("TEXT"), QStringLiteral("the sound file name (without .mp3) of TEXT"), fileNameForm},
-        {QStringLiteral("words"), QStringLiteral("WORDFILE UNITKEY"), QStringLiteral("English, Chinese, yinbiao and record position of each word of a unit"), words},
-        {QStringLiteral("field"), QStringLiteral("WORDFILE UNITKEY ATTRIBUTE"), QStringLiteral("one decoded attribute of each word of a unit"), field},
-        {QStringLiteral("examples"), QStringLiteral("WORDFILE POSITION"), QStringLiteral("sentence, translation, sound name and second item of each example"), examples},
-        {QStringLiteral("update"), QStringLiteral("WORDFILE POSITION NAME1 VALUE1 [NAME2 VALUE2]"), QStringLiteral("count or set attributes of one record, as the program does"), update},
-        {QStringLiteral("keypoints"), QStringLiteral("KEYPOINTSFILE UNITNUMBER"), QStringLiteral("the key points of one unit"), keyPoints},
-        {QStringLiteral("settings"), QStringLiteral("ROOT"), QStringLiteral("the settings read from ROOT/Data/systxt/Set.ini"), settings},
+        {QStringLiteral("encode"), QStringLiteral("TEXT"),
+         QStringLiteral("the field codec text of TEXT"), encode},
+        {QStringLiteral("decode"), QStringLiteral("TEXT"),
+         QStringLiteral("the text of a field codec text"), decode},
+        {QStringLiteral("filename-form"), QStringLiteral("TEXT"),
+         QStringLiteral("the sound file name (without .mp3) of TEXT"), fileNameForm},
+        {QStringLiteral("words"), QStringLiteral("WORDFILE UNITKEY"),
+         QStringLiteral("English, Chinese, yinbiao and record position of each word of a unit"),
+         words},
+        {QStringLiteral("field"), QStringLiteral("WORDFILE UNITKEY ATTRIBUTE"),
+         QStringLiteral("one decoded attribute of each word of a unit"), field},
+        {QStringLiteral("examples"), QStringLiteral("WORDFILE POSITION"),
+         QStringLiteral("sentence, translation, sound name and second item of each example"),
+         examples},
+        {QStringLiteral("update"), QStringLiteral("WORDFILE POSITION NAME1 VALUE1 [NAME2 VALUE2]"),
+         QStringLiteral("count or set attributes of one record, as the program does"), update},
+        {QStringLiteral("keypoints"), QStringLiteral("KEYPOINTSFILE UNITNUMBER"),
+         QStringLiteral("the key points of one unit"), keyPoints},
+        {QStringLiteral("settings"), QStringLiteral("ROOT"),
+         QStringLiteral("the settings read from ROOT/Data/systxt/Set.ini"), settings},
     };
 }

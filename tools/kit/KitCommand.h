@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <cstdio>
 
 // One veltaro-kit command: its name, the arguments it takes, and the function that runs it.

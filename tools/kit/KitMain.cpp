@@ -1,19 +1,19 @@
 #include "tools/kit/ContentCommands.h"
 #include "tools/kit/KitCommand.h"
+#include "tools/kit/SoundCommands.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-QList<KitCommand> allCommands()
-{
+QList<KitCommand> allCommands() {
     QList<KitCommand> commands;
     commands += contentCommands();
+    commands += soundCommands();
     return commands;
 }
 
-void printHelp(const QList<KitCommand> &commands)
-{
+void printHelp(const QList<KitCommand> &commands) {
     kit::printLine(QStringLiteral("veltaro-kit: the Veltaro content author's tool\n\ncommands:"));
     for (const KitCommand &command : commands) {
         kit::printLine(QStringLiteral("  %1 %2").arg(command.name, command.arguments));
@@ -23,8 +23,7 @@ void printHelp(const QList<KitCommand> &commands)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const QList<KitCommand> commands = allCommands();
     QStringList arguments = QCoreApplication::arguments().mid(1);

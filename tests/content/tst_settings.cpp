@@ -1,0 +1,196 @@
+#include "content/ContentPaths.h"
+#include "content/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void pageCounts_data();
+    void pageCounts();
+    void basicKeys_data();
+    void basicKeys();
+    void missingFileIsStartupFailure();
+    void valuesReadBeforeFailureStay();
+    void gbkFileIsRead();
+    void writeVoiceChoiceKeepsOtherLines_data();
+    void writeVoiceChoiceKeepsOtherLines();
+    void writeVoiceChoiceKeepsGbkBytes();
+    void failureTextNamesSupportNumber();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString iniPath() const { return m_root->path() + QStringLiteral("/Data/systxt/Set.ini"); }
+    void writeIni(const QByteArray &bytes);
+    QByteArray readIni() const;
+};
+
+void SettingsTest::init() {
+    m_root = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(m_root->path() + QStringLiteral("/Data/systxt"));
+}
+
+void SettingsTest::writeIni(const QByteArray &bytes) {
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray SettingsTest::readIni() const {
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SettingsTest::pageCounts_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<int>>("counts");
+    const QList<int> five{40, 50, 60, 70, 80};
+    QTest::newRow("five with commas") << QByteArray("40,50,60,70,80") << true << five;
+    QTest::newRow("blanks separate too") << QByteArray("40 50, 60 ,70  80") << true << five;
+    QTest::newRow("six parts, sixth ignored") << QByteArray("40,50,60,70,80,x") << true << five;
+    QTest::newRow("four parts") << QByteArray("40,50,60,70") << false << QList<int>();
+    QTest::newRow("non-integer among first five")
+        << QByteArray("40,50,x,70,80") << false << QList<int>();
+    QTest::newRow("empty value") << QByteArray("") << false << QList<int>();
+}
+
+void SettingsTest::pageCounts() {
+    QFETCH(QByteArray, page);
+    QFETCH(bool, ok);
+    QFETCH(QList<int>, counts);
+    writeIni("[BasicSet]\r\nDianDu=1\r\n[Book]\r\npage=" + page + "\r\n");
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QCOMPARE(load.ok, ok);
+    QCOMPARE(load.settings.pageCounts, counts);
+}
+
+void SettingsTest::basicKeys_data() {
+    QTest::addColumn<QByteArray>("basicSet");
+    QTest::addColumn<bool>("lessonAtStart");
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("publisher");
+    QTest::addColumn<int>("singleBook");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    const QString rj = QStringLiteral("RJ");
+    const QString pep = QStringLiteral("人民教育出版社");
+    QTest::newRow("defaults") << QByteArray() << true << rj << pep << 0 << 1506 << 1050;
+    QTest::newRow("DianDu off") << QByteArray("DianDu=0") << false << rj << pep << 0 << 1506
+                                << 1050;
+    QTest::newRow("DianDu not an integer counts as on")
+        << QByteArray("DianDu=yes") << true << rj << pep << 0 << 1506 << 1050;
+    QTest::newRow("keys in any case, values trimmed")
+        << QByteArray("banben = WY \r\njiaocai= 演示社 ") << true << QStringLiteral("WY")
+        << QStringLiteral("演示社") << 0 << 1506 << 1050;
+    QTest::newRow("single volume")
+        << QByteArray("GBegin=15") << true << rj << pep << 15 << 1506 << 1050;
+    QTest::newRow("missing height keeps 1050")
+        << QByteArray("ibook_Width=1200") << true << rj << pep << 0 << 1200 << 1050;
+    QTest::newRow("non-integer width keeps 1506")
+        << QByteArray("ibook_Width=wide\r\nibook_height=900") << true << rj << pep << 0 << 1506
+        << 900;
+}
+
+void SettingsTest::basicKeys() {
+    QFETCH(QByteArray, basicSet);
+    QFETCH(bool, lessonAtStart);
+    QFETCH(QString, edition);
+    QFETCH(QString, publisher);
+    QFETCH(int, singleBook);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    writeIni("[BasicSet]\r\n" + basicSet + "\r\n[Book]\r\npage=1,2,3,4,5\r\npage1=目录, S1,1\r\n");
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(load.ok);
+    const Settings &s = load.settings;
+    QCOMPARE(s.lessonModuleAtStart, lessonAtStart);
+    QCOMPARE(s.editionCode, edition);
+    QCOMPARE(s.publisher, publisher);
+    QCOMPARE(s.singleBookNumber(), singleBook);
+    QCOMPARE(s.singleVolumeMode(), singleBook != 0);
+    QCOMPARE(s.bookWidth, width);
+    QCOMPARE(s.bookHeight, height);
+    QCOMPARE(s.firstVolumePageLabels,
+             (QStringList{QStringLiteral("目录"), QStringLiteral("S1"), QStringLiteral("1")}));
+}
+
+void SettingsTest::missingFileIsStartupFailure() {
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(!load.ok);
+    QCOMPARE(load.settings.editionCode, QStringLiteral("RJ"));
+}
+
+void SettingsTest::valuesReadBeforeFailureStay() {
+    writeIni("[BasicSet]\nBanBen=WY\nDianDu=0\n");
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(!load.ok);
+    QCOMPARE(load.settings.editionCode, QStringLiteral("WY"));
+    QVERIFY(!load.settings.lessonModuleAtStart);
+}
+
+void SettingsTest::gbkFileIsRead() {
+    QStringEncoder gbk("GBK");
+    writeIni(gbk.encode(
+        QStringLiteral("[BasicSet]\r\nJiaoCai=人民教育出版社\r\n[Book]\r\npage=1,2,3,4,5\r\n")));
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(load.ok);
+    QCOMPARE(load.settings.publisher, QStringLiteral("人民教育出版社"));
+}
+
+void SettingsTest::writeVoiceChoiceKeepsOtherLines_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replaces the key, CR LF kept")
+        << QByteArray(
+               "; 配置\r\n[BasicSet]\r\nDianDu=1\r\nispeek=3\r\n[Book]\r\npage=1,2,3,4,5\r\n")
+        << QByteArray(
+               "; 配置\r\n[BasicSet]\r\nDianDu=1\r\nispeek=0\r\n[Book]\r\npage=1,2,3,4,5\r\n");
+    QTest::newRow("adds the key at the end of the section")
+        << QByteArray("[BasicSet]\nDianDu=1\n\n[Book]\npage=1,2,3,4,5\n")
+        << QByteArray("[BasicSet]\nDianDu=1\nispeek=0\n\n[Book]\npage=1,2,3,4,5\n");
+    QTest::newRow("adds the section")
+        << QByteArray("[Book]\r\npage=1,2,3,4,5")
+        << QByteArray("[Book]\r\npage=1,2,3,4,5\r\n[BasicSet]\r\nispeek=0");
+    QTest::newRow("byte order mark and key case kept")
+        << QByteArray("\xEF\xBB\xBF[basicset]\r\nISPEEK=1\r\n")
+        << QByteArray("\xEF\xBB\xBF[basicset]\r\nispeek=0\r\n");
+}
+
+void SettingsTest::writeVoiceChoiceKeepsOtherLines() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    writeIni(before);
+    Settings settings;
+    settings.iniPath = iniPath();
+    QVERIFY(WriteVoiceChoice(settings, 0));
+    QCOMPARE(readIni(), after);
+}
+
+void SettingsTest::writeVoiceChoiceKeepsGbkBytes() {
+    QStringEncoder gbk("GBK");
+    const QByteArray before =
+        gbk.encode(QStringLiteral("[BasicSet]\r\nJiaoCai=人民教育出版社\r\nispeek=1\r\n"));
+    writeIni(before);
+    Settings settings;
+    settings.iniPath = iniPath();
+    QVERIFY(WriteVoiceChoice(settings, 0));
+    QByteArray expected = before;
+    expected.replace("ispeek=1", "ispeek=0");
+    QCOMPARE(readIni(), expected);
+}
+
+void SettingsTest::failureTextNamesSupportNumber() {
+    QCOMPARE(StartupFailureTitle(), QStringLiteral("程序错误！"));
+    QVERIFY(StartupFailureText().startsWith(
+        QStringLiteral("无法载入软件所需资源！\r\r请重新安装软件，或联系客服QQ:")));
+    QVERIFY(StartupFailureText().endsWith(QString::fromUtf16(SupportContactNumber)));
+}
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "tst_settings.moc"

@@ -1,0 +1,366 @@
+#include "content/FieldCodec.h"
+#include "content/WordFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+// A word file with a declaration, a comment and a processing instruction among the records, so
+// record positions count them as the program's DOM does.
+//   0 comment, 1 lesson101 apple, 2 lesson101 ice cream, 3 PI, 4 lesson1010 (belongs to 101),
+//   5 lesson110 (unit 10), 6 lesson102 with counters
+class WordFileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void unitKey_data();
+    void unitKey();
+    void readUnitWords_data();
+    void readUnitWords();
+    void readUnitWordsOfMissingFileEmptiesLists();
+    void readUnitField();
+    void readExamples();
+    void readExamplesOfBadPosition_data();
+    void readExamplesOfBadPosition();
+    void updateCounters_data();
+    void updateCounters();
+    void updateSetsOtherAttributes();
+    void updateKeepsTheRestOfTheFile();
+    void updateRejectsWhatWouldBreakTheFile_data();
+    void updateRejectsWhatWouldBreakTheFile();
+    void failedSaveLeavesOldFileWhole();
+    void readWordRecords();
+    void setRecordsAttributeSavesOnce();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QByteArray fileBytes() const;
+    QString attribute(int position, const char *name) const;
+};
+
+static QByteArray field(const QString &text) {
+    // Attributes keep the encoded line breaks as character references, as XML writers do.
+    return EncodeField(text).replace(QStringLiteral("\r\n"), QStringLiteral("&#13;&#10;")).toUtf8();
+}
+
+void WordFileTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("hanzi1.xml"));
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<words>\n"
+                     "  <!-- unit 1 -->\n";
+    xml += "  <lesson101_1 English=\"" + field(QStringLiteral("apple")) + "\" Chinese=\"" +
+           field(QStringLiteral("苹果")) + "\" yinbiao=\"ˈæpl\" info=\"" +
+           field(QStringLiteral("(n.名词)")) + "\" juzi1=\"" +
+           field(QStringLiteral("I like apples.")) + "\" juyi1=\"" +
+           field(QStringLiteral("我喜欢苹果。")) + "\" snd_juzi1=\"" +
+           field(QStringLiteral("s1 , t1")) + "\" snd_juzi2=\"" + field(QStringLiteral("s2")) +
+           "\" juzi2=\"" + field(QStringLiteral("An apple a day.")) + "\" juzi3=\"" +
+           field(QStringLiteral("This sentence is long enough to need more than one line.")) +
+           "\"/>\n";
+    xml += "  <lesson101_2 English=\"" + field(QStringLiteral("ice cream")) + "\" Chinese=\"" +
+           field(QStringLiteral("冰淇淋")) + "\" yinbiao=\"aɪs kriːm\"/>\n";
+    xml += "  <?marker keep me?>\n";
+    xml += "  <lesson1010_1 English=\"" + field(QStringLiteral("ten")) + "\" Chinese=\"" +
+           field(QStringLiteral("十")) + "\" yinbiao=\"ten\"/>\n";
+    xml += "  <lesson110_1 English=\"" + field(QStringLiteral("unit ten")) + "\" Chinese=\"" +
+           field(QStringLiteral("第十单元")) + "\" yinbiao=\"\"/>\n";
+    xml += "  <lesson102_1 English=\"" + field(QStringLiteral("pear")) + "\" Chinese=\"" +
+           field(QStringLiteral("梨")) +
+           "\" yinbiao=\"peə\" TestTotal=\"7\" TestRight=\"abc\" Fav=\"1\" extra=\"kept\"/>\n";
+    xml += "</words>\n";
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+}
+
+QByteArray WordFileTest::fileBytes() const {
+    QFile file(m_path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString WordFileTest::attribute(int position, const char *name) const {
+    QList<WordRecord> records;
+    if (!ReadWordRecords(m_path, records))
+        return QStringLiteral("<unreadable>");
+    for (const WordRecord &record : records) {
+        if (record.position != position)
+            continue;
+        const QString n = QString::fromLatin1(name);
+        if (n == u"TestTotal")
+            return QString::number(record.testTotal);
+        if (n == u"TestRight")
+            return QString::number(record.testRight);
+        if (n == u"Fav")
+            return record.fav;
+    }
+    return QStringLiteral("<none>");
+}
+
+void WordFileTest::unitKey_data() {
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("padded") << 1 << 3 << QStringLiteral("lesson103");
+    QTest::newRow("two digits") << 5 << 12 << QStringLiteral("lesson512");
+    QTest::newRow("volume 2 unit 4") << 2 << 4 << QStringLiteral("lesson204");
+}
+
+void WordFileTest::unitKey() {
+    QFETCH(int, volume);
+    QFETCH(int, unit);
+    QFETCH(QString, key);
+    QCOMPARE(UnitKey(volume, unit), key);
+}
+
+void WordFileTest::readUnitWords_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("positions");
+    QTest::newRow("unit 1 holds lesson1010 too")
+        << QStringLiteral("lesson101")
+        << QStringList{QStringLiteral("apple"), QStringLiteral("ice cream"), QStringLiteral("ten")}
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")};
+    QTest::newRow("unit 10 does not hold lesson1010")
+        << QStringLiteral("lesson110") << QStringList{QStringLiteral("unit ten")}
+        << QStringList{QStringLiteral("5")};
+    QTest::newRow("position counts comment and PI")
+        << QStringLiteral("lesson102") << QStringList{QStringLiteral("pear")}
+        << QStringList{QStringLiteral("6")};
+    QTest::newRow("unit without words")
+        << QStringLiteral("lesson105") << QStringList() << QStringList();
+}
+
+void WordFileTest::readUnitWords() {
+    QFETCH(QString, key);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, positions);
+    UnitWords words;
+    words.english = QStringList{QStringLiteral("stale")};
+    QVERIFY(ReadUnitWords(m_path, key, words));
+    QCOMPARE(words.english, english);
+    QCOMPARE(words.positions, positions);
+    QCOMPARE(words.chinese.size(), english.size());
+    QCOMPARE(words.phonetic.size(), english.size());
+    if (key == u"lesson101") {
+        QCOMPARE(words.chinese.first(), QStringLiteral("苹果"));
+        QCOMPARE(words.phonetic.first(), QStringLiteral("ˈæpl"));
+    }
+}
+
+void WordFileTest::readUnitWordsOfMissingFileEmptiesLists() {
+    UnitWords words;
+    words.english = QStringList{QStringLiteral("stale")};
+    words.positions = QStringList{QStringLiteral("3")};
+    QString error;
+    QVERIFY(!ReadUnitWords(m_dir->filePath(QStringLiteral("hanzi9.xml")),
+                           QStringLiteral("lesson101"), words, &error));
+    QVERIFY(words.english.isEmpty());
+    QVERIFY(words.positions.isEmpty());
+    QVERIFY(error.contains(QStringLiteral("hanzi9.xml")));
+
+    QFile broken(m_path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<words><lesson101 English=\"x\"");
+    broken.close();
+    QVERIFY(!ReadUnitWords(m_path, QStringLiteral("lesson101"), words, &error));
+    QVERIFY(words.isEmpty());
+}
+
+void WordFileTest::readUnitField() {
+    QCOMPARE(ReadUnitField(m_path, QStringLiteral("lesson101"), QStringLiteral("info")),
+             (QStringList{QStringLiteral("(n.名词)"), QString(), QString()}));
+    QCOMPARE(ReadUnitField(m_path, QStringLiteral("lesson102"), QStringLiteral("yinbiao")),
+             QStringList{QStringLiteral("peə")});
+    QVERIFY(ReadUnitField(m_dir->filePath(QStringLiteral("none.xml")), QStringLiteral("lesson101"),
+                          QStringLiteral("info"))
+                .isEmpty());
+}
+
+void WordFileTest::readExamples() {
+    Examples examples;
+    QVERIFY(ReadExamples(m_path, QStringLiteral("1"), examples));
+    QCOMPARE(examples.sentences.size(), 5);
+    QCOMPARE(examples.translations.size(), 5);
+    QCOMPARE(examples.soundNames.size(), 5);
+    QCOMPARE(examples.secondItems.size(), 5);
+    QCOMPARE(examples.sentences[0], QStringLiteral("I like apples."));
+    QCOMPARE(examples.translations[0], QStringLiteral("我喜欢苹果。"));
+    QCOMPARE(examples.soundNames[0], QStringLiteral("s1"));
+    QCOMPARE(examples.secondItems[0], QStringLiteral("t1"));
+    QCOMPARE(examples.sentences[1], QStringLiteral("An apple a day."));
+    QCOMPARE(examples.soundNames[1], QStringLiteral("s2"));
+    QCOMPARE(examples.secondItems[1], QString());
+    QCOMPARE(examples.sentences[4], QString());
+}
+
+void WordFileTest::readExamplesOfBadPosition_data() {
+    QTest::addColumn<QString>("position");
+    QTest::newRow("comment node") << QStringLiteral("0");
+    QTest::newRow("past the end") << QStringLiteral("7");
+    QTest::newRow("negative") << QStringLiteral("-1");
+    QTest::newRow("not a number") << QStringLiteral("one");
+}
+
+void WordFileTest::readExamplesOfBadPosition() {
+    QFETCH(QString, position);
+    Examples examples;
+    QString error;
+    QVERIFY(!ReadExamples(m_path, position, examples, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(examples.sentences.isEmpty());
+}
+
+void WordFileTest::updateCounters_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("fav");
+    const QString tt = QStringLiteral("TestTotal"), tr = QStringLiteral("TestRight");
+    const QString fav = QStringLiteral("Fav"), one = QStringLiteral("1");
+    QTest::newRow("right answer on a fresh record")
+        << 1 << QStringList{tr, one, tt, one} << QStringLiteral("1") << QStringLiteral("1")
+        << QString();
+    QTest::newRow("value of a counter pair is ignored")
+        << 1 << QStringList{tr, QStringLiteral("5"), tt, QString()} << QStringLiteral("1")
+        << QStringLiteral("1") << QString();
+    QTest::newRow("wrong answer into the new-word book")
+        << 2 << QStringList{fav, one, tt, one} << QStringLiteral("1") << QStringLiteral("0") << one;
+    QTest::newRow("wrong answer, empty first pair")
+        << 2 << QStringList{QString(), QString(), tt, one} << QStringLiteral("1")
+        << QStringLiteral("0") << QString();
+    QTest::newRow("blank name skipped") << 2 << QStringList{QStringLiteral("   "), one, tt, one}
+                                        << QStringLiteral("1") << QStringLiteral("0") << QString();
+    QTest::newRow("existing counter counted up, non-numeric counts as 0")
+        << 6 << QStringList{tr, one, tt, one} << QStringLiteral("8") << QStringLiteral("1") << one;
+    QTest::newRow("Fav set again stays 1") << 6 << QStringList{fav, one, QString(), QString()}
+                                           << QStringLiteral("7") << QStringLiteral("0") << one;
+    QTest::newRow("name with surrounding blanks")
+        << 1 << QStringList{QStringLiteral(" TestTotal "), QString(), QString(), QString()}
+        << QStringLiteral("1") << QStringLiteral("0") << QString();
+}
+
+void WordFileTest::updateCounters() {
+    QFETCH(int, position);
+    QFETCH(QStringList, pairs);
+    QFETCH(QString, total);
+    QFETCH(QString, right);
+    QFETCH(QString, fav);
+    QVERIFY(UpdateWordRecord(m_path, QString::number(position), pairs[0], pairs[1], pairs[2],
+                             pairs[3]));
+    QCOMPARE(attribute(position, "TestTotal"), total);
+    QCOMPARE(attribute(position, "TestRight"), right);
+    QCOMPARE(attribute(position, "Fav"), fav);
+}
+
+void WordFileTest::updateSetsOtherAttributes() {
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("6"), QStringLiteral("Fav"), QString(),
+                             QString(), QString()));
+    QCOMPARE(attribute(6, "Fav"), QString());
+    QList<WordRecord> records;
+    QVERIFY(ReadWordRecords(m_path, records));
+    QVERIFY(!records.last().isNewWord());
+    // Counting twice reads back the first update.
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("4"), QStringLiteral("TestTotal"), {}, {}, {}));
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("4"), QStringLiteral("TestTotal"), {}, {}, {}));
+    QCOMPARE(attribute(4, "TestTotal"), QStringLiteral("2"));
+}
+
+void WordFileTest::updateKeepsTheRestOfTheFile() {
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("6"), QStringLiteral("TestTotal"), QString(),
+                             QString(), QString()));
+    const QByteArray saved = fileBytes();
+    QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QCOMPARE(saved.count("<?xml"), 1);
+    QVERIFY(saved.contains("<!-- unit 1 -->"));
+    QVERIFY(saved.contains("<?marker keep me?>"));
+    QVERIFY(saved.contains("extra=\"kept\""));
+    QVERIFY(saved.indexOf("lesson101_1") < saved.indexOf("lesson101_2"));
+    QVERIFY(saved.indexOf("lesson101_2") < saved.indexOf("marker"));
+    // Positions and fields survive the save unchanged.
+    UnitWords words;
+    QVERIFY(ReadUnitWords(m_path, QStringLiteral("lesson101"), words));
+    QCOMPARE(words.positions,
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+    QCOMPARE(words.chinese.first(), QStringLiteral("苹果"));
+    Examples examples;
+    QVERIFY(ReadExamples(m_path, QStringLiteral("1"), examples));
+    QCOMPARE(examples.sentences[0], QStringLiteral("I like apples."));
+    QCOMPARE(examples.sentences[2],
+             QStringLiteral("This sentence is long enough to need more than one line."));
+    // The encoded line breaks are still there after the save.
+    QVERIFY(saved.contains("&#13;&#10;") || saved.contains("&#xD;&#xA;"));
+}
+
+void WordFileTest::updateRejectsWhatWouldBreakTheFile_data() {
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("comment position") << QStringLiteral("0") << QStringLiteral("Fav");
+    QTest::newRow("past the end") << QStringLiteral("99") << QStringLiteral("Fav");
+    QTest::newRow("not a number") << QStringLiteral("x") << QStringLiteral("Fav");
+    QTest::newRow("name XML cannot hold") << QStringLiteral("1") << QStringLiteral("a b");
+    QTest::newRow("name with quote") << QStringLiteral("1") << QStringLiteral("x\"y");
+}
+
+void WordFileTest::updateRejectsWhatWouldBreakTheFile() {
+    QFETCH(QString, position);
+    QFETCH(QString, name);
+    const QByteArray before = fileBytes();
+    QString error;
+    QVERIFY(!UpdateWordRecord(m_path, position, name, QStringLiteral("1"), QString(), QString(),
+                              &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(fileBytes(), before);
+}
+
+void WordFileTest::failedSaveLeavesOldFileWhole() {
+    // A file-size limit makes the write fail part way, as a full disk does.
+    const QByteArray before = fileBytes();
+    QVERIFY(before.size() > 600);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("TestRight"),
+                                        QString(), QStringLiteral("TestTotal"), QString());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!saved);
+    QCOMPARE(fileBytes(), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("hanzi1.xml")});
+}
+
+void WordFileTest::readWordRecords() {
+    QList<WordRecord> records;
+    QVERIFY(ReadWordRecords(m_path, records));
+    QCOMPARE(records.size(), 5);
+    QCOMPARE(records[0].position, 1);
+    QCOMPARE(records[0].english, QStringLiteral("apple"));
+    QCOMPARE(records[0].info, QStringLiteral("(n.名词)"));
+    QVERIFY(records[2].belongsTo(QStringLiteral("lesson101")));
+    QCOMPARE(records[4].position, 6);
+    QCOMPARE(records[4].testTotal, 7);
+    QCOMPARE(records[4].testRight, 0);
+    QVERIFY(records[4].isNewWord());
+    QVERIFY(!records[0].isNewWord());
+    QVERIFY(!ReadWordRecords(m_dir->filePath(QStringLiteral("none.xml")), records));
+    QVERIFY(records.isEmpty());
+}
+
+void WordFileTest::setRecordsAttributeSavesOnce() {
+    QVERIFY(SetRecordsAttribute(m_path, {1, 0, 4, 42}, QStringLiteral("Fav"), QStringLiteral("1")));
+    QCOMPARE(attribute(1, "Fav"), QStringLiteral("1"));
+    QCOMPARE(attribute(4, "Fav"), QStringLiteral("1"));
+    QCOMPARE(attribute(2, "Fav"), QString());
+    QVERIFY(fileBytes().contains("<!-- unit 1 -->"));
+    QVERIFY(!SetRecordsAttribute(m_dir->filePath(QStringLiteral("none.xml")), {1},
+                                 QStringLiteral("Fav"), QStringLiteral("1")));
+}
+
+QTEST_GUILESS_MAIN(WordFileTest)
+#include "tst_wordfile.moc"

@@ -1,0 +1,170 @@
+#include "content/FieldCodec.h"
+#include "content/WordFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the real veltaro-kit on small files and checks what it prints and how it exits.
+class KitContentCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void commands_data();
+    void commands();
+    void updateCountsAndReportsFailure();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run kit(const QStringList &arguments) const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_wordFile;
+};
+
+KitContentCommandsTest::Run KitContentCommandsTest::kit(const QStringList &arguments) const {
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(VELTARO_KIT), arguments);
+    Run run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void KitContentCommandsTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_wordFile = m_dir->filePath(QStringLiteral("hanzi1.xml"));
+    const auto f = [](const QString &text) {
+        return EncodeField(text).toUtf8();
+    };
+    QFile file(m_wordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<words><!-- c --><lesson101_1 English=\"" + f(QStringLiteral("apple")) +
+               "\" Chinese=\"" + f(QStringLiteral("苹果")) + "\" yinbiao=\"ˈæpl\" info=\"" +
+               f(QStringLiteral("(n.名词)")) + "\" juzi1=\"" + f(QStringLiteral("I like apples.")) +
+               "\" juyi1=\"" + f(QStringLiteral("我喜欢苹果。")) + "\" snd_juzi1=\"" +
+               f(QStringLiteral("\"s 1\",t1")) + "\"/><lesson102_1 English=\"" +
+               f(QStringLiteral("pear")) + "\" Chinese=\"" + f(QStringLiteral("梨")) +
+               "\" yinbiao=\"peə\"/></words>");
+    file.close();
+    QDir().mkpath(m_dir->filePath(QStringLiteral("good/Data/systxt")));
+    QFile ini(m_dir->filePath(QStringLiteral("good/Data/systxt/Set.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[BasicSet]\r\nDianDu=0\r\nBanBen=RJ\r\n[Book]\r\npage=10,11,12,13,14\r\n");
+    ini.close();
+    QDir().mkpath(m_dir->filePath(QStringLiteral("bad")));
+    QFile keyPoints(m_dir->filePath(QStringLiteral("book13_dyzs.xml")));
+    QVERIFY(keyPoints.open(QIODevice::WriteOnly));
+    keyPoints.write("<r><lesson2 LessonInfo=\"" + f(QStringLiteral("一般现在时")) + "\"/></r>");
+}
+
+void KitContentCommandsTest::commands_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // exact output; for failures a part of the error
+    const QString words = QStringLiteral("hanzi1.xml");
+    QTest::newRow("encode adds no newline")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("abc")} << 0
+        << QStringLiteral("YWJj");
+    QTest::newRow("encode 57 bytes ends with CR LF")
+        << QStringList{QStringLiteral("encode"), QString(57, u'a')} << 0
+        << QString(QString(76, u'Y').replace(QStringLiteral("YYYY"), QStringLiteral("YWFh")) +
+                   QStringLiteral("\r\n"));
+    QTest::newRow("decode") << QStringList{QStringLiteral("decode"), QStringLiteral("6Iu55p6c")}
+                            << 0 << QStringLiteral("苹果");
+    QTest::newRow("filename-form")
+        << QStringList{QStringLiteral("filename-form"), QStringLiteral("How are you?")} << 0
+        << QStringLiteral("SG93IGFyZSB5b3U(z)");
+    QTest::newRow("words") << QStringList{QStringLiteral("words"), words,
+                                          QStringLiteral("lesson101")}
+                           << 0 << QStringLiteral("apple\t苹果\tˈæpl\t1\n");
+    QTest::newRow("field") << QStringList{QStringLiteral("field"), words,
+                                          QStringLiteral("lesson101"), QStringLiteral("info")}
+                           << 0 << QStringLiteral("(n.名词)\n");
+    QTest::newRow("examples") << QStringList{QStringLiteral("examples"), words, QStringLiteral("1")}
+                              << 0
+                              << QStringLiteral("I like apples.\t我喜欢苹果。\ts 1\tt1\n") +
+                                     QStringLiteral("\t\t\t\n").repeated(4);
+    QTest::newRow("keypoints") << QStringList{QStringLiteral("keypoints"),
+                                              QStringLiteral("book13_dyzs.xml"),
+                                              QStringLiteral("2")}
+                               << 0 << QStringLiteral("一般现在时\n");
+    QTest::newRow("settings") << QStringList{QStringLiteral("settings"), QStringLiteral("good")}
+                              << 0 << QStringLiteral("DianDu\t0\n");
+    QTest::newRow("settings start-up failure")
+        << QStringList{QStringLiteral("settings"), QStringLiteral("bad")} << 1
+        << QStringLiteral("程序错误！");
+    QTest::newRow("words of missing file")
+        << QStringList{QStringLiteral("words"), QStringLiteral("none.xml"),
+                       QStringLiteral("lesson101")}
+        << 1 << QStringLiteral("none.xml");
+    QTest::newRow("examples at a comment")
+        << QStringList{QStringLiteral("examples"), words, QStringLiteral("0")} << 1
+        << QStringLiteral("position 0");
+    QTest::newRow("keypoints of a missing unit")
+        << QStringList{QStringLiteral("keypoints"), QStringLiteral("book13_dyzs.xml"),
+                       QStringLiteral("3")}
+        << 1 << QStringLiteral("unit 3");
+    QTest::newRow("bad XML") << QStringList{QStringLiteral("words"),
+                                            QStringLiteral("book13_dyzs.xml.broken"),
+                                            QStringLiteral("x")}
+                             << 1 << QStringLiteral("book13_dyzs.xml.broken");
+    QTest::newRow("wrong argument count")
+        << QStringList{QStringLiteral("words"), words} << 2 << QStringLiteral("usage");
+    QTest::newRow("unknown command")
+        << QStringList{QStringLiteral("frobnicate")} << 2 << QStringLiteral("unknown command");
+}
+
+void KitContentCommandsTest::commands() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFile broken(m_dir->filePath(QStringLiteral("book13_dyzs.xml.broken")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<r><unclosed");
+    broken.close();
+    const Run run = kit(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(run.err.contains(out), qPrintable(run.err));
+    } else if (arguments.first() == u"settings") {
+        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("page\t10,11,12,13,14\n")));
+    } else {
+        QCOMPARE(run.out, out);
+    }
+}
+
+void KitContentCommandsTest::updateCountsAndReportsFailure() {
+    Run run =
+        kit({QStringLiteral("update"), m_wordFile, QStringLiteral("1"), QStringLiteral("TestRight"),
+             QStringLiteral("1"), QStringLiteral("TestTotal"), QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 0);
+    QList<WordRecord> records;
+    QVERIFY(ReadWordRecords(m_wordFile, records));
+    QCOMPARE(records[0].testRight, 1);
+    QCOMPARE(records[0].testTotal, 1);
+
+    run = kit({QStringLiteral("update"), m_wordFile, QStringLiteral("2"), QStringLiteral("Fav"),
+               QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(ReadWordRecords(m_wordFile, records));
+    QVERIFY(records[1].isNewWord());
+
+    run = kit({QStringLiteral("update"), m_wordFile, QStringLiteral("9"), QStringLiteral("Fav"),
+               QStringLiteral("1")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("position 9")));
+}
+
+QTEST_GUILESS_MAIN(KitContentCommandsTest)
+#include "tst_kitcontentcommands.moc"

@@ -1,0 +1,164 @@
+#include "tools/kit/SoundCommands.h"
+
+#include "common/Dialogs.h"
+#include "sound/AudioEngine.h"
+#include "sound/ChannelSlot.h"
+#include "sound/LessonChannel.h"
+#include "sound/VoiceRecorder.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Runs the event loop (so the engine's timers work) until `done` holds or `timeoutMs` passes.
+void runUntil(const std::function<bool()> &done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
+}
+
+// The device plays what it was handed after the stream has ended; let that drain.
+void drainOutput(const AudioEngine &engine) {
+    const int blockMs = engine.outputBufferFrames() * 1000 / 44100;
+    runUntil([] { return false; }, 3 * blockMs + 50);
+}
+
+bool parseSeconds(const QString &text, double &seconds) {
+    bool ok = false;
+    seconds = text.toDouble(&ok);
+    return ok && seconds >= 0;
+}
+
+int play(const QStringList &args) {
+    const QString usageText = QStringLiteral("FILE [START END]");
+    if (args.size() != 1 && args.size() != 3)
+        return kit::usage(QStringLiteral("play"), usageText);
+    const QString path = args[0];
+    double start = 0;
+    double end = 0;
+    const bool span = args.size() == 3;
+    if (span && (!parseSeconds(args[1], start) || !parseSeconds(args[2], end)))
+        return kit::usage(QStringLiteral("play"), usageText);
+    if (!QFileInfo(path).isFile())
+        return kit::fail(QStringLiteral("no such file: %1").arg(path));
+
+    AudioEngine engine;
+    if (!engine.open())
+        return kit::fail(QStringLiteral("the audio output could not be opened"));
+    QElapsedTimer clock;
+    clock.start();
+    if (span) {
+        LessonChannel channel(engine);
+        if (!channel.PlayLessonSpan(path, start, end)) {
+            return kit::fail(
+                QStringLiteral("nothing played: %1 is not a sound file, or the span %2..%3 is "
+                               "empty or outside it")
+                    .arg(path, args[1], args[2]));
+        }
+        runUntil([&] { return !channel.slot().isPlaying(); }, std::numeric_limits<int>::max());
+    } else {
+        ChannelSlot slot(engine);
+        PlaySoundFile(slot, path);
+        if (!slot.handle())
+            return kit::fail(QStringLiteral("nothing played: %1 is not a sound file").arg(path));
+        runUntil([&] { return !slot.isPlaying(); }, std::numeric_limits<int>::max());
+    }
+    drainOutput(engine);
+    kit::printLine(QStringLiteral("played %1 s").arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2));
+    return kit::ExitOk;
+}
+
+// Boxes of the recorder become messages on standard error; the save dialog answers with the
+// file named on the command line.
+class KitDialogs : public Dialogs {
+public:
+    explicit KitDialogs(QString fileName)
+        : m_fileName(std::move(fileName)) {}
+
+    int failures = 0;
+
+    void information(QWidget *, const QString &title, const QString &text) override {
+        kit::fail(title + QLatin1Char(' ') + QString(text).replace(u'\r', u' '));
+        ++failures;
+    }
+    bool question(QWidget *, const QString &, const QString &) override { return true; }
+    void error(QWidget *, const QString &, const QString &text) override {
+        kit::fail(text);
+        ++failures;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &,
+                         const QString &) override {
+        return m_fileName;
+    }
+    std::optional<QColor> color(QWidget *, const QColor &) override { return std::nullopt; }
+
+private:
+    QString m_fileName;
+};
+
+int record(const QStringList &args) {
+    const QString usageText = QStringLiteral("OUT.wav SECONDS");
+    double seconds = 0;
+    if (args.size() != 2 || !parseSeconds(args[1], seconds))
+        return kit::usage(QStringLiteral("record"), usageText);
+    if (seconds < 0.5 || seconds > 3600)
+        return kit::fail(QStringLiteral("SECONDS must lie between 0.5 and 3600"));
+
+    AudioEngine engine;
+    if (!engine.open())
+        return kit::fail(QStringLiteral("the audio output could not be opened"));
+    if (!engine.openRecording()) {
+        return kit::fail(QStringLiteral("recording is unavailable: the default recording "
+                                        "device could not be opened"));
+    }
+    KitDialogs dialogs(args[0]);
+    // The word table's recorder: a poll every 100 ms; the kit, not the bar, ends the recording.
+    VoiceRecorder recorder(engine, dialogs, RecorderWindow::WordTable, true);
+    if (!recorder.setUp() || !recorder.isAvailable())
+        return kit::fail(QStringLiteral("recording is unavailable: no usable recording input"));
+    recorder.setBarLimit(std::numeric_limits<int>::max());
+    const QString input = recorder.inputNames().value(recorder.chosenInput());
+
+    recorder.bRecordClick();
+    if (!recorder.isRecording())
+        return kit::ExitFailure; // the recorder has said why
+    runUntil([] { return false; }, int(seconds * 1000));
+    recorder.bRecordClick();
+    if (dialogs.failures)
+        return kit::ExitFailure;
+    recorder.bSaveClick();
+    if (dialogs.failures)
+        return kit::ExitFailure;
+    const qint64 bytes = recorder.bufferSize();
+    kit::printLine(QStringLiteral("recorded %1 s (%2 bytes) from \"%3\" into %4")
+                       .arg(double(bytes - 44) / 176400.0, 0, 'f', 2)
+                       .arg(bytes)
+                       .arg(input, args[0]));
+    return kit::ExitOk;
+}
+
+} // namespace
+
+QList<KitCommand> soundCommands() {
+    return {
+        {QStringLiteral("play"), QStringLiteral("FILE [START END]"),
+         QStringLiteral("play a sound file, or the span START..END seconds of it as the lesson "
+                        "viewer does (END 0: to the end); returns when it has finished"),
+         &play},
+        {QStringLiteral("record"), QStringLiteral("OUT.wav SECONDS"),
+         QStringLiteral("record SECONDS from the default recording input and save the WAV"),
+         &record},
+    };
+}

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -19,15 +20,45 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int DecodeChunkFrames = 1024;
 
-// The bytes libsndfile decodes from: a file mapped into memory, or an image held in memory.
-// Decoding from memory keeps long mp3 files quick to seek: the decoder scans frame headers
-// up to the target, and through the file system that costs a read call per frame.
+// The bytes libsndfile decodes from: an image held in memory, or a file read through a window
+// of its own. Seeking into a long mp3 makes the decoder walk every frame before the target;
+// through the window that costs one read call per 64 KiB instead of one per frame, and unlike
+// a memory mapping it cannot fault when the file changes underneath.
 struct Source {
-    QByteArray bytes;
-    std::unique_ptr<QFile> file; // keeps the mapping alive
-    const char *data = nullptr;
+    static constexpr qint64 WindowSize = 64 * 1024;
+
+    QByteArray bytes; // the image, or the file's window
+    std::unique_ptr<QFile> file;
     sf_count_t size = 0;
     sf_count_t offset = 0;
+    sf_count_t windowStart = 0;
+    sf_count_t windowLength = 0;
+
+    sf_count_t read(char *out, sf_count_t count) {
+        count = std::clamp<sf_count_t>(count, 0, std::max<sf_count_t>(0, size - offset));
+        if (!file) {
+            std::memcpy(out, bytes.constData() + offset, size_t(count));
+            offset += count;
+            return count;
+        }
+        sf_count_t done = 0;
+        while (done < count) {
+            if (offset < windowStart || offset >= windowStart + windowLength) {
+                if (!file->seek(offset))
+                    break;
+                const qint64 got = file->read(bytes.data(), WindowSize);
+                windowStart = offset;
+                windowLength = std::max<qint64>(got, 0);
+                if (windowLength == 0)
+                    break;
+            }
+            const sf_count_t n = std::min(count - done, windowStart + windowLength - offset);
+            std::memcpy(out + done, bytes.constData() + (offset - windowStart), size_t(n));
+            done += n;
+            offset += n;
+        }
+        return done;
+    }
 };
 
 sf_count_t sourceLength(void *user) {
@@ -49,12 +80,7 @@ sf_count_t sourceSeek(sf_count_t offset, int whence, void *user) {
 }
 
 sf_count_t sourceRead(void *buffer, sf_count_t count, void *user) {
-    auto *source = static_cast<Source *>(user);
-    const sf_count_t available = std::max<sf_count_t>(0, source->size - source->offset);
-    const sf_count_t n = std::clamp<sf_count_t>(count, 0, available);
-    std::memcpy(buffer, source->data + source->offset, size_t(n));
-    source->offset += n;
-    return n;
+    return static_cast<Source *>(user)->read(static_cast<char *>(buffer), count);
 }
 
 sf_count_t sourceWrite(const void *, sf_count_t, void *) {
@@ -67,28 +93,20 @@ sf_count_t sourceTell(void *user) {
 
 SF_VIRTUAL_IO sourceIo = {sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
 
-std::unique_ptr<Source> mapFile(const QString &path) {
+std::unique_ptr<Source> readFile(const QString &path) {
     auto source = std::make_unique<Source>();
     source->file = std::make_unique<QFile>(path);
-    if (!source->file->open(QIODevice::ReadOnly) || source->file->size() <= 0)
+    if (!source->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        source->file->size() <= 0)
         return nullptr;
     source->size = source->file->size();
-    if (uchar *mapped = source->file->map(0, source->size)) {
-        source->data = reinterpret_cast<const char *>(mapped);
-    } else {
-        source->bytes = source->file->readAll();
-        if (source->bytes.size() != source->size)
-            return nullptr;
-        source->data = source->bytes.constData();
-        source->file.reset();
-    }
+    source->bytes.resize(Source::WindowSize);
     return source;
 }
 
 std::unique_ptr<Source> holdImage(const QByteArray &image) {
     auto source = std::make_unique<Source>();
     source->bytes = image;
-    source->data = source->bytes.constData();
     source->size = source->bytes.size();
     return source;
 }
@@ -192,6 +210,9 @@ struct Stream {
         framePosition = frame;
         primed = atEnd = nextMissing = false;
         phase = 0;
+        // Decoding the first block here, on the caller's thread, keeps the decoder's catching
+        // up after a seek out of the device's time budget.
+        prime();
     }
 
     void prime() {
@@ -266,6 +287,8 @@ struct AudioEngine::Private {
     std::map<SoundHandle, std::shared_ptr<Stream>> streams;
     std::vector<int> mixBuffer;
     OutputTap tap;
+    mutable std::mutex statsLock;
+    MixStats stats;
 
     bool recordingOpen = false;
     std::vector<Input> inputs;
@@ -307,6 +330,8 @@ struct AudioEngine::Private {
     bool holdSdlAudio() {
         if (sdlAudioHeld)
             return true;
+        // The name the sound server shows for our streams (instead of "SDL Application").
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Veltaro");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlAudioHeld = true;
@@ -339,6 +364,7 @@ struct AudioEngine::Private {
     }
 
     void mix(Uint8 *out, int byteCount) {
+        const auto started = std::chrono::steady_clock::now();
         const int frameCount = byteCount / (OutputChannels * 2);
         mixBuffer.assign(size_t(frameCount) * OutputChannels, 0);
         {
@@ -354,6 +380,15 @@ struct AudioEngine::Private {
         auto *samples = reinterpret_cast<qint16 *>(out);
         for (size_t i = 0; i < mixBuffer.size(); ++i)
             samples[i] = qint16(std::clamp(mixBuffer[i], -32768, 32767));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        {
+            std::lock_guard guard(statsLock);
+            ++stats.blocks;
+            stats.totalMs += ms;
+            stats.maxMs = std::max(stats.maxMs, ms);
+        }
         if (tap)
             tap(samples, frameCount);
     }
@@ -484,6 +519,23 @@ void AudioEngine::setOutputTap(OutputTap tap) {
         SDL_UnlockAudioDevice(d->output);
 }
 
+QString AudioEngine::outputDriver() const {
+    if (!d->output)
+        return {};
+    const char *name = SDL_GetCurrentAudioDriver();
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+AudioEngine::MixStats AudioEngine::mixStats() const {
+    std::lock_guard guard(d->statsLock);
+    return d->stats;
+}
+
+void AudioEngine::resetMixStats() {
+    std::lock_guard guard(d->statsLock);
+    d->stats = MixStats();
+}
+
 bool AudioEngine::openRecording() {
     d->error = AudioError::Ok;
     if (d->recordingOpen)
@@ -579,7 +631,7 @@ SoundHandle AudioEngine::createFileStream(const QString &path) {
     }
     std::unique_ptr<Decoder> decoder = d->takeCachedDecoder(file);
     if (!decoder) {
-        decoder = openDecoder(mapFile(path), d->error);
+        decoder = openDecoder(readFile(path), d->error);
         if (!decoder)
             return 0;
         decoder->path = file.absoluteFilePath();

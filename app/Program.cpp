@@ -19,7 +19,6 @@
 std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dialogs, Random &random,
                                         ProgramSound &sound) {
     QApplication::setApplicationName(QStringLiteral("Veltaro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Veltaro"));
     InstallFontSubstitutions();
     // The interface is Chinese: one CJK family (which has Latin letters too) for every text
     // spares looking up fallback fonts for each Chinese character.

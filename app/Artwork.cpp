@@ -279,18 +279,21 @@ QPixmap FramePicture(ModuleLayout::FramePiece piece, QSize size) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor glow(255, 220, 90, 230);
+    const QColor halo(255, 220, 90, 70);
     const QColor fade(255, 220, 90, 0);
     const QRectF r(QPointF(0, 0), QSizeF(image.size()));
     // The glow is brightest where the frame meets the tile and fades outwards.
     auto linear = [&](QPointF from, QPointF to) {
         QLinearGradient g(from, to);
         g.setColorAt(0, fade);
+        g.setColorAt(0.6, halo);
         g.setColorAt(1, glow);
         p.fillRect(r, g);
     };
     auto radial = [&](QPointF centre) {
-        QRadialGradient g(centre, FrameCorner);
+        QRadialGradient g(centre, FrameCorner - 2);
         g.setColorAt(0, glow);
+        g.setColorAt(0.4, halo);
         g.setColorAt(1, fade);
         p.fillRect(r, g);
     };

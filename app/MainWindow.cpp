@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -79,6 +80,10 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setIndentation(18);
     m_tree->setMinimumWidth(150);
+    // Long unit names scroll sideways instead of being cut short.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->setTextElideMode(Qt::ElideNone);
     {
         // The chosen unit stays marked while the learner works elsewhere.
         QPalette palette = m_tree->palette();
@@ -86,7 +91,7 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
             palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
         m_tree->setPalette(palette);
         QFont font(QStringLiteral("微软雅黑"));
-        font.setPointSize(11);
+        font.setPointSize(10);
         m_tree->setFont(font);
     }
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { tv_muluChange(); });
@@ -352,6 +357,7 @@ void Tfrm_Main::LoadContentTree() {
             }
             item->setIcon(0, icons.value(key));
             item->setText(0, node.caption);
+            item->setToolTip(0, node.caption);
             for (const ContentTreeNode &child : node.children)
                 addChildren(new QTreeWidgetItem(item), child);
         };

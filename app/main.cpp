@@ -1,22 +1,22 @@
-#include "content/ContentPaths.h"
-#include "content/Settings.h"
+#include "app/EngineSound.h"
+#include "app/Program.h"
+#include "common/Dialogs.h"
+#include "common/Random.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veltaro"));
-    const ContentPaths paths(QApplication::applicationDirPath());
-    const SettingsLoad load = LoadSettings(paths);
-    if (!load.ok) {
-        QMessageBox::information(nullptr, StartupFailureTitle(), StartupFailureText());
+    MessageBoxDialogs dialogs;
+    Random random = Random::fromClock();
+    EngineSound sound;
+    // The content folder `Data` stands beside the program file.
+    const std::unique_ptr<Program> program =
+        Program::start(QApplication::applicationDirPath(), dialogs, random, sound);
+    if (!program)
         return 1;
-    }
-    QLabel window(QStringLiteral("Veltaro — 教材版本：《%1》").arg(load.settings.publisher));
-    window.setWindowTitle(QStringLiteral("Veltaro"));
-    window.resize(800, 600);
-    window.show();
+    QObject::connect(program->mainWindow(), &Tfrm_Main::programEnding, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    program->show();
     return app.exec();
 }

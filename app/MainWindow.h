@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/PaperMenu.h"
+#include "drills/KeyPointsWindow.h"
+#include "lessons/WordStudyWindow.h"
+#include "testpaper/PaperWindow.h"
+#include "wordbook/SpellingWindow.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class ModuleArea;
+class ProgramContext;
+class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StatusPanels;
+class Tfrm_BDC_FW;
+class Tfrm_LessonClick;
+class Tfrm_shengci_Practice;
+class Tfrm_wnnx_list;
+class TfrmABCKeyboard;
+class Tfrmdcb;
+class Tfrmscb;
+
+// The windows created hidden at start, after the main window, that live until the end.
+struct StartWindows {
+    Tfrmscb *newWordBook = nullptr;
+    Tfrm_shengci_Practice *newWordPractice = nullptr;
+    Tfrm_wnnx_list *dictationList = nullptr;
+    Tfrm_WordPinXie *spelling = nullptr;
+    Tfrm_BDC_FW *easyMemoRange = nullptr;
+    TfrmABCKeyboard *keyboardGame = nullptr;
+    Tfrmdcb *wordTable = nullptr;
+};
+
+// The main window: toolbar of modules, the content tree, the module area and the status bar.
+// Choosing a unit in the tree makes it the current unit; the toolbar, the tiles and the menus lead
+// to every activity of the program.
+class Tfrm_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString Version = QStringLiteral("3.1.2.36");
+
+    explicit Tfrm_Main(ProgramContext &context, QWidget *parent = nullptr);
+    ~Tfrm_Main() override;
+
+    void setStartWindows(const StartWindows &windows) { m_windows = windows; }
+    const StartWindows &startWindows() const { return m_windows; }
+
+    // Builds the content tree from unit.xml as read at start.
+    void LoadContentTree();
+    // The tree's selection changed: a unit node becomes the current unit.
+    void tv_muluChange();
+    // Switches the module area: kwxx, dclx, dcjy, tylx, bqdc, dctx, tbcs.
+    void ShowModule(const QString &code);
+
+    // Toolbar handlers.
+    void lessonModuleClick();     // "   课文学习   "
+    void wordStudyClick();        // "   单词学习   "
+    void wordPracticeClick();     // "   单词练习   "
+    void dictationClick();        // "  单词听写  "
+    void easyMemorisationClick(); // "轻松背单词"
+    // Tile handlers (1..6).
+    void tileClick(int number);
+
+    // The handler of `tim_menu`: builds the test-paper menu and stops the timer.
+    void tim_menuTimer();
+    // Opens a paper as the test-paper menu does.
+    void openPaper(const QString &paperName, int book, const QString &volumeName);
+
+    // Controls and parts, for the windows and drills that work with the main window.
+    QTimer *timer(const QString &name) const { return m_timers.value(name); }
+    QToolButton *moduleButton(const QString &code) const { return m_buttons.value(code); }
+    QTreeWidget *tree() const { return m_tree; }
+    ModuleArea *moduleArea() const { return m_moduleArea; }
+    StatusPanels *statusPanels() const { return m_statusPanels; }
+    QWidget *paperHost() const { return m_paperHost; }
+    Tfrm_shijuan *paperWindow() const { return m_paper; }
+    Tfrmwordstudy *wordStudyWindow() const { return m_wordStudy; }
+    Tfrm_WordPinXie *moduleSpellingWindow() const { return m_spelling; }
+    Tfrm_UnitInfo *keyPointsWindow() const { return m_keyPoints; }
+    QMenu *paperMenu() const { return m_paperMenu; }
+    QMenu *newWordMenu() const { return m_newWordMenu; }
+    QMenu *specialMenu() const { return m_specialMenu; }
+    QMenu *settingsMenu() const { return m_settingsMenu; }
+    const PaperMenuPlan &paperMenuPlan() const { return m_paperPlan; }
+
+    // Keys reach this hook before the focused control while it is set (the letter completion
+    // drill types through it); returning true consumes the key.
+    void setKeyPreview(std::function<bool(QKeyEvent *)> preview) {
+        m_keyPreview = std::move(preview);
+    }
+
+Q_SIGNALS:
+    // The main window closed: the program ends.
+    void programEnding();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void buildTimers();
+    QToolButton *addButton(const QString &name, const QString &code, const QString &caption);
+    void setModuleDown(const QString &code);
+    bool isDown(const QString &code) const;
+    void firstShow();
+    void stopDictationTimers();
+    void closeModuleWindows();
+    void closeSpelling();
+    void showNoWords();
+    void closePaper();
+    void chooseVoice(bool male);
+
+    ProgramContext &m_context;
+    StartWindows m_windows;
+    bool m_firstShow = true;
+
+    QToolBar *m_toolbar = nullptr;
+    QHash<QString, QToolButton *> m_buttons;
+    QSplitter *m_splitter = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    ModuleArea *m_moduleArea = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    StatusPanels *m_statusPanels = nullptr;
+    QWidget *m_paperHost = nullptr;
+    QHash<QString, QTimer *> m_timers;
+
+    QMenu *m_paperMenu = nullptr;
+    QList<QMenu *> m_paperVolumeMenus;
+    QMenu *m_newWordMenu = nullptr;
+    QMenu *m_practiceMenu = nullptr;
+    QMenu *m_specialMenu = nullptr;
+    QMenu *m_settingsMenu = nullptr;
+    QAction *m_femaleVoice = nullptr;
+    QAction *m_maleVoice = nullptr;
+    PaperMenuPlan m_paperPlan;
+
+    QPointer<Tfrm_shijuan> m_paper;
+    QPointer<Tfrmwordstudy> m_wordStudy;
+    QPointer<Tfrm_WordPinXie> m_spelling;
+    QPointer<Tfrm_UnitInfo> m_keyPoints;
+
+    std::function<bool(QKeyEvent *)> m_keyPreview;
+};

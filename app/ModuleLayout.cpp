@@ -1,0 +1,68 @@
+#include "app/ModuleLayout.h"
+
+namespace ModuleLayout {
+
+std::array<QRect, 2> LessonTiles(QSize area) {
+    const int w = area.width();
+    const int h = area.height();
+    const int top = (h - LessonTileSize.height()) / 2;
+    return {QRect(QPoint(2 * w / 5 - LessonTileSize.width(), top), LessonTileSize),
+            QRect(QPoint(6 * w / 10, top), LessonTileSize)};
+}
+
+int PracticeTileWidth(int areaWidth) {
+    if (areaWidth < 900)
+        return 160;
+    if (areaWidth < 1100)
+        return 200;
+    if (areaWidth >= 1500)
+        return 290;
+    return 240;
+}
+
+int PracticeTileHeight(int tileWidth) {
+    return tileWidth + 50;
+}
+
+std::array<QRect, 4> PracticeTiles(QSize area) {
+    const int w = area.width();
+    const int tileWidth = PracticeTileWidth(w);
+    const int tileHeight = PracticeTileHeight(tileWidth);
+    const int top = (area.height() - tileHeight) / 2;
+    const int step = 9 * w / 40;
+    const int first = (step - tileWidth) / 2 + w / 20;
+    std::array<QRect, 4> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles[i] = QRect(first + i * step, top, tileWidth, tileHeight);
+    return tiles;
+}
+
+std::array<QRect, FramePieceCount> TileFrame(const QRect &tile) {
+    const int c = FrameCorner;
+    const int edgeWidth = tile.width() - 8;
+    const int edgeHeight = tile.height() - 8;
+    std::array<QRect, FramePieceCount> r;
+    r[LeftTop] = QRect(tile.left() - 10, tile.top() - 10, c, c);
+    r[TopRow] = QRect(r[LeftTop].left() + c, r[LeftTop].top(), edgeWidth, c);
+    r[RightTop] = QRect(r[TopRow].left() + edgeWidth, r[LeftTop].top(), c, c);
+    r[LeftCol] = QRect(r[LeftTop].left(), r[LeftTop].top() + c, c, edgeHeight);
+    r[LeftBot] = QRect(r[LeftTop].left(), r[LeftCol].top() + edgeHeight, c, c);
+    // The bottom and right edges sit 4 pixels inside their corners, so they are 10 thick.
+    r[BotRow] = QRect(r[LeftBot].left() + c, r[LeftBot].top() + 4, edgeWidth, c - 4);
+    r[RightBot] = QRect(r[BotRow].left() + edgeWidth, r[LeftBot].top(), c, c);
+    r[RightCol] = QRect(r[RightBot].left() + 4, r[RightTop].top() + c, c - 4, edgeHeight);
+    return r;
+}
+
+NoticeRects NoWordsNotice(QSize area, QSize picture, QSize label) {
+    const int left = (area.width() - picture.width() - label.width() - 20) / 2;
+    const int top = (area.height() - picture.height()) / 2;
+    return {QRect(QPoint(left, top), picture),
+            QRect(QPoint(left + picture.width() + 20, top), label)};
+}
+
+int CloseButtonLeft(int panelWidth, int buttonWidth) {
+    return panelWidth - buttonWidth - 10;
+}
+
+} // namespace ModuleLayout

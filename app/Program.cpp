@@ -1,0 +1,83 @@
+#include "app/Program.h"
+
+#include "app/FontSubstitutions.h"
+#include "app/ProgramContext.h"
+#include "app/RightClickFilter.h"
+#include "common/Dialogs.h"
+#include "drills/DictationListWindow.h"
+#include "lessons/WordTableWindow.h"
+#include "wordbook/EasyMemoRangeWindow.h"
+#include "wordbook/KeyboardGameWindow.h"
+#include "wordbook/NewWordBookWindow.h"
+#include "wordbook/NewWordPracticeWindow.h"
+#include "wordbook/SpellingWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dialogs, Random &random,
+                                        ProgramSound &sound) {
+    QApplication::setApplicationName(QStringLiteral("Veltaro"));
+    InstallFontSubstitutions();
+    // The interface is Chinese: one CJK family (which has Latin letters too) for every text
+    // spares looking up fallback fonts for each Chinese character.
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setFamily(QStringLiteral("微软雅黑"));
+    QApplication::setFont(interfaceFont);
+
+    SettingsLoad load = LoadSettings(ContentPaths(programDir));
+    if (!load.ok) {
+        dialogs.information(nullptr, StartupFailureTitle(), StartupFailureText());
+        return nullptr;
+    }
+
+    std::unique_ptr<Program> program(new Program);
+    program->m_context = std::make_unique<ProgramContext>(programDir, std::move(load.settings),
+                                                          dialogs, random, sound);
+    ProgramContext &context = *program->m_context;
+    // unit.xml is read once; a missing or broken file leaves the tree empty or cut short.
+    context.tree = ReadContentTree(context.layout().unitTreeFile());
+    if (!context.tree.complete())
+        qWarning("content tree: %s", qPrintable(context.tree.error));
+
+    program->m_rightClicks = std::make_unique<RightClickFilter>();
+    qApp->installEventFilter(program->m_rightClicks.get());
+
+    program->m_main = std::make_unique<Tfrm_Main>(context);
+
+    // The windows that live for the whole run, hidden, in this order.
+    StartWindows &w = program->m_windows;
+    auto keep = [&program](auto *window) {
+        program->m_ownedWindows.emplace_back(window);
+        return window;
+    };
+    w.newWordBook = keep(new Tfrmscb(context));
+    w.newWordPractice = keep(new Tfrm_shengci_Practice(context));
+    w.dictationList = keep(new Tfrm_wnnx_list(context));
+    w.spelling = keep(new Tfrm_WordPinXie(context));
+    w.easyMemoRange = keep(new Tfrm_BDC_FW(context));
+    w.keyboardGame = keep(new TfrmABCKeyboard(context));
+    w.wordTable = keep(new Tfrmdcb(context));
+    program->m_main->setStartWindows(w);
+    return program;
+}
+
+Program::~Program() {
+    m_main.reset();
+    m_ownedWindows.clear();
+    if (m_rightClicks)
+        qApp->removeEventFilter(m_rightClicks.get());
+}
+
+void Program::show() {
+    // Centred at a sensible size, for when the learner restores the maximised window.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size(qMax(600, available.width() * 4 / 5),
+                         qMax(450, available.height() * 4 / 5));
+        m_main->resize(size);
+        m_main->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    m_main->showMaximized();
+}

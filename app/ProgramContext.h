@@ -1,0 +1,103 @@
+#pragma once
+
+#include "content/ContentLayout.h"
+#include "content/ContentTree.h"
+#include "content/Settings.h"
+#include "content/WordFile.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class Dialogs;
+class ProgramSound;
+class QWidget;
+class Random;
+class SoundPlayback;
+
+// How test papers are laid out; the background colour may be changed for the rest of the run.
+struct PaperStyle {
+    QString fontName = QStringLiteral("宋体");
+    int textSize = 20;
+    int textSize2 = 20;
+    int optionSize = 18;
+    int optionSize2 = 18;
+    int extraSize = 18;
+    QColor extraColor = QColor(244, 255, 255);
+    QColor background = QColor(238, 249, 253);
+};
+
+// The unit chosen in the content tree and its words, in record order. Replaced as a whole when
+// another unit is chosen; the drills copy the lists when they start.
+struct CurrentUnit {
+    int volume = 0; // 1..5, 0 before the first unit is chosen
+    int unit = 0;   // 1..
+    QString wordFilePath;
+    QString title; // "<top node>→【<unit>】"
+    QString unitKey;
+    UnitWords words;
+
+    // A unit has words when its Chinese list is not empty.
+    bool hasWords() const { return !words.chinese.isEmpty(); }
+};
+
+// What the dictation keeps between its windows; its own issue fills in the rest.
+struct DictationState {
+    int position = 0; // index of the next word to dictate
+    QStringList typedAnswers;
+};
+
+// The two voices of the settings menu. The content has files for the default voice only; the
+// second voice looks for files of the word with "_m" appended, which content authors may add.
+enum class Voice { Female = 0, Male = 1 };
+QString VoiceSuffix(Voice voice);
+
+// Everything the windows share, created at start and handed to every window.
+class ProgramContext {
+public:
+    ProgramContext(const QString &programDir, Settings settings, Dialogs &dialogs, Random &random,
+                   ProgramSound &sound);
+
+    const Settings &settings() const { return m_settings; }
+    const ContentLayout &layout() const { return m_layout; }
+    Dialogs &dialogs() const { return m_dialogs; }
+    Random &random() const { return m_random; }
+    ProgramSound &sound() const { return m_sound; }
+    // The engine, the shared playback channel and word sounds, for the windows that play.
+    SoundPlayback &playback() const;
+
+    // The voice of English pronunciations; choosing one writes its number as `ispeek`.
+    Voice voice() const { return m_voice; }
+    int voiceNumber() const { return int(m_voice); }
+    QString voiceSuffix() const { return VoiceSuffix(m_voice); }
+    void chooseVoice(Voice voice);
+
+    bool recordingAvailable = false;
+    CurrentUnit unit;
+    DictationState dictation;
+    PaperStyle paperStyle;
+    ContentTree tree; // unit.xml as read at start
+    // The main window, for the windows that stand in its place and give it back when they close.
+    QWidget *mainWindow = nullptr;
+
+    // Plays a file on the shared playback channel.
+    void playShared(const QString &path) const;
+    // The pronunciation of an English word in the chosen voice, on the shared channel.
+    void playWord(const QString &english) const;
+
+private:
+    Settings m_settings;
+    ContentLayout m_layout;
+    Dialogs &m_dialogs;
+    Random &m_random;
+    ProgramSound &m_sound;
+    Voice m_voice = Voice::Female;
+};
+
+// The windows that take the main window's place move it off the screen: its left edge becomes
+// minus itself minus `amount` (5000 for the click-to-read viewer, 8000 for new-word practice).
+// Applying the same shift again restores the old position.
+inline int OffscreenShiftedLeft(int left, int amount) {
+    return -left - amount;
+}
+void ApplyOffscreenShift(QWidget *window, int amount);

@@ -1,0 +1,26 @@
+#include "lessons/WordTableWindow.h"
+
+#include "app/ProgramContext.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+Tfrmdcb::Tfrmdcb(ProgramContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context) {
+    setObjectName(QStringLiteral("Tfrmdcb"));
+    setWindowTitle(QStringLiteral("单词表"));
+    auto *layout = new QVBoxLayout(this);
+    auto *caption = new QLabel(windowTitle(), this);
+    caption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(caption);
+    resize(800, 600);
+}
+
+void Tfrmdcb::closeEvent(QCloseEvent *event) {
+    // The main window was hidden while this window stood in its place.
+    if (m_context.mainWindow)
+        m_context.mainWindow->show();
+    QWidget::closeEvent(event);
+}

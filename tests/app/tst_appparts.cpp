@@ -1,0 +1,329 @@
+// The plain parts of the program frame: the current unit, the test-paper menu plan, the voice,
+// the off-screen shift, font substitutions and the right-click filter.
+#include "RecordingSound.h"
+#include "SampleContent.h"
+#include "app/FontSubstitutions.h"
+#include "app/PaperMenu.h"
+#include "app/ProgramContext.h"
+#include "app/RightClickFilter.h"
+#include "app/UnitSelection.h"
+#include "common/Random.h"
+#include "common/RecordingDialogs.h"
+#include "content/IniFile.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Counts what reaches it.
+class ProbeEdit : public QLineEdit {
+public:
+    int contextMenus = 0;
+    int rightPresses = 0;
+    int leftPresses = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { ++contextMenus; }
+    void mousePressEvent(QMouseEvent *event) override {
+        (event->button() == Qt::RightButton ? rightPresses : leftPresses)++;
+    }
+};
+
+void touch(const QString &path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestAppParts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void loadCurrentUnit_data();
+    void loadCurrentUnit();
+    void loadCurrentUnit_unreadableWordFile();
+    void listPaperFiles();
+    void planPaperMenu_volumes();
+    void planPaperMenu_flat_data();
+    void planPaperMenu_flat();
+    void choosePaper_data();
+    void choosePaper();
+    void voiceChoice_data();
+    void voiceChoice();
+    void offscreenShift_data();
+    void offscreenShift();
+    void fontSubstitutes_data();
+    void fontSubstitutes();
+    void rightClickFilter();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingDialogs m_dialogs;
+    Random m_random{7};
+    RecordingSound m_sound;
+};
+
+void TestAppParts::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestAppParts::loadCurrentUnit_data() {
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("unit 4 of volume 2") << 2 << 4 << "hanzi2.xml"
+                                        << "lesson204";
+    QTest::newRow("unit 12 of volume 1") << 1 << 12 << "hanzi1.xml"
+                                         << "lesson112";
+    QTest::newRow("unit 1 of volume 5") << 5 << 1 << "hanzi5.xml"
+                                        << "lesson501";
+}
+
+void TestAppParts::loadCurrentUnit() {
+    QFETCH(int, volume);
+    QFETCH(int, unit);
+    QFETCH(QString, fileName);
+    QFETCH(QString, key);
+    SampleContentOptions options;
+    options.unitsPerVolume = 12;
+    options.wordsPerUnit = 5;
+    QVERIFY(WriteSampleContent(m_dir->path(), options));
+    const ContentLayout layout(ContentPaths(m_dir->path()), QStringLiteral("RJ"));
+
+    CurrentUnit current;
+    const UnitPlace place{volume, unit, QStringLiteral("英语"), QStringLiteral("Unit X")};
+    QString error;
+    QVERIFY2(LoadCurrentUnit(layout, place, current, &error), qPrintable(error));
+    QCOMPARE(current.volume, volume);
+    QCOMPARE(current.unit, unit);
+    QCOMPARE(QFileInfo(current.wordFilePath).fileName(), fileName);
+    QCOMPARE(current.unitKey, key);
+    QCOMPARE(current.title, QStringLiteral("英语→【Unit X】"));
+    QCOMPARE(current.words.english.size(), 5);
+    QCOMPARE(current.words.english.first(), SampleWord(volume, unit, 0));
+    QCOMPARE(current.words.chinese.size(), 5);
+    QVERIFY(current.hasWords());
+}
+
+void TestAppParts::loadCurrentUnit_unreadableWordFile() {
+    QVERIFY(WriteSampleContent(m_dir->path()));
+    const ContentLayout layout(ContentPaths(m_dir->path()), QStringLiteral("RJ"));
+    CurrentUnit current;
+    QVERIFY(LoadCurrentUnit(layout, {1, 1, QStringLiteral("T"), QStringLiteral("U")}, current));
+    QVERIFY(current.hasWords());
+
+    QVERIFY(QFile::remove(layout.wordFile(2)));
+    QString error;
+    QVERIFY(!LoadCurrentUnit(layout, {2, 3, QStringLiteral("T"), QStringLiteral("U")}, current,
+                             &error));
+    QVERIFY(!error.isEmpty());
+    // The lists of the previous unit do not survive: the failed unit has none.
+    QVERIFY(!current.hasWords());
+    QVERIFY(current.words.english.isEmpty());
+    QCOMPARE(current.unitKey, QStringLiteral("lesson203"));
+}
+
+void TestAppParts::listPaperFiles() {
+    const QString folder = m_dir->path() + QStringLiteral("/papers");
+    for (const char *name : {"第10单元.xml", "第2单元.xml", "期中.XML", "notes.txt", "第1单元.xml"})
+        touch(folder + QLatin1Char('/') + QString::fromUtf8(name));
+    QDir(folder).mkdir(QStringLiteral("old.xml"));
+    QCOMPARE(ListPaperFiles(folder),
+             (QStringList{QStringLiteral("期中"), QStringLiteral("第1单元"),
+                          QStringLiteral("第2单元"), QStringLiteral("第10单元")}));
+    QVERIFY(ListPaperFiles(m_dir->path() + QStringLiteral("/missing")).isEmpty());
+}
+
+void TestAppParts::planPaperMenu_volumes() {
+    SampleContentOptions options;
+    options.papers = {{13, {QStringLiteral("B卷"), QStringLiteral("A卷")}}, {16, {}}};
+    QVERIFY(WriteSampleContent(m_dir->path(), options));
+    QVERIFY(QDir(m_dir->path() + QStringLiteral("/Data/RJ/ceshi/book17")).removeRecursively());
+    const ContentLayout layout(ContentPaths(m_dir->path()), QStringLiteral("RJ"));
+    Settings settings;
+
+    const PaperMenuPlan plan = PlanPaperMenu(settings, layout);
+    QVERIFY(!plan.flat);
+    QCOMPARE(plan.volumes.size(), 5);
+    QCOMPARE(plan.volumes[0].book, 13);
+    QCOMPARE(plan.volumes[0].name, QStringLiteral("七年级上册"));
+    QCOMPARE(plan.volumes[0].papers, (QStringList{QStringLiteral("A卷"), QStringLiteral("B卷")}));
+    QCOMPARE(plan.volumes[1].papers.size(), 2);
+    QVERIFY(plan.volumes[3].papers.isEmpty()); // an empty folder
+    QVERIFY(plan.volumes[4].papers.isEmpty()); // no folder at all
+    QCOMPARE(plan.volumes[4].book, 17);
+}
+
+void TestAppParts::planPaperMenu_flat_data() {
+    QTest::addColumn<QString>("gBegin");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("papers");
+    QTest::newRow("book 14") << "14"
+                             << "book14" << 3;
+    QTest::newRow("book 15") << "15"
+                             << "book15" << 2;
+    QTest::newRow("no such book") << "99"
+                                  << "book99" << 0;
+}
+
+void TestAppParts::planPaperMenu_flat() {
+    QFETCH(QString, gBegin);
+    QFETCH(QString, folder);
+    QFETCH(int, papers);
+    SampleContentOptions options;
+    options.papers = {{14, {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}}};
+    QVERIFY(WriteSampleContent(m_dir->path(), options));
+    const ContentLayout layout(ContentPaths(m_dir->path()), QStringLiteral("RJ"));
+    Settings settings;
+    settings.gBegin = gBegin;
+    const PaperMenuPlan plan = PlanPaperMenu(settings, layout);
+    QVERIFY(plan.flat);
+    QVERIFY(plan.volumes.isEmpty());
+    QCOMPARE(plan.flatBookFolder, folder);
+    QCOMPARE(plan.flatPapers.size(), papers);
+}
+
+void TestAppParts::choosePaper_data() {
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<QString>("volumeName");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("volume entry") << false << 15 << "八年级上册"
+                                  << "book15"
+                                  << "八年级上册期中";
+    QTest::newRow("flat list") << true << 14 << ""
+                               << "book14"
+                               << "期中";
+}
+
+void TestAppParts::choosePaper() {
+    QFETCH(bool, flat);
+    QFETCH(int, book);
+    QFETCH(QString, volumeName);
+    QFETCH(QString, folder);
+    QFETCH(QString, shown);
+    PaperMenuPlan plan;
+    plan.flat = flat;
+    plan.flatBookFolder = QStringLiteral("book14");
+    const PaperChoice choice = ChoosePaper(plan, QStringLiteral("期中"), book, volumeName);
+    QCOMPARE(choice.paperName, QStringLiteral("期中"));
+    QCOMPARE(choice.bookFolder, folder);
+    QCOMPARE(choice.shownTitle, shown);
+}
+
+void TestAppParts::voiceChoice_data() {
+    QTest::addColumn<bool>("male");
+    QTest::addColumn<QString>("ispeek");
+    QTest::addColumn<QString>("soundName");
+    QTest::newRow("female") << false << "0"
+                            << "apple";
+    QTest::newRow("male") << true << "1"
+                          << "apple_m";
+}
+
+void TestAppParts::voiceChoice() {
+    QFETCH(bool, male);
+    QFETCH(QString, ispeek);
+    QFETCH(QString, soundName);
+    QVERIFY(WriteSampleContent(m_dir->path()));
+    SettingsLoad load = LoadSettings(ContentPaths(m_dir->path()));
+    QVERIFY(load.ok);
+    ProgramContext context(m_dir->path(), load.settings, m_dialogs, m_random, m_sound);
+    QCOMPARE(context.voiceNumber(), 0);
+    QVERIFY(context.voiceSuffix().isEmpty());
+
+    context.chooseVoice(male ? Voice::Male : Voice::Female);
+    QCOMPARE(context.voiceNumber(), ispeek.toInt());
+    IniFile ini;
+    QVERIFY(ini.load(load.settings.iniPath));
+    QCOMPARE(ini.value(QStringLiteral("BasicSet"), QStringLiteral("ispeek")).value_or(QString()),
+             ispeek);
+    // The other keys of Set.ini stay.
+    QCOMPARE(ini.value(QStringLiteral("Book"), QStringLiteral("page")).value_or(QString()),
+             QStringLiteral("60,58,62,60,70"));
+
+    context.playWord(QStringLiteral("apple"));
+    QCOMPARE(m_sound.played.last(), context.layout().soundFile(soundName));
+    // The windows that play words through the shared playback use the same voice.
+    QCOMPARE(context.playback().wordSoundPath(QStringLiteral("apple")),
+             context.layout().soundFile(soundName));
+}
+
+void TestAppParts::offscreenShift_data() {
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<int>("shifted");
+    QTest::newRow("viewer") << 0 << 5000 << -5000;
+    QTest::newRow("practice") << 120 << 8000 << -8120;
+    QTest::newRow("already negative") << -30 << 5000 << -4970;
+}
+
+void TestAppParts::offscreenShift() {
+    QFETCH(int, left);
+    QFETCH(int, amount);
+    QFETCH(int, shifted);
+    QCOMPARE(OffscreenShiftedLeft(left, amount), shifted);
+    // The window that closes applies the same shift and the old place returns.
+    QCOMPARE(OffscreenShiftedLeft(shifted, amount), left);
+}
+
+void TestAppParts::fontSubstitutes_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList noto = {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"),
+                              QStringLiteral("Noto Serif CJK SC")};
+    QTest::newRow("song to serif first")
+        << "宋体" << noto
+        << QStringList{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+    QTest::newRow("yahei to sans")
+        << "微软雅黑" << noto << QStringList{QStringLiteral("Noto Sans CJK SC")};
+    QTest::newRow("fangsong") << "仿宋_GB2312" << QStringList{QStringLiteral("Droid Sans Fallback")}
+                              << QStringList{QStringLiteral("Droid Sans Fallback")};
+    QTest::newRow("nothing installed")
+        << "宋体" << QStringList{QStringLiteral("DejaVu Sans")} << QStringList{};
+    QTest::newRow("other family") << "Arial" << noto << QStringList{};
+}
+
+void TestAppParts::fontSubstitutes() {
+    QFETCH(QString, family);
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, expected);
+    QCOMPARE(FontSubstitutes(family, installed), expected);
+}
+
+void TestAppParts::rightClickFilter() {
+    RightClickFilter filter;
+    qApp->installEventFilter(&filter);
+    ProbeEdit edit;
+    edit.show();
+    QTest::mousePress(&edit, Qt::RightButton);
+    QTest::mouseRelease(&edit, Qt::RightButton);
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &byMouse);
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &byKey);
+    QTest::mousePress(&edit, Qt::LeftButton);
+    QCOMPARE(edit.rightPresses, 0);
+    QCOMPARE(edit.contextMenus, 0);
+    QCOMPARE(edit.leftPresses, 1); // other clicks pass
+
+    qApp->removeEventFilter(&filter);
+    QApplication::sendEvent(&edit, &byMouse);
+    QCOMPARE(edit.contextMenus, 1); // the probe does see menus without the filter
+}
+
+QTEST_MAIN(TestAppParts)
+#include "tst_appparts.moc"

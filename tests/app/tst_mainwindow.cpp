@@ -1,0 +1,870 @@
+// End-to-end tests of the program frame: the real start-up, main window, content tree, toolbar,
+// tiles and menus on a small content folder written by each test.
+#include "RecordingSound.h"
+#include "SampleContent.h"
+#include "app/MainWindow.h"
+#include "app/ModuleArea.h"
+#include "app/ModulePage.h"
+#include "app/Program.h"
+#include "app/ProgramContext.h"
+#include "app/StatusPanels.h"
+#include "common/Random.h"
+#include "common/RecordingDialogs.h"
+#include "content/IniFile.h"
+#include "drills/DictationListWindow.h"
+#include "drills/KeyPointsWindow.h"
+#include "lessons/LessonClickWindow.h"
+#include "lessons/WordStudyWindow.h"
+#include "lessons/WordTableWindow.h"
+#include "testpaper/PaperWindow.h"
+#include "wordbook/EasyMemoRangeWindow.h"
+#include "wordbook/KeyboardGameWindow.h"
+#include "wordbook/NewWordBookWindow.h"
+#include "wordbook/NewWordPracticeWindow.h"
+#include "wordbook/SpellingWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString NoWordsText =
+    QStringLiteral("您当前选择的单元，对应的课本中不包含相应的单词内容！\r\r\r"
+                   "请选择其它单元进行相关单词的学习与训练！");
+
+QAction *findAction(QMenu *menu, const QString &text) {
+    for (QAction *action : menu->actions())
+        if (action->text() == text || action->data().toString() == text)
+            return action;
+    return nullptr;
+}
+
+QStringList actionTexts(QMenu *menu) {
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstShow_data();
+    void firstShow();
+    void startupFailure_data();
+    void startupFailure();
+    void startupProbesAndEngine();
+    void wrongEngineVersion();
+    void missingContentTree();
+    void toolbar_data();
+    void toolbar();
+    void keysSeenBeforeFocusedControl();
+    void statusPanel2AlternatesColour();
+    void startWindows_data();
+    void startWindows();
+    void timers_data();
+    void timers();
+
+    void selectingVolumeNodeChangesNothing();
+    void selectUnit4OfVolume2();
+    void unreadableWordFileShowsError();
+    void unitWithoutWords_data();
+    void unitWithoutWords();
+    void unitChangeReopensModule_data();
+    void unitChangeReopensModule();
+    void moduleSwitching();
+
+    void tileWidths_data();
+    void tileWidths();
+    void tileHoverFrameAndSound();
+    void tileActions();
+
+    void paperMenuByVolume();
+    void paperMenuFlat();
+    void closeWhilePaperOpenClosesPaper();
+
+    void newWordMenu();
+    void specialMenu();
+    void voiceMenu();
+
+private:
+    Program *start(const SampleContentOptions &options = {});
+    QTreeWidgetItem *unitItem(int volume, int unit) const;
+    Tfrm_Main *main() const { return m_program->mainWindow(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<RecordingSound> m_sound;
+    Random m_random{11};
+    std::unique_ptr<Program> m_program;
+};
+
+void TestMainWindow::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_sound = std::make_unique<RecordingSound>();
+}
+
+void TestMainWindow::cleanup() {
+    m_program.reset();
+}
+
+Program *TestMainWindow::start(const SampleContentOptions &options) {
+    if (!WriteSampleContent(m_dir->path(), options))
+        return nullptr;
+    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
+    if (m_program)
+        m_program->show();
+    return m_program.get();
+}
+
+QTreeWidgetItem *TestMainWindow::unitItem(int volume, int unit) const {
+    QTreeWidgetItem *top = main()->tree()->topLevelItem(0);
+    QTreeWidgetItem *volumeNode = top ? top->child(volume - 1) : nullptr;
+    return volumeNode ? volumeNode->child(unit - 1) : nullptr;
+}
+
+void TestMainWindow::firstShow_data() {
+    QTest::addColumn<QString>("dianDu");
+    QTest::addColumn<QString>("downButton");
+    QTest::newRow("lesson module") << "1"
+                                   << "kwxx";
+    QTest::newRow("not an integer counts as on") << "yes"
+                                                 << "kwxx";
+    QTest::newRow("word study module") << "0"
+                                       << "dcxx";
+}
+
+void TestMainWindow::firstShow() {
+    QFETCH(QString, dianDu);
+    QFETCH(QString, downButton);
+    SampleContentOptions options;
+    options.dianDu = dianDu;
+    options.publisher = QStringLiteral("测试出版社");
+    QVERIFY(start(options));
+
+    // The tree holds the top node, five volumes and their units; the first unit is chosen.
+    QTreeWidget *tree = main()->tree();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 5);
+    QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("七年级下册"));
+    QCOMPARE(tree->currentItem(), unitItem(1, 1));
+    const CurrentUnit &unit = m_program->context().unit;
+    QCOMPARE(unit.unitKey, QStringLiteral("lesson101"));
+    QCOMPARE(unit.words.english.size(), 8);
+    QCOMPARE(unit.title,
+             QStringLiteral("英语（人教版）→【") + SampleUnitCaption(1) + QStringLiteral("】"));
+
+    for (const char *code : {"kwxx", "dcxx", "dclx", "dctx"})
+        QCOMPARE(main()->moduleButton(QString::fromLatin1(code))->isChecked(),
+                 QString::fromLatin1(code) == downButton);
+    ModulePage *page = main()->moduleArea()->page();
+    QVERIFY(page->isVisible());
+    if (downButton == QLatin1String("kwxx")) {
+        QVERIFY(page->tile(1)->isVisible());
+        QVERIFY(page->tile(2)->isVisible());
+        QVERIFY(!page->tile(3)->isVisible());
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("lbl_ModuleTitle"))->text(),
+                 QStringLiteral("课文学习   "));
+        QVERIFY(!main()->wordStudyWindow());
+    } else {
+        QVERIFY(main()->wordStudyWindow());
+        QVERIFY(main()->wordStudyWindow()->isVisible());
+        QCOMPARE(main()->wordStudyWindow()->parentWidget(), main()->moduleArea());
+    }
+    QVERIFY(m_dialogs->shown.isEmpty());
+
+    StatusPanels *status = main()->statusPanels();
+    QCOMPARE(status->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
+    QCOMPARE(status->panelText(1), QStringLiteral("教材版本：《测试出版社》"));
+    QCOMPARE(status->panelText(2), QStringLiteral("正在学习：") + unit.title);
+    QCOMPARE(main()->windowTitle(), QStringLiteral("Veltaro"));
+    QVERIFY(main()->isMaximized());
+    QCOMPARE(main()->minimumSize(), QSize(600, 450));
+
+    // Showing the window again (after the word table, say) rebuilds nothing.
+    tree->setCurrentItem(unitItem(3, 2));
+    main()->hide();
+    main()->show();
+    QCOMPARE(tree->currentItem(), unitItem(3, 2));
+    QCOMPARE(m_program->context().unit.unitKey, QStringLiteral("lesson302"));
+}
+
+void TestMainWindow::startupFailure_data() {
+    QTest::addColumn<bool>("writeSettings");
+    QTest::newRow("Set.ini missing") << false;
+    QTest::newRow("page with four parts") << true;
+}
+
+void TestMainWindow::startupFailure() {
+    QFETCH(bool, writeSettings);
+    SampleContentOptions options;
+    options.writeSettings = writeSettings;
+    QVERIFY(WriteSampleContent(m_dir->path(), options));
+    if (writeSettings) {
+        QFile ini(m_dir->path() + QStringLiteral("/Data/systxt/Set.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Book]\r\npage=1,2,3,4\r\n");
+    }
+    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
+    QVERIFY(!m_program);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Information);
+    QCOMPARE(m_dialogs->last().title, QStringLiteral("程序错误！"));
+    QVERIFY(m_dialogs->last().text.startsWith(
+        QStringLiteral("无法载入软件所需资源！\r\r请重新安装软件，或联系客服QQ:")));
+    // The engine is neither opened nor released.
+    QCOMPARE(m_sound->outputOpened, 0);
+    QCOMPARE(m_sound->recordingProbed, 0);
+    QCOMPARE(m_sound->released, 0);
+}
+
+void TestMainWindow::startupProbesAndEngine() {
+    m_sound->recordingOpens = false;
+    QVERIFY(start());
+    QCOMPARE(m_sound->recordingProbed, 1);
+    QCOMPARE(m_sound->outputOpened, 1);
+    QVERIFY(!m_program->context().recordingAvailable);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_program->context().voiceNumber(), 0);
+    QVERIFY(
+        main()->settingsMenu()->findChild<QAction *>(QStringLiteral("mnu_female"))->isChecked());
+    QCOMPARE(m_program->context().paperStyle.background, QColor(238, 249, 253));
+}
+
+void TestMainWindow::wrongEngineVersion() {
+    m_sound->versionSupported = false;
+    QVERIFY(start());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
+    QVERIFY(m_dialogs->last().title.isEmpty());
+    QCOMPARE(m_dialogs->last().text, QStringLiteral("播放声音的库文件版本不合适!"));
+    // Start-up goes on: the output is still opened and the tree built.
+    QCOMPARE(m_sound->outputOpened, 1);
+    QCOMPARE(main()->tree()->currentItem(), unitItem(1, 1));
+}
+
+void TestMainWindow::missingContentTree() {
+    QVERIFY(WriteSampleContent(m_dir->path()));
+    QVERIFY(QFile::remove(m_dir->path() + QStringLiteral("/Data/RJ/xml/unit.xml")));
+    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
+    QVERIFY(m_program);
+    m_program->show();
+    // The tree stays empty, no unit is chosen, no module opens and no box is shown.
+    QCOMPARE(main()->tree()->topLevelItemCount(), 0);
+    QCOMPARE(m_program->context().unit.volume, 0);
+    QVERIFY(main()->statusPanels()->panelText(2).isEmpty());
+    for (const char *code : {"kwxx", "dcxx", "dclx", "dctx"})
+        QVERIFY(!main()->moduleButton(QString::fromLatin1(code))->isChecked());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
+}
+
+void TestMainWindow::toolbar_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("separatorAfter");
+    QTest::newRow("kwxx") << "kwxx"
+                          << "TB_kwxx"
+                          << "   课文学习   " << true << "" << false;
+    QTest::newRow("dcxx") << "dcxx"
+                          << "tb_wordStudy"
+                          << "   单词学习   " << true << "" << false;
+    QTest::newRow("dclx") << "dclx"
+                          << "tb_word_practice"
+                          << "   单词练习   " << true << "" << false;
+    QTest::newRow("jzlx") << "jzlx"
+                          << "tb_tbcs"
+                          << "   同步测试   " << false << "pop_ceshi" << true;
+    QTest::newRow("dctx") << "dctx"
+                          << "TB_listenAndWrite"
+                          << "  单词听写  " << true << "" << false;
+    QTest::newRow("qsbdc") << "qsbdc"
+                           << "tb_qsbdc"
+                           << "轻松背单词" << false << "" << true;
+    QTest::newRow("scb") << "scb"
+                         << "TB_Szb"
+                         << "  生词本  " << false << "popshengzi" << false;
+    QTest::newRow("zxxx") << "zxxx"
+                          << "ToolButton1"
+                          << "  专项内容  " << false << "popzxxx" << true;
+    QTest::newRow("sz") << "sz"
+                        << "ToolButton3"
+                        << "  设  置  " << false << "popset" << false;
+}
+
+void TestMainWindow::toolbar() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(bool, grouped);
+    QFETCH(QString, menu);
+    QFETCH(bool, separatorAfter);
+    QVERIFY(start());
+    QToolButton *button = main()->moduleButton(code);
+    QVERIFY(button);
+    QCOMPARE(button->objectName(), name);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->property("hint").toString(), code);
+    QCOMPARE(button->size(), QSize(119, 79));
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY(!button->icon().isNull());
+    if (grouped)
+        QVERIFY(button->isCheckable());
+    QCOMPARE(button->menu() ? button->menu()->objectName() : QString(), menu);
+
+    auto *bar = main()->findChild<QToolBar *>(QStringLiteral("TOBzhuanti"));
+    QVERIFY(bar);
+    const QList<QAction *> actions = bar->actions();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        if (bar->widgetForAction(actions[i]) == button)
+            at = i;
+    QVERIFY(at >= 0);
+    const bool separator = at + 1 < actions.size() && actions.at(at + 1)->isSeparator();
+    QCOMPARE(separator, separatorAfter);
+}
+
+void TestMainWindow::keysSeenBeforeFocusedControl() {
+    QVERIFY(start());
+    QTreeWidget *tree = main()->tree();
+    tree->setFocus();
+    QTreeWidgetItem *first = tree->currentItem();
+    QList<int> seen;
+    main()->setKeyPreview([&seen](QKeyEvent *event) {
+        if (event->type() == QEvent::KeyPress)
+            seen.append(event->key());
+        return event->key() == Qt::Key_Down; // taken by the drill
+    });
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(seen, QList<int>{Qt::Key_Down});
+    QCOMPARE(tree->currentItem(), first);
+
+    main()->setKeyPreview({});
+    QTest::keyClick(tree, Qt::Key_Down);
+    QVERIFY(tree->currentItem() != first);
+}
+
+void TestMainWindow::statusPanel2AlternatesColour() {
+    QVERIFY(start());
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    StatusPanels *panels = main()->statusPanels();
+    QVERIFY(panels->isVisible() && panels->width() > 0);
+    panels->repaint();
+    const QColor first = panels->lastPanel2Color();
+    panels->repaint();
+    const QColor second = panels->lastPanel2Color();
+    panels->repaint();
+    QVERIFY(first == QColor(Qt::red) || first == QColor(Qt::blue));
+    QVERIFY(second == QColor(Qt::red) || second == QColor(Qt::blue));
+    QVERIFY(first != second);
+    QCOMPARE(panels->lastPanel2Color(), first);
+}
+
+void TestMainWindow::startWindows_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("new-word book") << 0 << "Tfrmscb"
+                                   << "生词本";
+    QTest::newRow("new-word practice") << 1 << "Tfrm_shengci_Practice"
+                                       << "生词练习";
+    QTest::newRow("dictation list") << 2 << "Tfrm_wnnx_list"
+                                    << "单词听写－－单词列表";
+    QTest::newRow("spelling") << 3 << "Tfrm_WordPinXie"
+                              << "单词拼写";
+    QTest::newRow("easy memorisation") << 4 << "Tfrm_BDC_FW"
+                                       << "轻松背单词——范围选择";
+    QTest::newRow("keyboard game") << 5 << "TfrmABCKeyboard"
+                                   << "键盘练习";
+    QTest::newRow("word table") << 6 << "Tfrmdcb"
+                                << "单词表";
+}
+
+void TestMainWindow::startWindows() {
+    QFETCH(int, index);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QVERIFY(start());
+    const StartWindows &w = m_program->windows();
+    const QList<QWidget *> windows = {w.newWordBook, w.newWordPractice, w.dictationList,
+                                      w.spelling,    w.easyMemoRange,   w.keyboardGame,
+                                      w.wordTable};
+    QWidget *window = windows.at(index);
+    QVERIFY(window);
+    QCOMPARE(QString::fromLatin1(window->metaObject()->className()), className);
+    QCOMPARE(window->windowTitle(), caption);
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::timers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("tim_menu") << "tim_menu" << 1000 << true;
+    QTest::newRow("tim_dcjy") << "tim_dcjy" << 1 << false;
+    QTest::newRow("tim_word_rember") << "tim_word_rember" << 1 << false;
+    QTest::newRow("tim_word_lessonchoice") << "tim_word_lessonchoice" << 1500 << false;
+    QTest::newRow("Timer1") << "Timer1" << 5500 << false;
+    QTest::newRow("tim_buquanword") << "tim_buquanword" << 2000 << false;
+    QTest::newRow("tim_shape") << "tim_shape" << 500 << false;
+    QTest::newRow("tim_tx") << "tim_tx" << 15000 << false;
+    QTest::newRow("tim_left") << "tim_left" << 1000 << false;
+}
+
+void TestMainWindow::timers() {
+    QFETCH(QString, name);
+    QFETCH(int, interval);
+    QFETCH(bool, running);
+    QVERIFY(start());
+    QTimer *timer = main()->timer(name);
+    QVERIFY(timer);
+    QCOMPARE(timer->objectName(), name);
+    QCOMPARE(timer->interval(), interval);
+    QCOMPARE(timer->isActive(), running);
+}
+
+void TestMainWindow::selectingVolumeNodeChangesNothing() {
+    QVERIFY(start());
+    const CurrentUnit before = m_program->context().unit;
+    const QString status = main()->statusPanels()->panelText(2);
+    main()->tree()->setCurrentItem(main()->tree()->topLevelItem(0)->child(2));
+    main()->tree()->setCurrentItem(main()->tree()->topLevelItem(0));
+    const CurrentUnit &after = m_program->context().unit;
+    QCOMPARE(after.unitKey, before.unitKey);
+    QCOMPARE(after.words.english, before.words.english);
+    QCOMPARE(after.wordFilePath, before.wordFilePath);
+    QCOMPARE(main()->statusPanels()->panelText(2), status);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestMainWindow::selectUnit4OfVolume2() {
+    QVERIFY(start());
+    main()->tree()->setCurrentItem(unitItem(2, 4));
+    const CurrentUnit &unit = m_program->context().unit;
+    QCOMPARE(unit.volume, 2);
+    QCOMPARE(unit.unit, 4);
+    QCOMPARE(QFileInfo(unit.wordFilePath).fileName(), QStringLiteral("hanzi2.xml"));
+    QCOMPARE(unit.unitKey, QStringLiteral("lesson204"));
+    QCOMPARE(unit.words.english.first(), SampleWord(2, 4, 0));
+    QCOMPARE(unit.words.positions.size(), 8);
+    // Unit 4 of volume 2 follows three units of eight records.
+    QCOMPARE(unit.words.positions.first(), QStringLiteral("24"));
+    QCOMPARE(main()->statusPanels()->panelText(2), QStringLiteral("正在学习：英语（人教版）→【") +
+                                                       SampleUnitCaption(4) + QStringLiteral("】"));
+}
+
+void TestMainWindow::unreadableWordFileShowsError() {
+    QVERIFY(start());
+    main()->ShowModule(QStringLiteral("dclx"));
+    const QString path = m_program->context().layout().wordFile(3);
+    QVERIFY(QFile::remove(path));
+    main()->tree()->setCurrentItem(unitItem(3, 1));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
+    QVERIFY(m_dialogs->last().text.contains(path));
+    QVERIFY(!m_program->context().unit.hasWords());
+    QVERIFY(m_program->context().unit.words.english.isEmpty());
+    // The module is not opened again: no "no words" box follows the error.
+    QVERIFY(!main()->moduleArea()->notice()->isVisible());
+}
+
+void TestMainWindow::unitWithoutWords_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("单词学习") << "dcxx" << true;
+    QTest::newRow("单词练习") << "dclx" << true;
+    QTest::newRow("课文学习") << "kwxx" << false;
+}
+
+void TestMainWindow::unitWithoutWords() {
+    QFETCH(QString, button);
+    QFETCH(bool, notice);
+    SampleContentOptions options;
+    options.unitsWithoutWords = {{2, 3}};
+    QVERIFY(start(options));
+    main()->tree()->setCurrentItem(unitItem(2, 3));
+    QVERIFY(!m_program->context().unit.hasWords());
+    QVERIFY(m_dialogs->shown.isEmpty()); // the lesson module was down at start
+
+    main()->moduleButton(button)->click();
+    QCOMPARE(main()->moduleArea()->notice()->isVisible(), notice);
+    QCOMPARE(main()->moduleArea()->page()->isVisible(), !notice);
+    if (notice) {
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Information);
+        QCOMPARE(m_dialogs->last().title, QStringLiteral("学习说明！"));
+        QCOMPARE(m_dialogs->last().text, NoWordsText);
+        QCOMPARE(main()->moduleArea()->findChild<QLabel *>(QStringLiteral("lbl_wordinfo"))->text(),
+                 QStringLiteral("所选单元没有相应的单词！"));
+    } else {
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+}
+
+void TestMainWindow::unitChangeReopensModule_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("firstVisibleTile");
+    QTest::newRow("word practice") << "dclx" << 3;
+    QTest::newRow("lesson") << "kwxx" << 1;
+}
+
+void TestMainWindow::unitChangeReopensModule() {
+    QFETCH(QString, button);
+    QFETCH(int, firstVisibleTile);
+    QVERIFY(start());
+    main()->moduleButton(button)->click();
+    main()->tileClick(4); // a drill panel is up
+    QVERIFY(!main()->moduleArea()->page()->isVisible());
+
+    main()->tree()->setCurrentItem(unitItem(4, 2));
+    ModulePage *page = main()->moduleArea()->page();
+    QVERIFY(page->isVisible());
+    QVERIFY(!main()->moduleArea()->panel(QStringLiteral("pnl_tylx"))->isVisible());
+    QVERIFY(page->tile(firstVisibleTile)->isVisible());
+    QVERIFY(page->tile(firstVisibleTile == 1 ? 3 : 1)->isHidden());
+    QVERIFY(main()->moduleButton(button)->isChecked());
+}
+
+void TestMainWindow::moduleSwitching() {
+    QVERIFY(start());
+    ModuleArea *area = main()->moduleArea();
+    main()->moduleButton(QStringLiteral("dcxx"))->click();
+    QVERIFY(main()->wordStudyWindow()->isVisible());
+    QVERIFY(main()->moduleButton(QStringLiteral("dcxx"))->isChecked());
+    QVERIFY(!main()->moduleButton(QStringLiteral("kwxx"))->isChecked());
+
+    main()->moduleButton(QStringLiteral("dclx"))->click();
+    QVERIFY(!main()->wordStudyWindow()->isVisible()); // closed by the module switch
+    QCOMPARE(area->page()->findChild<QLabel *>(QStringLiteral("lbl_ModuleTitle"))->text(),
+             QStringLiteral("单词练习   "));
+    for (int tile = 1; tile <= 6; ++tile)
+        QCOMPARE(area->page()->tile(tile)->isVisible(), tile >= 3);
+
+    const struct {
+        int tile;
+        const char *panel;
+    } drills[] = {{3, "pnl_dcjy"}, {4, "pnl_tylx"}, {5, "pnl_bqdc"}};
+    for (const auto &drill : drills) {
+        m_program->context().dictation.position = 9;
+        main()->tileClick(drill.tile);
+        QVERIFY(area->panel(QString::fromLatin1(drill.panel))->isVisible());
+        QVERIFY(!area->page()->isVisible());
+        QCOMPARE(m_program->context().dictation.position, 0);
+    }
+
+    // A running dictation interval stops when the lesson module opens.
+    main()->timer(QStringLiteral("tim_tx"))->start();
+    main()->timer(QStringLiteral("tim_shape"))->start();
+    main()->moduleButton(QStringLiteral("kwxx"))->click();
+    QVERIFY(!main()->timer(QStringLiteral("tim_tx"))->isActive());
+    QVERIFY(!main()->timer(QStringLiteral("tim_shape"))->isActive());
+    QVERIFY(area->page()->tile(1)->isVisible());
+
+    main()->ShowModule(QStringLiteral("tbcs")); // changes nothing
+    QVERIFY(area->page()->isVisible());
+    QVERIFY(main()->moduleButton(QStringLiteral("kwxx"))->isChecked());
+}
+
+void TestMainWindow::tileWidths_data() {
+    QTest::addColumn<int>("areaWidth");
+    QTest::addColumn<int>("tileWidth");
+    QTest::newRow("1000") << 1000 << 200;
+    QTest::newRow("1500") << 1500 << 290;
+    QTest::newRow("800") << 800 << 160;
+}
+
+void TestMainWindow::tileWidths() {
+    QFETCH(int, areaWidth);
+    QFETCH(int, tileWidth);
+    QVERIFY(start());
+    main()->moduleButton(QStringLiteral("dclx"))->click();
+    main()->showNormal();
+    // The tree keeps its width; the module area takes the rest of the window.
+    const int treeAndSplitter = main()->width() - main()->moduleArea()->width();
+    main()->resize(areaWidth + treeAndSplitter, 800);
+    QTRY_COMPARE(main()->moduleArea()->width(), areaWidth);
+    ModulePage *page = main()->moduleArea()->page();
+    QCOMPARE(page->width(), areaWidth);
+    for (int tile = 3; tile <= 6; ++tile)
+        QCOMPARE(page->tile(tile)->width(), tileWidth);
+    QCOMPARE(page->tile(3)->x(), ModuleLayout::PracticeTiles(page->size())[0].x());
+}
+
+void TestMainWindow::tileHoverFrameAndSound() {
+    QVERIFY(start());
+    main()->moduleButton(QStringLiteral("dclx"))->click();
+    ModulePage *page = main()->moduleArea()->page();
+    const QString move = m_program->context().layout().feedbackSound(QStringLiteral("move.mp3"));
+    QVERIFY(QFileInfo::exists(move));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page->tileTitle(3), &enter);
+    QVERIFY(page->frameShown());
+    QCOMPARE(page->frameRect(), page->tile(3)->geometry().adjusted(-10, -10, 10, 10));
+    QCOMPARE(m_sound->played, QStringList{move});
+    QCOMPARE(page->tileTitle(3)->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+
+    // Entering again while the frame shows plays nothing more.
+    QApplication::sendEvent(page->tileTitle(3), &enter);
+    QCOMPARE(m_sound->played.size(), 1);
+
+    QApplication::sendEvent(page->tileTitle(3), &leave);
+    QVERIFY(!page->frameShown());
+    QCOMPARE(page->tileTitle(3)->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // Straight onto the next tile: the frame was hidden, so the sound comes again.
+    QApplication::sendEvent(page->tileTitle(4), &enter);
+    QCOMPARE(m_sound->played.size(), 2);
+    QCOMPARE(page->frameRect(), page->tile(4)->geometry().adjusted(-10, -10, 10, 10));
+}
+
+void TestMainWindow::tileActions() {
+    QVERIFY(start());
+    main()->tree()->setCurrentItem(unitItem(2, 4));
+    ModulePage *page = main()->moduleArea()->page();
+    const int left = main()->x();
+
+    // Tile 1: a new click-to-read viewer, and the main window moves off the screen.
+    QTest::mouseClick(page->tileTitle(1), Qt::LeftButton);
+    QList<Tfrm_LessonClick *> viewers;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<Tfrm_LessonClick *>(widget))
+            viewers.append(candidate);
+    QCOMPARE(viewers.size(), 1);
+    QVERIFY(viewers.first()->isVisible());
+    QCOMPARE(main()->x(), -left - 5000);
+    viewers.first()->close();
+    QCOMPARE(main()->x(), left);
+
+    // Tile 2: the key points of book 14, unit 4, shown modally.
+    QTest::mouseClick(page->tileTitle(2), Qt::LeftButton);
+    Tfrm_UnitInfo *keyPoints = main()->keyPointsWindow();
+    QVERIFY(keyPoints);
+    QVERIFY(keyPoints->isVisible());
+    QVERIFY(keyPoints->isModal());
+    QCOMPARE(keyPoints->book(), 14);
+    QCOMPARE(keyPoints->unit(), 4);
+    QCOMPARE(keyPoints->titleLabel()->text(),
+             QStringLiteral("　　　") + SampleUnitCaption(4) + QStringLiteral("基础知识点归纳"));
+    keyPoints->close();
+    QTest::mouseClick(page->tileTitle(2), Qt::LeftButton);
+    QCOMPARE(main()->keyPointsWindow(), keyPoints); // created once
+    keyPoints->close();
+
+    // Tile 6: a new spelling window inside the module area each time.
+    main()->moduleButton(QStringLiteral("dclx"))->click();
+    main()->tileClick(6);
+    QPointer<Tfrm_WordPinXie> first = main()->moduleSpellingWindow();
+    QVERIFY(first);
+    QCOMPARE(first->parentWidget(), main()->moduleArea());
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->geometry(), main()->moduleArea()->rect());
+    QVERIFY(first != m_program->windows().spelling);
+    main()->tileClick(6);
+    QVERIFY(main()->moduleSpellingWindow() != first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+}
+
+void TestMainWindow::paperMenuByVolume() {
+    SampleContentOptions options;
+    options.papers = {{15, {QStringLiteral("期末B"), QStringLiteral("期末A")}}};
+    QVERIFY(start(options));
+    QMenu *menu = main()->paperMenu();
+    QCOMPARE(actionTexts(menu),
+             (QStringList{QStringLiteral("七年级上册"), QStringLiteral("七年级下册"),
+                          QStringLiteral("八年级上册"), QStringLiteral("八年级下册"),
+                          QStringLiteral("九年级全册")}));
+    QVERIFY(menu->actions().at(2)->menu()->actions().isEmpty()); // not built before the timer
+
+    main()->tim_menuTimer();
+    QVERIFY(!main()->timer(QStringLiteral("tim_menu"))->isActive());
+    QMenu *third = menu->actions().at(2)->menu();
+    QCOMPARE(actionTexts(third), (QStringList{QStringLiteral("期末A"), QStringLiteral("期末B")}));
+    QVERIFY(!third->actions().first()->icon().isNull());
+    QCOMPARE(menu->actions().at(0)->menu()->actions().size(), 2);
+
+    main()->timer(QStringLiteral("tim_tx"))->start();
+    third->actions().at(1)->trigger();
+    Tfrm_shijuan *paper = main()->paperWindow();
+    QVERIFY(paper);
+    QCOMPARE(paper->parentWidget(), main()->paperHost());
+    QCOMPARE(paper->paperName(), QStringLiteral("期末B"));
+    QCOMPARE(paper->bookFolder(), QStringLiteral("book15"));
+    QVERIFY(QFileInfo::exists(paper->paperFile()));
+    QCOMPARE(paper->shownTitle()->text(), QStringLiteral("八年级上册期末B"));
+    QVERIFY(paper->shownTitle()->isVisible());
+    QVERIFY(paper->title()->text().isEmpty());
+    QCOMPARE(paper->clock()->text(), QStringLiteral("计时开始"));
+    QVERIFY(main()->paperHost()->isVisible());
+    QCOMPARE(main()->paperHost()->geometry(), main()->rect());
+    QVERIFY(!main()->statusBar()->isVisible());
+    QVERIFY(!main()->timer(QStringLiteral("tim_tx"))->isActive());
+    main()->showNormal();
+    main()->resize(900, 640);
+    QCOMPARE(main()->paperHost()->geometry(), main()->rect());
+
+    paper->close();
+    QVERIFY(!main()->paperHost()->isVisible());
+    QVERIFY(main()->statusBar()->isVisible());
+}
+
+void TestMainWindow::paperMenuFlat() {
+    SampleContentOptions options;
+    options.gBegin = QStringLiteral("14");
+    options.papers = {{14, {QStringLiteral("单元二"), QStringLiteral("单元一")}}};
+    QVERIFY(start(options));
+    QTimer *timer = main()->timer(QStringLiteral("tim_menu"));
+    QVERIFY(timer->isSingleShot());
+    Q_EMIT timer->timeout({}); // as if the second had passed
+
+    QMenu *menu = main()->paperMenu();
+    const QStringList texts = actionTexts(menu);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(!texts.contains(QStringLiteral("七年级下册")));
+    for (QAction *action : menu->actions())
+        QVERIFY(!action->menu());
+    findAction(menu, texts.first())->trigger();
+    Tfrm_shijuan *paper = main()->paperWindow();
+    QVERIFY(paper);
+    QCOMPARE(paper->bookFolder(), QStringLiteral("book14"));
+    QCOMPARE(paper->shownTitle()->text(), paper->paperName());
+    QVERIFY(QFileInfo::exists(paper->paperFile()));
+}
+
+void TestMainWindow::closeWhilePaperOpenClosesPaper() {
+    QVERIFY(start());
+    main()->tim_menuTimer();
+    QSignalSpy ending(main(), &Tfrm_Main::programEnding);
+    main()->paperMenu()->actions().at(0)->menu()->actions().at(0)->trigger();
+    QVERIFY(main()->paperWindow()->isVisible());
+
+    QVERIFY(!main()->close());
+    QVERIFY(main()->isVisible());
+    QVERIFY(!main()->paperHost()->isVisible());
+    QCOMPARE(ending.count(), 0);
+    QCOMPARE(m_sound->released, 0);
+
+    main()->timer(QStringLiteral("tim_tx"))->start();
+    QVERIFY(main()->close());
+    QVERIFY(!main()->timer(QStringLiteral("tim_tx"))->isActive()); // hiding stops the dictation
+    QCOMPARE(ending.count(), 1);
+    QCOMPARE(m_sound->released, 1);
+}
+
+void TestMainWindow::newWordMenu() {
+    QVERIFY(start());
+    const StartWindows &w = m_program->windows();
+    QMenu *menu = main()->newWordMenu();
+    QCOMPARE(actionTexts(menu),
+             (QStringList{QStringLiteral("我的生词本"), QStringLiteral("生词练习"),
+                          QStringLiteral("生词说明")}));
+
+    findAction(menu, QStringLiteral("生词说明"))->trigger();
+    QCOMPARE(m_dialogs->last().title, QStringLiteral("生词说明！"));
+    QVERIFY(m_dialogs->last().text.startsWith(QStringLiteral("[生词本]中的生词，")));
+    QVERIFY(m_dialogs->last().text.endsWith(QStringLiteral("还可以对生词重新测试。")));
+
+    QMenu *practice = findAction(menu, QStringLiteral("生词练习"))->menu();
+    QCOMPARE(practice->actions().size(), 5);
+    QCOMPARE(practice->actions().at(0)->text(), QStringLiteral("七年级上册__生词"));
+    QAction *third = practice->actions().at(2);
+    QCOMPARE(third->text(), QStringLiteral("八年级上册__生词"));
+    QCOMPARE(third->toolTip(), QStringLiteral("八年级上册"));
+    const int left = main()->x();
+    third->trigger();
+    QCOMPARE(w.newWordPractice->volume(), 3);
+    QCOMPARE(w.newWordPractice->windowTitle(), QStringLiteral("生词练习————八年级上册"));
+    QCOMPARE(w.newWordPractice->titleLabel()->text(), QStringLiteral("八年级上册生词练习"));
+    QVERIFY(w.newWordPractice->isVisible());
+    QCOMPARE(main()->x(), -left - 8000);
+    w.newWordPractice->close();
+    QCOMPARE(main()->x(), left);
+
+    main()->timer(QStringLiteral("tim_tx"))->start();
+    findAction(menu, QStringLiteral("我的生词本"))->trigger();
+    QVERIFY(w.newWordBook->isVisible());
+    QVERIFY(!main()->isVisible());
+    QVERIFY(!main()->timer(QStringLiteral("tim_tx"))->isActive());
+    w.newWordBook->close();
+    QVERIFY(main()->isVisible());
+}
+
+void TestMainWindow::specialMenu() {
+    QVERIFY(start());
+    const StartWindows &w = m_program->windows();
+    QMenu *menu = main()->specialMenu();
+    QCOMPARE(actionTexts(menu),
+             (QStringList{QStringLiteral("单词表"), QStringLiteral("键盘练习")}));
+    findAction(menu, QStringLiteral("单词表"))->trigger();
+    QVERIFY(w.wordTable->isVisible());
+    QVERIFY(!main()->isVisible());
+    w.wordTable->close();
+    QVERIFY(main()->isVisible());
+
+    // With a dictation running, its button is pressed first.
+    main()->timer(QStringLiteral("tim_tx"))->start();
+    findAction(menu, QStringLiteral("键盘练习"))->trigger();
+    QVERIFY(w.keyboardGame->isVisible());
+    QVERIFY(main()->moduleButton(QStringLiteral("dctx"))->isChecked());
+
+    main()->moduleButton(QStringLiteral("qsbdc"))->click();
+    QVERIFY(w.easyMemoRange->isVisible());
+}
+
+void TestMainWindow::voiceMenu() {
+    QVERIFY(start());
+    QAction *female = main()->settingsMenu()->findChild<QAction *>(QStringLiteral("mnu_female"));
+    QAction *male = main()->settingsMenu()->findChild<QAction *>(QStringLiteral("mnu_male"));
+    QCOMPARE(female->text(), QStringLiteral("女声"));
+    QCOMPARE(male->text(), QStringLiteral("男生"));
+    QVERIFY(female->isChecked());
+    QVERIFY(!male->isChecked());
+    const QString iniPath = m_program->context().settings().iniPath;
+    auto ispeek = [&iniPath] {
+        IniFile ini;
+        ini.load(iniPath);
+        return ini.value(QStringLiteral("BasicSet"), QStringLiteral("ispeek")).value_or(QString());
+    };
+
+    male->trigger();
+    QVERIFY(male->isChecked());
+    QVERIFY(!female->isChecked());
+    QCOMPARE(m_program->context().voiceSuffix(), QStringLiteral("_m"));
+    QCOMPARE(ispeek(), QStringLiteral("1"));
+
+    female->trigger();
+    QVERIFY(female->isChecked());
+    QVERIFY(m_program->context().voiceSuffix().isEmpty());
+    QCOMPARE(ispeek(), QStringLiteral("0"));
+
+    // The next start begins with the female voice whatever ispeek holds.
+    male->trigger();
+    m_program.reset();
+    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
+    QVERIFY(m_program);
+    QCOMPARE(m_program->context().voiceNumber(), 0);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,140 @@
+#include "app/ModuleLayout.h"
+
+#include <QTest>
+
+using namespace ModuleLayout;
+
+class TestModuleLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void practiceTileWidth_data();
+    void practiceTileWidth();
+    void practiceTiles_data();
+    void practiceTiles();
+    void lessonTiles_data();
+    void lessonTiles();
+    void tileFrame_data();
+    void tileFrame();
+    void noWordsNotice_data();
+    void noWordsNotice();
+};
+
+void TestModuleLayout::practiceTileWidth_data() {
+    QTest::addColumn<int>("areaWidth");
+    QTest::addColumn<int>("tileWidth");
+    QTest::newRow("narrow") << 600 << 160;
+    QTest::newRow("just below 900") << 899 << 160;
+    QTest::newRow("900") << 900 << 200;
+    QTest::newRow("1000") << 1000 << 200;
+    QTest::newRow("1099") << 1099 << 200;
+    QTest::newRow("1100") << 1100 << 240;
+    QTest::newRow("1499") << 1499 << 240;
+    QTest::newRow("1500") << 1500 << 290;
+    QTest::newRow("wide") << 2400 << 290;
+}
+
+void TestModuleLayout::practiceTileWidth() {
+    QFETCH(int, areaWidth);
+    QFETCH(int, tileWidth);
+    QCOMPARE(PracticeTileWidth(areaWidth), tileWidth);
+}
+
+void TestModuleLayout::practiceTiles_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::addColumn<int>("top");
+    // W = 1000: step 9W/40 = 225, first (225 - 200)/2 + 50 = 62; height 250 -> top (700-250)/2.
+    QTest::newRow("1000 x 700") << QSize(1000, 700) << QList<int>{62, 287, 512, 737} << 225;
+    // W = 1500: step 337 (337.5 truncated), first (337 - 290)/2 + 75 = 98; height 340.
+    QTest::newRow("1500 x 800") << QSize(1500, 800) << QList<int>{98, 435, 772, 1109} << 230;
+    // W = 801: step 180, first (180 - 160)/2 + 40 = 50; height 210, (501-210)/2 = 145.
+    QTest::newRow("801 x 501 truncates") << QSize(801, 501) << QList<int>{50, 230, 410, 590} << 145;
+}
+
+void TestModuleLayout::practiceTiles() {
+    QFETCH(QSize, area);
+    QFETCH(QList<int>, lefts);
+    QFETCH(int, top);
+    const auto tiles = PracticeTiles(area);
+    const int width = PracticeTileWidth(area.width());
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(tiles[i].left(), lefts[i]);
+        QCOMPARE(tiles[i].top(), top);
+        QCOMPARE(tiles[i].width(), width);
+        QCOMPARE(tiles[i].height(), PracticeTileHeight(width));
+    }
+}
+
+void TestModuleLayout::lessonTiles_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<QRect>("second");
+    QTest::newRow("1084 x 650") << QSize(1084, 650) << QRect(113, 196, 320, 257)
+                                << QRect(650, 196, 320, 257);
+    QTest::newRow("odd sizes truncate")
+        << QSize(1003, 600) << QRect(81, 171, 320, 257) << QRect(601, 171, 320, 257);
+    QTest::newRow("too small goes negative")
+        << QSize(600, 200) << QRect(-80, -28, 320, 257) << QRect(360, -28, 320, 257);
+}
+
+void TestModuleLayout::lessonTiles() {
+    QFETCH(QSize, area);
+    QFETCH(QRect, first);
+    QFETCH(QRect, second);
+    const auto tiles = LessonTiles(area);
+    QCOMPARE(tiles[0], first);
+    QCOMPARE(tiles[1], second);
+}
+
+void TestModuleLayout::tileFrame_data() {
+    QTest::addColumn<QRect>("tile");
+    QTest::newRow("practice tile") << QRect(62, 225, 200, 250);
+    QTest::newRow("lesson tile") << QRect(113, 196, 320, 257);
+}
+
+void TestModuleLayout::tileFrame() {
+    QFETCH(QRect, tile);
+    const auto f = TileFrame(tile);
+    const int l = tile.left(), t = tile.top(), w = tile.width(), h = tile.height();
+    QCOMPARE(f[LeftTop], QRect(l - 10, t - 10, 14, 14));
+    QCOMPARE(f[TopRow], QRect(l + 4, t - 10, w - 8, 14));
+    QCOMPARE(f[RightTop], QRect(l + w - 4, t - 10, 14, 14));
+    QCOMPARE(f[LeftCol], QRect(l - 10, t + 4, 14, h - 8));
+    QCOMPARE(f[LeftBot], QRect(l - 10, t + h - 4, 14, 14));
+    QCOMPARE(f[BotRow].topLeft(), QPoint(l + 4, t + h));
+    QCOMPARE(f[BotRow].width(), w - 8);
+    QCOMPARE(f[RightBot].topLeft(), QPoint(l + w - 4, t + h - 4));
+    QCOMPARE(f[RightCol].topLeft(), QPoint(l + w, t + 4));
+    QCOMPARE(f[RightCol].height(), h - 8);
+    // The pieces close around the tile with the same 10-pixel margin on every side.
+    QRect outline;
+    for (const QRect &piece : f)
+        outline |= piece;
+    QCOMPARE(outline, tile.adjusted(-10, -10, 10, 10));
+}
+
+void TestModuleLayout::noWordsNotice_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("label");
+    QTest::addColumn<QRect>("pictureRect");
+    QTest::addColumn<QRect>("labelRect");
+    QTest::newRow("wide") << QSize(1000, 600) << QSize(96, 96) << QSize(400, 96)
+                          << QRect(242, 252, 96, 96) << QRect(358, 252, 400, 96);
+    QTest::newRow("odd") << QSize(701, 401) << QSize(96, 96) << QSize(300, 40)
+                         << QRect(142, 152, 96, 96) << QRect(258, 152, 300, 40);
+}
+
+void TestModuleLayout::noWordsNotice() {
+    QFETCH(QSize, area);
+    QFETCH(QSize, picture);
+    QFETCH(QSize, label);
+    QFETCH(QRect, pictureRect);
+    QFETCH(QRect, labelRect);
+    const auto rects = NoWordsNotice(area, picture, label);
+    QCOMPARE(rects.picture, pictureRect);
+    QCOMPARE(rects.label, labelRect);
+}
+
+QTEST_GUILESS_MAIN(TestModuleLayout)
+#include "tst_modulelayout.moc"

@@ -5,7 +5,8 @@ AtomicFile::AtomicFile(const QString &path)
 }
 
 bool AtomicFile::open() {
-    m_ok = m_file.open(QIODevice::WriteOnly);
+    // Callers hand over large pieces; a second buffer would only copy them again.
+    m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return m_ok;
 }
 

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 

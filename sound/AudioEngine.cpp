@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -19,15 +20,45 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int DecodeChunkFrames = 1024;
 
-// The bytes libsndfile decodes from: a file mapped into memory, or an image held in memory.
-// Decoding from memory keeps long mp3 files quick to seek: the decoder scans frame headers
-// up to the target, and through the file system that costs a read call per frame.
+// The bytes libsndfile decodes from: an image held in memory, or a file read through a window
+// of its own. Seeking into a long mp3 makes the decoder walk every frame before the target;
+// through the window that costs one read call per 64 KiB instead of one per frame, and unlike
+// a memory mapping it cannot fault when the file changes underneath.
 struct Source {
-    QByteArray bytes;
-    std::unique_ptr<QFile> file; // keeps the mapping alive
-    const char *data = nullptr;
+    static constexpr qint64 WindowSize = 64 * 1024;
+
+    QByteArray bytes; // the image, or the file's window
+    std::unique_ptr<QFile> file;
     sf_count_t size = 0;
     sf_count_t offset = 0;
+    sf_count_t windowStart = 0;
+    sf_count_t windowLength = 0;
+
+    sf_count_t read(char *out, sf_count_t count) {
+        count = std::clamp<sf_count_t>(count, 0, std::max<sf_count_t>(0, size - offset));
+        if (!file) {
+            std::memcpy(out, bytes.constData() + offset, size_t(count));
+            offset += count;
+            return count;
+        }
+        sf_count_t done = 0;
+        while (done < count) {
+            if (offset < windowStart || offset >= windowStart + windowLength) {
+                if (!file->seek(offset))
+                    break;
+                const qint64 got = file->read(bytes.data(), WindowSize);
+                windowStart = offset;
+                windowLength = std::max<qint64>(got, 0);
+                if (windowLength == 0)
+                    break;
+            }
+            const sf_count_t n = std::min(count - done, windowStart + windowLength - offset);
+            std::memcpy(out + done, bytes.constData() + (offset - windowStart), size_t(n));
+            done += n;
+            offset += n;
+        }
+        return done;
+    }
 };
 
 sf_count_t sourceLength(void *user) {
@@ -49,12 +80,7 @@ sf_count_t sourceSeek(sf_count_t offset, int whence, void *user) {
 }
 
 sf_count_t sourceRead(void *buffer, sf_count_t count, void *user) {
-    auto *source = static_cast<Source *>(user);
-    const sf_count_t available = std::max<sf_count_t>(0, source->size - source->offset);
-    const sf_count_t n = std::clamp<sf_count_t>(count, 0, available);
-    std::memcpy(buffer, source->data + source->offset, size_t(n));
-    source->offset += n;
-    return n;
+    return static_cast<Source *>(user)->read(static_cast<char *>(buffer), count);
 }
 
 sf_count_t sourceWrite(const void *, sf_count_t, void *) {
@@ -67,28 +93,20 @@ sf_count_t sourceTell(void *user) {
 
 SF_VIRTUAL_IO sourceIo = {sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
 
-std::unique_ptr<Source> mapFile(const QString &path) {
+std::unique_ptr<Source> readFile(const QString &path) {
     auto source = std::make_unique<Source>();
     source->file = std::make_unique<QFile>(path);
-    if (!source->file->open(QIODevice::ReadOnly) || source->file->size() <= 0)
+    if (!source->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        source->file->size() <= 0)
         return nullptr;
     source->size = source->file->size();
-    if (uchar *mapped = source->file->map(0, source->size)) {
-        source->data = reinterpret_cast<const char *>(mapped);
-    } else {
-        source->bytes = source->file->readAll();
-        if (source->bytes.size() != source->size)
-            return nullptr;
-        source->data = source->bytes.constData();
-        source->file.reset();
-    }
+    source->bytes.resize(Source::WindowSize);
     return source;
 }
 
 std::unique_ptr<Source> holdImage(const QByteArray &image) {
     auto source = std::make_unique<Source>();
     source->bytes = image;
-    source->data = source->bytes.constData();
     source->size = source->bytes.size();
     return source;
 }
@@ -132,16 +150,20 @@ std::unique_ptr<Decoder> openDecoder(std::unique_ptr<Source> source, AudioError 
 }
 
 // One decoded sound. The GUI thread opens, seeks and frees it; the device thread decodes and
-// resamples it while `playing` is set. `lock` guards everything below it.
+// resamples it while `playing` is set. The position and the rate are atomics, so reading the
+// position or changing the rate never holds the device thread up; `lock` guards the decoder
+// state below it, and the device thread skips a stream whose lock is held by a seek rather
+// than wait for it (which would starve every other stream).
 struct Stream {
     std::atomic<bool> playing{false};
+    std::atomic<qint64> framePosition{0}; // the frame `a` below
+    std::atomic<float> rate{0};           // the sample-rate attribute
     std::mutex lock;
     std::unique_ptr<Decoder> decoder;
     SNDFILE *file = nullptr; // decoder->file
     int channels = 0;
     int fileRate = 0;
     sf_count_t frames = 0; // total frames as libsndfile reports them
-    float rate = 0;        // the sample-rate attribute
 
     bool decodesFloat = false; // anything but 16-bit PCM is decoded as floats
     std::vector<short> chunk;
@@ -152,7 +174,6 @@ struct Stream {
     bool primed = false;
     bool atEnd = false;       // the last frame has been played out
     bool nextMissing = false; // b is past the end of the file
-    qint64 framePosition = 0;
     double phase = 0;
     short a[2] = {0, 0};
     short b[2] = {0, 0};
@@ -192,6 +213,9 @@ struct Stream {
         framePosition = frame;
         primed = atEnd = nextMissing = false;
         phase = 0;
+        // Decoding the first block here, on the caller's thread, keeps the decoder's catching
+        // up after a seek out of the device's time budget.
+        prime();
     }
 
     void prime() {
@@ -212,7 +236,8 @@ struct Stream {
     bool mixInto(int *mix, int count) {
         if (!primed)
             prime();
-        const double step = double(rate) / OutputRate;
+        const double step = double(rate.load(std::memory_order_relaxed)) / OutputRate;
+        qint64 position = framePosition.load(std::memory_order_relaxed);
         for (int i = 0; i < count && !atEnd; ++i) {
             const double p = phase;
             mix[2 * i] += a[0] + int(std::lround((b[0] - a[0]) * p));
@@ -220,7 +245,7 @@ struct Stream {
             phase += step;
             while (phase >= 1.0) {
                 phase -= 1.0;
-                ++framePosition;
+                ++position;
                 if (nextMissing) {
                     atEnd = true;
                     break;
@@ -234,6 +259,7 @@ struct Stream {
                 }
             }
         }
+        framePosition.store(position, std::memory_order_relaxed);
         return !atEnd;
     }
 };
@@ -266,6 +292,8 @@ struct AudioEngine::Private {
     std::map<SoundHandle, std::shared_ptr<Stream>> streams;
     std::vector<int> mixBuffer;
     OutputTap tap;
+    mutable std::mutex statsLock;
+    MixStats stats;
 
     bool recordingOpen = false;
     std::vector<Input> inputs;
@@ -307,6 +335,8 @@ struct AudioEngine::Private {
     bool holdSdlAudio() {
         if (sdlAudioHeld)
             return true;
+        // The name the sound server shows for our streams (instead of "SDL Application").
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Veltaro");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlAudioHeld = true;
@@ -339,6 +369,7 @@ struct AudioEngine::Private {
     }
 
     void mix(Uint8 *out, int byteCount) {
+        const auto started = std::chrono::steady_clock::now();
         const int frameCount = byteCount / (OutputChannels * 2);
         mixBuffer.assign(size_t(frameCount) * OutputChannels, 0);
         {
@@ -346,7 +377,9 @@ struct AudioEngine::Private {
             for (auto &[handle, stream] : streams) {
                 if (!stream->playing.load(std::memory_order_acquire))
                     continue;
-                std::lock_guard streamGuard(stream->lock);
+                std::unique_lock streamGuard(stream->lock, std::try_to_lock);
+                if (!streamGuard.owns_lock())
+                    continue; // being moved to a new position: it resumes with the next block
                 if (!stream->mixInto(mixBuffer.data(), frameCount))
                     stream->playing.store(false, std::memory_order_release);
             }
@@ -354,6 +387,15 @@ struct AudioEngine::Private {
         auto *samples = reinterpret_cast<qint16 *>(out);
         for (size_t i = 0; i < mixBuffer.size(); ++i)
             samples[i] = qint16(std::clamp(mixBuffer[i], -32768, 32767));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        {
+            std::lock_guard guard(statsLock);
+            ++stats.blocks;
+            stats.totalMs += ms;
+            stats.maxMs = std::max(stats.maxMs, ms);
+        }
         if (tap)
             tap(samples, frameCount);
     }
@@ -484,6 +526,23 @@ void AudioEngine::setOutputTap(OutputTap tap) {
         SDL_UnlockAudioDevice(d->output);
 }
 
+QString AudioEngine::outputDriver() const {
+    if (!d->output)
+        return {};
+    const char *name = SDL_GetCurrentAudioDriver();
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+AudioEngine::MixStats AudioEngine::mixStats() const {
+    std::lock_guard guard(d->statsLock);
+    return d->stats;
+}
+
+void AudioEngine::resetMixStats() {
+    std::lock_guard guard(d->statsLock);
+    d->stats = MixStats();
+}
+
 bool AudioEngine::openRecording() {
     d->error = AudioError::Ok;
     if (d->recordingOpen)
@@ -563,6 +622,8 @@ static std::shared_ptr<Stream> makeStream(std::unique_ptr<Decoder> decoder) {
     stream->chunk.resize(size_t(DecodeChunkFrames) * size_t(info.channels));
     stream->decodesFloat = (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16;
     stream->decoder = std::move(decoder);
+    // The first block is decoded now, so that playing it only has to mix.
+    stream->prime();
     return stream;
 }
 
@@ -579,7 +640,7 @@ SoundHandle AudioEngine::createFileStream(const QString &path) {
     }
     std::unique_ptr<Decoder> decoder = d->takeCachedDecoder(file);
     if (!decoder) {
-        decoder = openDecoder(mapFile(path), d->error);
+        decoder = openDecoder(readFile(path), d->error);
         if (!decoder)
             return 0;
         decoder->path = file.absoluteFilePath();
@@ -665,8 +726,7 @@ qint64 AudioEngine::position(SoundHandle handle) const {
     const auto stream = d->find(handle);
     if (!stream)
         return -1;
-    std::lock_guard guard(stream->lock);
-    return stream->framePosition * stream->bytesPerFrame();
+    return stream->framePosition.load() * stream->bytesPerFrame();
 }
 
 bool AudioEngine::setPosition(SoundHandle handle, qint64 bytes) {
@@ -705,7 +765,6 @@ float AudioEngine::sampleRate(SoundHandle handle) const {
     const auto stream = d->find(handle);
     if (!stream)
         return 0;
-    std::lock_guard guard(stream->lock);
     return stream->rate;
 }
 
@@ -718,7 +777,6 @@ bool AudioEngine::setSampleRate(SoundHandle handle, float rate) {
         d->error = AudioError::Unknown;
         return false;
     }
-    std::lock_guard guard(stream->lock);
     stream->rate = rate;
     return true;
 }

@@ -73,6 +73,17 @@ public:
     // engine's thread. For measurements and tests; keep it short.
     using OutputTap = std::function<void(const qint16 *frames, int frameCount)>;
     void setOutputTap(OutputTap tap);
+    // Name of the output driver in use ("pulseaudio", "alsa", "dummy", ...), empty when closed.
+    QString outputDriver() const;
+    // Time spent mixing device blocks since the last reset, to check that mixing stays far
+    // inside each block's budget (outputBufferFrames() / 44100 s).
+    struct MixStats {
+        qint64 blocks = 0;
+        double totalMs = 0;
+        double maxMs = 0;
+    };
+    MixStats mixStats() const;
+    void resetMixStats();
 
     // Probes the default capture device: true when it can be opened. Sets the input list.
     bool openRecording();

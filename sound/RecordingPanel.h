@@ -13,7 +13,12 @@ class QSlider;
 // The recording panel of the click-to-read viewer, the word study window and the word table:
 // the controls bRecord, bPlay, bSave, lPos, lblprogro, Bevel1, ComboBox1, TrackBar1, lblsound,
 // lblsoundinfo (in the input group pnl_rec) over one VoiceRecorder, which owns PosTimer. The
-// panel itself is named pnlrec. Windows place it and call setUp() once at creation.
+// panel itself is named pnlrec.
+//
+// A window places the panel and calls setUp() once at creation; the click-to-read viewer and
+// the word study window call checkInputType() when they are shown. On closing, the window calls
+// recorder().closeWindow(); the word study window calls recorder().resetPanel() when its word
+// changes and asks isRecording() before playing a word.
 class RecordingPanel : public QWidget {
     Q_OBJECT
 

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void soundsOnTwoSlotsOverlap() {
         const QString word = m_dir.filePath(QStringLiteral("word.wav"));
         const QString click = m_dir.filePath(QStringLiteral("tip.wav"));
-        QVERIFY(WriteConstantWav(word, 0.6, 1000));
+        QVERIFY(WriteConstantWav(word, 1.0, 1000));
         QVERIFY(WriteConstantWav(click, 0.1, 2000));
         ChannelSlot shared(*m_engine);
         ChannelSlot keySound(*m_engine);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QList<qint16> out = playedOutput(shared);
         // The click sounds entirely over the word.
         QCOMPARE(CountFrames(out, 3000), qint64(0.1 * Rate));
-        QCOMPARE(CountFrames(out, 1000), qint64(0.5 * Rate));
+        QCOMPARE(CountFrames(out, 1000), qint64(0.9 * Rate));
         QCOMPARE(CountFrames(out, 2000), 0);
     }
 

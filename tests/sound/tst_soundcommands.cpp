@@ -80,8 +80,7 @@ private Q_SLOTS:
         const QString saved = m_dir.filePath(QStringLiteral("mine.wav"));
         QCOMPARE(run(QStringLiteral("record"), {saved, QStringLiteral("0.5")}), 0);
         const QByteArray image = ReadFile(saved);
-        // Whole capture blocks of 1024 frames: the last one in flight at the stop is not kept.
-        QVERIFY(image.size() >= 44 + 4 * (Rate / 2 - 2048));
+        QVERIFY(image.size() >= 44 + 4 * Rate / 2);
         QCOMPARE(image.left(4), QByteArray("RIFF"));
         QCOMPARE(qFromLittleEndian<quint32>(image.constData() + 40), quint32(image.size() - 44));
         QCOMPARE(image.mid(44), ReadFile(m_input).left(image.size() - 44));

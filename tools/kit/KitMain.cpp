@@ -1,8 +1,9 @@
 #include "tools/kit/ContentCommands.h"
+#include "tools/kit/DemoCommands.h"
 #include "tools/kit/KitCommand.h"
 #include "tools/kit/SoundCommands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace {
 
@@ -10,6 +11,7 @@ QList<KitCommand> allCommands() {
     QList<KitCommand> commands;
     commands += contentCommands();
     commands += soundCommands();
+    commands += demoCommands();
     return commands;
 }
 
@@ -24,7 +26,11 @@ void printHelp(const QList<KitCommand> &commands) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // Pictures are drawn with fonts, which need a GUI application; the tool never shows a
+    // window, so it needs no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QList<KitCommand> commands = allCommands();
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.first() == u"help" || arguments.first() == u"--help") {

@@ -134,7 +134,10 @@ int record(const QStringList &args) {
     recorder.bRecordClick();
     if (!recorder.isRecording())
         return kit::ExitFailure; // the recorder has said why
-    runUntil([] { return false; }, int(seconds * 1000));
+    // Until SECONDS of sound have arrived: a busy machine delivers late, not less. A device
+    // that stops delivering ends the wait after twice the time.
+    const qint64 wanted = 44 + qint64(seconds * 44100) * 4;
+    runUntil([&] { return recorder.bufferSize() >= wanted; }, int(seconds * 2000) + 1000);
     recorder.bRecordClick();
     if (dialogs.failures)
         return kit::ExitFailure;
@@ -158,7 +161,8 @@ QList<KitCommand> soundCommands() {
                         "viewer does (END 0: to the end); returns when it has finished"),
          &play},
         {QStringLiteral("record"), QStringLiteral("OUT.wav SECONDS"),
-         QStringLiteral("record SECONDS from the default recording input and save the WAV"),
+         QStringLiteral(
+             "record SECONDS of sound from the default recording input and save the WAV"),
          &record},
     };
 }

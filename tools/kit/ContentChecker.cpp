@@ -1,0 +1,451 @@
+#include "tools/kit/ContentChecker.h"
+
+#include "content/ContentLayout.h"
+#include "content/ContentTree.h"
+#include "content/DelimitedList.h"
+#include "content/FieldCodec.h"
+#include "content/KeyPoints.h"
+#include "content/Settings.h"
+#include "content/WordFile.h"
+#include "content/XmlDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+
+namespace {
+
+class Checker {
+public:
+    explicit Checker(const QString &root)
+        : m_paths(root) {}
+
+    QList<ContentProblem> run() {
+        const SettingsLoad load = LoadSettings(m_paths);
+        if (!load.ok) {
+            problem(load.settings.iniPath,
+                    QStringLiteral("missing, or [Book] page is not five integers"));
+            return m_problems;
+        }
+        m_settings = load.settings;
+        const ContentLayout layout(m_paths, m_settings.editionCode);
+        checkSettings();
+        checkTree(layout);
+        for (int volume = 1; volume <= VolumeCount; ++volume) {
+            checkWords(layout, volume);
+            checkKeyPoints(layout, volume);
+            checkLessons(layout, volume);
+            checkPapers(layout, volume);
+        }
+        checkFeedback(layout);
+        return m_problems;
+    }
+
+private:
+    void problem(const QString &file, const QString &message) {
+        m_problems.append({file, message});
+    }
+
+    bool requireFile(const QString &path, const QString &from, const QString &what) {
+        if (QFileInfo(path).isFile() && QFileInfo(path).size() > 0)
+            return true;
+        problem(from, QStringLiteral("%1: missing %2").arg(what, path));
+        return false;
+    }
+
+    void requireImage(const QString &path, const QString &from, const QString &what) {
+        if (!requireFile(path, from, what))
+            return;
+        QImageReader reader(path);
+        if (!reader.canRead())
+            problem(path, QStringLiteral("%1 is not a readable picture").arg(what));
+    }
+
+    void checkSettings() {
+        const QString ini = m_settings.iniPath;
+        if (m_settings.pageCounts.size() < VolumeCount)
+            problem(ini, QStringLiteral("page needs five counts"));
+        for (int volume = 1; volume <= VolumeCount; ++volume) {
+            const QStringList pages = pageList(volume);
+            if (pages.isEmpty() || pages.first() != u"目录")
+                problem(ini, QStringLiteral("page%1 must begin with 目录").arg(volume));
+            if (volume <= m_settings.pageCounts.size() &&
+                m_settings.pageCounts[volume - 1] != pages.size())
+                problem(ini, QStringLiteral("page%1 lists %2 pages, page counts %3")
+                                 .arg(volume)
+                                 .arg(pages.size())
+                                 .arg(m_settings.pageCounts[volume - 1]));
+        }
+    }
+
+    QStringList pageList(int volume) {
+        // The page lists of volumes other than the first are not part of the program's
+        // settings, so they are read from the file here.
+        QFile file(m_settings.iniPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString key = QStringLiteral("page%1=").arg(volume);
+        for (const QString &line : QString::fromUtf8(file.readAll())
+                                       .split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+            if (line.trimmed().startsWith(key, Qt::CaseInsensitive))
+                return line.trimmed()
+                    .mid(key.size())
+                    .split(QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts);
+        }
+        return {};
+    }
+
+    void checkTree(const ContentLayout &layout) {
+        const QString path = layout.unitTreeFile();
+        const ContentTree tree = ReadContentTree(path);
+        if (!tree.complete()) {
+            problem(path, tree.error);
+            return;
+        }
+        if (tree.topLevel.isEmpty()) {
+            problem(path, QStringLiteral("no top node"));
+            return;
+        }
+        const QList<ContentTreeNode> &volumes = tree.topLevel.first().children;
+        if (volumes.size() != VolumeCount)
+            problem(path, QStringLiteral("the top node has %1 volumes, not 5").arg(volumes.size()));
+        for (qsizetype v = 0; v < volumes.size() && v < VolumeCount; ++v) {
+            m_unitCounts[v] = int(volumes[v].children.size());
+            if (volumes[v].children.isEmpty())
+                problem(path, QStringLiteral("volume %1 has no units").arg(v + 1));
+        }
+    }
+
+    void checkWords(const ContentLayout &layout, int volume) {
+        const QString path = layout.wordFile(volume);
+        QList<WordRecord> records;
+        QString error;
+        if (!ReadWordRecords(path, records, &error)) {
+            problem(path, error);
+            return;
+        }
+        const int units = m_unitCounts[volume - 1];
+        for (const WordRecord &record : records) {
+            const QString where =
+                QStringLiteral("record %1 (%2)").arg(record.position).arg(record.english);
+            bool inUnit = false;
+            for (int unit = 1; unit <= units; ++unit)
+                inUnit = inUnit || record.belongsTo(UnitKey(volume, unit));
+            if (!inUnit)
+                problem(path, QStringLiteral("%1: element %2 belongs to no unit")
+                                  .arg(where, record.elementName));
+            if (record.english.isEmpty() || record.chinese.isEmpty()) {
+                problem(path, QStringLiteral("%1: English or Chinese is empty").arg(where));
+                continue;
+            }
+            // The default voice has an empty suffix, so the word's own text names its sound.
+            requireFile(layout.soundFile(record.english), path,
+                        where + QStringLiteral(" word sound"));
+            requireFile(layout.soundFile(record.chinese), path,
+                        where + QStringLiteral(" meaning sound"));
+            Examples examples;
+            if (!ReadExamples(path, QString::number(record.position), examples, &error)) {
+                problem(path, error);
+                continue;
+            }
+            for (qsizetype i = 0; i < examples.sentences.size(); ++i) {
+                if (examples.sentences[i].isEmpty())
+                    continue;
+                if (examples.soundNames[i].isEmpty())
+                    problem(
+                        path,
+                        QStringLiteral("%1: example %2 has no sound name").arg(where).arg(i + 1));
+                else
+                    requireFile(layout.soundFile(examples.soundNames[i]), path,
+                                QStringLiteral("%1 example %2 sound").arg(where).arg(i + 1));
+                if (examples.translations[i].isEmpty())
+                    problem(
+                        path,
+                        QStringLiteral("%1: example %2 has no translation").arg(where).arg(i + 1));
+            }
+            const QString picture = layout.pictureFile(record.english);
+            if (!picture.isEmpty())
+                requireImage(picture, path, where + QStringLiteral(" picture"));
+        }
+    }
+
+    void checkKeyPoints(const ContentLayout &layout, int volume) {
+        const QString path = layout.keyPointsFile(volume);
+        for (int unit = 1; unit <= m_unitCounts[volume - 1]; ++unit) {
+            const KeyPointsRead read = ReadKeyPoints(path, unit);
+            if (!read.fileRead) {
+                problem(path, read.error);
+                return;
+            }
+            if (!read.found || read.text.trimmed().isEmpty())
+                problem(path, QStringLiteral("no key points for unit %1").arg(unit));
+        }
+    }
+
+    // Region records of a region file, decoded; a line that does not decode is a problem.
+    QStringList readRegions(const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            problem(path, QStringLiteral("missing region file"));
+            return {};
+        }
+        QStringList records;
+        int line = 0;
+        for (const QByteArray &raw : file.readAll().split('\n')) {
+            ++line;
+            const QByteArray trimmed = raw.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            const QString record = QString::fromUtf8(QByteArray::fromBase64(trimmed));
+            static const QRegularExpression pattern(
+                QStringLiteral("^｛([^,]+),(-?\\d+),(-?\\d+),(\\d+),(\\d+),([0-4])｝"));
+            if (!pattern.match(record).hasMatch())
+                problem(path, QStringLiteral("line %1 is not a region record").arg(line));
+            records.append(record);
+        }
+        return records;
+    }
+
+    static QString between(const QString &record, QChar a, QChar b) {
+        const qsizetype start = record.indexOf(a);
+        const qsizetype end = record.indexOf(b);
+        if (start < 0 || end < 0 || end < start)
+            return {};
+        return record.mid(start + 1, end - start - 1);
+    }
+
+    void checkLessons(const ContentLayout &layout, int volume) {
+        const int book = BookNumber(volume);
+        const QString folder = layout.lessonFolder(book);
+        const QStringList pages = pageList(volume);
+        const ContentPaths bookPaths(folder);
+        for (const QString &page : pages)
+            requireImage(
+                bookPaths.resolve(QStringLiteral("picture/") + page + QStringLiteral(".png")),
+                folder, QStringLiteral("page ") + page);
+        const QString contentsPath = bookPaths.resolve(QStringLiteral("Lesson/目录.lrc"));
+        const QStringList contents = readRegions(contentsPath);
+        if (contents.isEmpty())
+            problem(contentsPath, QStringLiteral("no lessons"));
+        static const QRegularExpression spanPattern(
+            QStringLiteral("^\\d+:\\d+(\\.\\d+)?,\\d+:\\d+(\\.\\d+)?$"));
+        for (const QString &entry : contents) {
+            const QString page = between(entry, u'<', u'>');
+            const QString lesson = between(entry, u'>', u'＠');
+            if (!pages.contains(page))
+                problem(contentsPath,
+                        QStringLiteral("lesson %1 begins on page \"%2\", which is not in page%3")
+                            .arg(lesson, page)
+                            .arg(volume));
+            const QString lrc =
+                bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".lrc"));
+            requireFile(
+                bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3")),
+                contentsPath, QStringLiteral("recording of ") + lesson);
+            for (const QString &record : readRegions(lrc)) {
+                const QString type = record.section(u'｝', 0, 0).section(u',', -1);
+                const QString pageName = record.mid(1).section(u',', 0, 0);
+                if (!pages.contains(pageName))
+                    problem(lrc,
+                            QStringLiteral("a region lies on page \"%1\", which is not in page%2")
+                                .arg(pageName)
+                                .arg(volume));
+                if (type == u"2" && !spanPattern.match(between(record, u'[', u']')).hasMatch())
+                    problem(lrc, QStringLiteral("a sentence region has no span: %1").arg(record));
+                if (type == u"0" && !pages.contains(between(record, u'<', u'>')))
+                    problem(lrc, QStringLiteral("a link leads to a page not in page%1: %2")
+                                     .arg(volume)
+                                     .arg(record));
+            }
+        }
+    }
+
+    void checkPapers(const ContentLayout &layout, int volume) {
+        const QString folder = layout.paperFolder(BookNumber(volume));
+        const QStringList papers =
+            QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+        if (papers.isEmpty())
+            problem(folder, QStringLiteral("no test papers"));
+        for (const QString &name : papers) {
+            const QString path = folder + u'/' + name;
+            const int total = PaperPointTotal(path, m_problems);
+            if (total != 100)
+                problem(path, QStringLiteral("the point values add up to %1, not 100").arg(total));
+            checkPaperMedia(layout, volume, path);
+        }
+    }
+
+    void checkPaperMedia(const ContentLayout &layout, int volume, const QString &path) {
+        XmlDocument doc;
+        if (!doc.load(path))
+            return;
+        const QString pictures =
+            layout.testPictureFolder() + QStringLiteral("/book%1/").arg(BookNumber(volume));
+        const QString soundFolder = layout.editionFile(QStringLiteral("sound"));
+        for (pugi::xml_node item = doc.documentElement().first_child(); item;
+             item = item.next_sibling()) {
+            auto value = [&](const char *name) {
+                return DecodeField(attributeText(item, name));
+            };
+            const QString type = value("ty");
+            const QString picture = value("item12");
+            if (picture.size() >= 5 && value("item11").size() >= 3)
+                requireImage(pictures + QString(picture).replace(u'ɡ', u'g'), path,
+                             QStringLiteral("item picture"));
+            const QString listening = value("topicsnd");
+            if (!listening.trimmed().isEmpty())
+                requireFile(layout.soundFile(listening), path,
+                            QStringLiteral("listening of \"%1\"").arg(listening));
+            if (type == u"3") {
+                for (const char *name : {"item2", "item3", "item4", "item5"}) {
+                    const QString option = value(name);
+                    const QString lower = option.toLower();
+                    if (lower.contains(QStringLiteral(".jpg")) ||
+                        lower.contains(QStringLiteral(".png")))
+                        requireImage(pictures + QString(option).replace(u'ɡ', u'g'), path,
+                                     QStringLiteral("picture option"));
+                    else if (lower.contains(QStringLiteral(".mp3")))
+                        requireFile(soundFolder + u'/' + FileNameForm(option), path,
+                                    QStringLiteral("sound option \"%1\"").arg(option));
+                }
+            }
+        }
+    }
+
+    void checkFeedback(const ContentLayout &layout) {
+        const QString sndsoft = layout.dataFile(QStringLiteral("sndsoft"));
+        QStringList sounds{QStringLiteral("think.mp3"), QStringLiteral("tip.mp3"),
+                           QStringLiteral("move.mp3"),  QStringLiteral("good.mp3"),
+                           QStringLiteral("ok.mp3"),    QStringLiteral("ding.wav"),
+                           QStringLiteral("wrong.WAV")};
+        for (int i = 0; i <= 3; ++i)
+            sounds.append(QStringLiteral("think%1.mp3").arg(i));
+        for (int i = 0; i <= 5; ++i)
+            sounds.append(QStringLiteral("right_%1.mp3").arg(i));
+        for (int i = 0; i <= 7; ++i)
+            sounds.append(QStringLiteral("wrong_%1.mp3").arg(i));
+        for (int i = 1; i <= 9; ++i)
+            sounds.append(QStringLiteral("test%1.mp3").arg(i));
+        for (const QString &sound : sounds)
+            requireFile(layout.feedbackSound(sound), sndsoft, QStringLiteral("feedback sound"));
+        for (int i = 0; i <= 5; ++i)
+            requireAnimation(layout.feedbackPicture(QStringLiteral("right%1.gif").arg(i)));
+        for (int i = 0; i <= 4; ++i)
+            requireAnimation(layout.feedbackPicture(QStringLiteral("wrong%1.gif").arg(i)));
+        for (const char *mark :
+             {"csmall.png", "dsmall.png", "cuo.png", "dui.png", "hssmall.png", "hslarge.png"})
+            requireImage(layout.dataFile(QString::fromLatin1(mark)), m_paths.data(QString()),
+                         QStringLiteral("paper mark"));
+    }
+
+    void requireAnimation(const QString &path) {
+        if (!requireFile(path, path, QStringLiteral("feedback animation")))
+            return;
+        QImageReader reader(path);
+        if (!reader.canRead() || reader.imageCount() < 2)
+            problem(path, QStringLiteral("not an animation of several frames"));
+    }
+
+    ContentPaths m_paths;
+    Settings m_settings;
+    int m_unitCounts[VolumeCount] = {};
+    QList<ContentProblem> m_problems;
+};
+
+QStringList splitBars(const QString &value) {
+    if (value.isEmpty())
+        return {};
+    return value.split(u'|');
+}
+
+} // namespace
+
+int PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
+    XmlDocument doc;
+    QString error;
+    if (!doc.load(paperPath, &error)) {
+        problems.append({paperPath, error});
+        return 0;
+    }
+    int total = 0;
+    int number = 0;
+    for (pugi::xml_node item = doc.documentElement().first_child(); item;
+         item = item.next_sibling()) {
+        ++number;
+        auto value = [&](const char *name) {
+            return DecodeField(attributeText(item, name));
+        };
+        bool ok = false;
+        const int type = value("ty").toInt(&ok);
+        const QString where = QStringLiteral("item %1 (type %2)").arg(number).arg(value("ty"));
+        if (!ok || type < 1 || type > 15) {
+            problems.append({paperPath, where + QStringLiteral(": not a type 1 to 15")});
+            continue;
+        }
+        const QString pointsText = attributeText(item, "item13");
+        const int points = pointsText.toInt(&ok);
+        const bool judged = type <= 8;
+        if (judged && !ok) {
+            problems.append({paperPath, where + QStringLiteral(": item13 is not a number")});
+            continue;
+        }
+        const QString text = value("item1");
+        const QStringList answers = splitBars(value("item2"));
+        auto blanks = [&](const QString &marker) {
+            qsizetype count = 0;
+            for (qsizetype at = text.indexOf(marker); at >= 0;
+                 at = text.indexOf(marker, at + marker.size()))
+                ++count;
+            if (count != answers.size())
+                problems.append({paperPath, where + QStringLiteral(": %1 blanks but %2 answers")
+                                                        .arg(count)
+                                                        .arg(answers.size())});
+            return int(count);
+        };
+        switch (type) {
+        case 1:
+        case 2:
+            total += points * blanks(type == 1 ? QStringLiteral("(  ") : QStringLiteral("﹏_"));
+            break;
+        case 11:
+        case 12:
+            blanks(type == 11 ? QStringLiteral("(  ") : QStringLiteral("﹏_"));
+            break;
+        case 8:
+            total += points * blanks(QStringLiteral("(     "));
+            break;
+        case 15:
+            blanks(QStringLiteral("_______"));
+            break;
+        case 3: {
+            bool columnsOk = false;
+            if (value("item7").toInt(&columnsOk) < 1 || !columnsOk)
+                problems.append(
+                    {paperPath,
+                     where + QStringLiteral(": item7 must be a positive number of columns")});
+            if (!QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                             QStringLiteral("D")}
+                     .contains(value("item6")))
+                problems.append({paperPath, where + QStringLiteral(": item6 must be A to D")});
+            total += points;
+            break;
+        }
+        case 4:
+        case 5:
+        case 6:
+            total += points;
+            break;
+        case 7:
+            total += points * int(value("item8").trimmed().size());
+            break;
+        default:
+            break;
+        }
+    }
+    return total;
+}
+
+QList<ContentProblem> CheckContent(const QString &root) {
+    return Checker(root).run();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Checks a content folder the way the program will read it and lists every problem with the
+// file it was found in: settings, content tree, word files with their sounds and pictures, key
+// points, feedback sounds and pictures, paper marks, lesson pages with their region files, and
+// test papers.
+struct ContentProblem {
+    QString file;
+    QString message;
+    QString toString() const { return file + QStringLiteral(": ") + message; }
+};
+
+QList<ContentProblem> CheckContent(const QString &root);
+
+// The points a paper can lose in all, which a complete paper makes 100: each judged unit of an
+// item costs its item13. Problems with the paper's items go into `problems`.
+int PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems);

@@ -82,7 +82,6 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     m_tree->setMinimumWidth(150);
     // Long unit names scroll sideways instead of being cut short.
     m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->setTextElideMode(Qt::ElideNone);
     {
         // The chosen unit stays marked while the learner works elsewhere.
@@ -365,6 +364,7 @@ void Tfrm_Main::LoadContentTree() {
     for (const ContentTreeNode &top : m_context.tree.topLevel)
         addChildren(new QTreeWidgetItem(m_tree), top);
     m_tree->expandAll();
+    m_tree->resizeColumnToContents(0);
     m_tree->setCurrentItem(nullptr);
 }
 

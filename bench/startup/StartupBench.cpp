@@ -16,15 +16,25 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
 struct Sample {
-    double ms = 0;
+    double ms = 0;    // wall time from launch to the first frame
+    double cpuMs = 0; // user + system time of the whole child process
     long peakKb = 0;
 };
 
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 bool runOnce(const QString &program, const QStringList &arguments, Sample &sample) {
+    const double cpuBefore = childrenCpuMs();
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
@@ -40,6 +50,7 @@ bool runOnce(const QString &program, const QStringList &arguments, Sample &sampl
     }
     sample.ms = clock.nsecsElapsed() / 1e6;
     process.waitForFinished(5000);
+    sample.cpuMs = childrenCpuMs() - cpuBefore;
     const QList<QByteArray> fields = output.trimmed().split(' ');
     if (fields.value(0) != "shown")
         return false;
@@ -88,7 +99,7 @@ int main(int argc, char *argv[]) {
     const QString here = QCoreApplication::applicationDirPath();
     const QString veltaro = here + QStringLiteral("/veltaro-startup-probe");
     const QString bare = here + QStringLiteral("/bare-tree-probe");
-    QList<double> veltaroMs, bareMs;
+    QList<double> veltaroMs, bareMs, veltaroCpu, bareCpu;
     long veltaroPeak = 0, barePeak = 0;
     // One warm-up run each, so that both start from a warm file cache.
     Sample sample;
@@ -100,12 +111,14 @@ int main(int argc, char *argv[]) {
             return 1;
         }
         veltaroMs.append(sample.ms);
+        veltaroCpu.append(sample.cpuMs);
         veltaroPeak = std::max(veltaroPeak, sample.peakKb);
         if (!runOnce(bare, {}, sample)) {
             std::fprintf(stderr, "the bare tree probe did not report a shown window\n");
             return 1;
         }
         bareMs.append(sample.ms);
+        bareCpu.append(sample.cpuMs);
         barePeak = std::max(barePeak, sample.peakKb);
     }
     const double v = median(veltaroMs);
@@ -114,11 +127,15 @@ int main(int argc, char *argv[]) {
         "platform: %s, runs: %d, content: %s\n",
         qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")).toUtf8().constData(),
         runs, programDir.toUtf8().constData());
-    std::printf("veltaro start-up median:     %8.1f ms   peak memory %6.1f MB\n", v,
+    const double vc = median(veltaroCpu);
+    const double bc = median(bareCpu);
+    std::printf("                             to first frame    cpu time    peak memory\n");
+    std::printf("veltaro start-up median:     %8.1f ms     %8.1f ms   %6.1f MB\n", v, vc,
                 veltaroPeak / 1024.0);
-    std::printf("bare tree window median:     %8.1f ms   peak memory %6.1f MB\n", b,
+    std::printf("bare tree window median:     %8.1f ms     %8.1f ms   %6.1f MB\n", b, bc,
                 barePeak / 1024.0);
-    std::printf("ratio veltaro / bare window: %8.2f   (target: at most 2.00; memory under 80 MB)\n",
-                b > 0 ? v / b : 0.0);
+    std::printf("ratio veltaro / bare window: %8.2f        %8.2f\n", b > 0 ? v / b : 0.0,
+                bc > 0 ? vc / bc : 0.0);
+    std::printf("target: time ratio at most 2.00, peak memory under 80 MB\n");
     return 0;
 }

@@ -20,8 +20,8 @@ bool LessonChannel::PlayLessonSpan(const QString &path, double start, double end
     AudioEngine &engine = m_slot.engine();
     const SoundHandle stream = m_slot.handle();
     if (stream) {
-        const float rate = engine.sampleRate(stream);
-        engine.setSampleRate(stream, rate * m_speedFactor);
+        m_ownRate = engine.sampleRate(stream);
+        engine.setSampleRate(stream, m_ownRate * m_speedFactor);
     }
     if (!stream || engine.lastError() != AudioError::Ok)
         return false;
@@ -47,7 +47,8 @@ void LessonChannel::playPageWord(const QString &soundPath) {
     if (!stream)
         return;
     AudioEngine &engine = m_slot.engine();
-    engine.setSampleRate(stream, engine.sampleRate(stream) * m_speedFactor);
+    m_ownRate = engine.sampleRate(stream);
+    engine.setSampleRate(stream, m_ownRate * m_speedFactor);
     engine.play(stream, false);
 }
 
@@ -67,11 +68,12 @@ void LessonChannel::normalSpeed() {
 }
 
 void LessonChannel::scaleRate(float factor) {
+    // The playing stream takes its own rate times the new factor, as every later span does.
+    // Scaling its present rate instead would compound: two presses would give 1.1 × 1.21.
     const SoundHandle stream = m_slot.handle();
-    if (!stream)
+    if (!stream || m_ownRate <= 0)
         return;
-    AudioEngine &engine = m_slot.engine();
-    engine.setSampleRate(stream, engine.sampleRate(stream) * factor);
+    m_slot.engine().setSampleRate(stream, m_ownRate * factor);
 }
 
 void LessonChannel::pollEndOfSpan() {

@@ -30,7 +30,7 @@ public:
     void playPageWord(const QString &soundPath);
 
     // "语速变快10%" and "语速变慢10%": the factor is multiplied by 1.1 or 0.9 in single precision
-    // and the stream on the channel takes its present rate times the new factor at once.
+    // and the stream on the channel takes its own rate times the new factor at once.
     void faster();
     void slower();
     // "正常语速": the factor becomes 1.0; the stream playing now keeps its rate.
@@ -57,4 +57,5 @@ private:
     qint64 m_spanStart = 0;
     qint64 m_spanEnd = 0;
     float m_speedFactor = 1.0f;
+    float m_ownRate = 0; // the file's own rate of the stream on the channel
 };

@@ -129,10 +129,18 @@ private Q_SLOTS:
         QVERIFY(m_channel->PlayLessonSpan(m_staircase, 1.0, 0.0));
         QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()), 44100.0f);
 
-        // The multiplying items change the playing stream at once: present rate × new factor.
+        // The multiplying items change the playing stream at once to its own rate × the new
+        // factor; pressing twice during one span does not compound.
         m_channel->slower();
         QCOMPARE(m_channel->speedFactor(), 0.9f);
         QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()), 44100.0f * 0.9f);
+        m_channel->slower();
+        QCOMPARE(m_channel->speedFactor(), float(0.9f * 0.9));
+        QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()),
+                 44100.0f * float(0.9f * 0.9));
+        m_channel->faster();
+        QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()),
+                 44100.0f * m_channel->speedFactor());
         m_channel->stop();
         QVERIFY(!m_channel->slot().isPlaying());
     }

@@ -337,6 +337,9 @@ struct AudioEngine::Private {
             return true;
         // The name the sound server shows for our streams (instead of "SDL Application").
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Veltaro");
+        // SDL would otherwise turn SIGINT and SIGTERM into quit events that nobody reads, and
+        // the program could no longer be ended from outside (a session logging out, say).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlAudioHeld = true;

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void commands_data();
     void commands();
     void updateCountsAndReportsFailure();
+    void soundCommandEndsOnTerminate();
 
 private:
     struct Run {
@@ -164,6 +165,51 @@ void KitContentCommandsTest::updateCountsAndReportsFailure() {
                QStringLiteral("1")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QStringLiteral("position 9")));
+}
+
+void KitContentCommandsTest::soundCommandEndsOnTerminate()
+{
+    // Four seconds of silence: long enough that `play` is still running when it is asked to end.
+    const int rate = 44100;
+    const quint32 dataBytes = quint32(4 * rate * 2);
+    QByteArray wav("RIFF");
+    const auto le32 = [&wav](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            wav.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto le16 = [&wav](quint16 v) {
+        wav.append(char(v & 0xFF));
+        wav.append(char(v >> 8));
+    };
+    le32(36 + dataBytes);
+    wav.append("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(rate);
+    le32(rate * 2);
+    le16(2);
+    le16(16);
+    wav.append("data");
+    le32(dataBytes);
+    wav.append(QByteArray(dataBytes, '\0'));
+    const QString path = m_dir->filePath(QStringLiteral("silence.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    file.close();
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELTARO_KIT), {QStringLiteral("play"), path});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(800);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    // The audio library must not swallow SIGTERM.
+    QVERIFY(process.waitForFinished(2000));
 }
 
 QTEST_GUILESS_MAIN(KitContentCommandsTest)

@@ -5,8 +5,7 @@ AtomicFile::AtomicFile(const QString &path)
 }
 
 bool AtomicFile::open() {
-    // Callers hand over large pieces; a second buffer would only copy them again.
-    m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_ok = m_file.open(QIODevice::WriteOnly);
     return m_ok;
 }
 

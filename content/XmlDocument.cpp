@@ -75,7 +75,20 @@ QByteArray XmlDocument::toBytes() const {
 }
 
 bool XmlDocument::save(const QString &path, QString *error) const {
-    return WriteFileAtomically(path, toBytes(), error);
+    // Streams straight into the atomic file: a word file is about a megabyte, and building it
+    // whole in a fresh buffer first costs more than writing it.
+    struct FileWriter : pugi::xml_writer {
+        AtomicFile *file = nullptr;
+        void write(const void *data, size_t size) override {
+            file->write(static_cast<const char *>(data), qint64(size));
+        }
+    };
+    AtomicFile file(path);
+    file.open();
+    FileWriter writer;
+    writer.file = &file;
+    m_doc.save(writer, "  ", SaveOptions, pugi::encoding_utf8);
+    return file.commit(error);
 }
 
 pugi::xml_node XmlDocument::childAt(int position) const {

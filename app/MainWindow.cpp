@@ -316,10 +316,10 @@ void Tfrm_Main::buildTimers() {
                   {u"Timer1", 5500},       {u"tim_buquanword", 2000},
                   {u"tim_shape", 500},     {u"tim_tx", 15000},
                   {u"tim_left", 1000}};
-    for (const auto &spec : timers) {
+    for (const auto &entry : timers) {
         auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromUtf16(spec.name));
-        timer->setInterval(spec.interval);
+        timer->setObjectName(QString::fromUtf16(entry.name));
+        timer->setInterval(entry.interval);
         m_timers.insert(timer->objectName(), timer);
     }
     QTimer *menu = m_timers.value(QStringLiteral("tim_menu"));

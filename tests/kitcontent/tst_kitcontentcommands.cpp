@@ -167,8 +167,7 @@ void KitContentCommandsTest::updateCountsAndReportsFailure() {
     QVERIFY(run.err.contains(QStringLiteral("position 9")));
 }
 
-void KitContentCommandsTest::soundCommandEndsOnTerminate()
-{
+void KitContentCommandsTest::soundCommandEndsOnTerminate() {
     // Four seconds of silence: long enough that `play` is still running when it is asked to end.
     const int rate = 44100;
     const quint32 dataBytes = quint32(4 * rate * 2);

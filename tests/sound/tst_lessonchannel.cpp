@@ -136,8 +136,7 @@ private Q_SLOTS:
         QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()), 44100.0f * 0.9f);
         m_channel->slower();
         QCOMPARE(m_channel->speedFactor(), float(0.9f * 0.9));
-        QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()),
-                 44100.0f * float(0.9f * 0.9));
+        QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()), 44100.0f * float(0.9f * 0.9));
         m_channel->faster();
         QCOMPARE(m_engine->sampleRate(m_channel->slot().handle()),
                  44100.0f * m_channel->speedFactor());

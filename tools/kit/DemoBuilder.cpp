@@ -290,8 +290,8 @@ private:
         // One task per file: a word with a picture in two volumes is drawn once, and two
         // different drawings for one file are a fault of the sources.
         QHash<QString, QString> pictures;
-        auto claim = [&](const QString &path, const PictureSpec &spec, const QString &source) {
-            const QString drawing = spec.symbol + u'|' + spec.color + u'|' + spec.caption;
+        auto claim = [&](const QString &path, const PictureSpec &picture, const QString &source) {
+            const QString drawing = picture.symbol + u'|' + picture.color + u'|' + picture.caption;
             const auto found = pictures.constFind(path);
             if (found == pictures.cend()) {
                 pictures.insert(path, drawing);
@@ -312,15 +312,16 @@ private:
                                   .arg(word.english));
                         continue;
                     }
-                    PictureSpec spec = word.picture;
-                    if (spec.caption.isEmpty())
-                        spec.caption = word.english;
+                    PictureSpec picture = word.picture;
+                    if (picture.caption.isEmpty())
+                        picture.caption = word.english;
                     const QString path =
                         pictureFolder + u'/' + word.english + QStringLiteral(".png");
-                    if (!claim(path, spec, QStringLiteral("volume%1.txt").arg(volume.number)))
+                    if (!claim(path, picture, QStringLiteral("volume%1.txt").arg(volume.number)))
                         continue;
-                    tasks.append(
-                        [this, spec, path] { savePng(DrawPicture(spec, QSize(240, 240)), path); });
+                    tasks.append([this, picture, path] {
+                        savePng(DrawPicture(picture, QSize(240, 240)), path);
+                    });
                 }
             }
         }

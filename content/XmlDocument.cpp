@@ -79,15 +79,24 @@ bool XmlDocument::save(const QString &path, QString *error) const {
     // whole in a fresh buffer first costs more than writing it.
     struct FileWriter : pugi::xml_writer {
         AtomicFile *file = nullptr;
+        QByteArray chunk;
         void write(const void *data, size_t size) override {
-            file->write(static_cast<const char *>(data), qint64(size));
+            chunk.append(static_cast<const char *>(data), qsizetype(size));
+            if (chunk.size() >= 64 * 1024)
+                flush();
+        }
+        void flush() {
+            file->write(chunk.constData(), chunk.size());
+            chunk.resize(0);
         }
     };
     AtomicFile file(path);
     file.open();
     FileWriter writer;
     writer.file = &file;
+    writer.chunk.reserve(80 * 1024);
     m_doc.save(writer, "  ", SaveOptions, pugi::encoding_utf8);
+    writer.flush();
     return file.commit(error);
 }
 

@@ -481,8 +481,9 @@ bool AudioEngine::open() {
     // stereo 16-bit.
     d->output = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!d->output) {
+        // SDL stays initialised: quitting it joins the ALSA hot-plug thread, which sleeps in
+        // 100 ms steps, and on a machine without a sound card the start would wait for it.
         d->error = AudioError::Device;
-        d->releaseSdlAudio();
         return false;
     }
     SDL_PauseAudioDevice(d->output, 0);
@@ -563,8 +564,7 @@ bool AudioEngine::openRecording() {
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (!probe) {
-        d->error = AudioError::NotAvailable;
-        d->releaseSdlAudio();
+        d->error = AudioError::NotAvailable; // SDL stays initialised, as in open()
         return false;
     }
     SDL_CloseAudioDevice(probe);

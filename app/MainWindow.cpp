@@ -248,7 +248,7 @@ void Tfrm_Main::buildMenus() {
             practice->setToolTip(QString());
             practice->setWindowTitle(QStringLiteral("生词练习————") + name);
             practice->titleLabel()->setText(name + QStringLiteral("生词练习"));
-            ApplyOffscreenShift(this, 8000);
+            ShiftOffscreen(this, 8000);
             practice->show();
         });
     }
@@ -387,7 +387,8 @@ void Tfrm_Main::tv_muluChange() {
     unit.title = CurrentUnitTitle(place.topCaption, place.unitCaption);
     m_statusPanels->setPanelText(2, QStringLiteral("正在学习：") + unit.title);
     QString error;
-    if (!LoadCurrentUnit(m_context.layout(), place, unit, &error)) {
+    m_unitLoaded = LoadCurrentUnit(m_context.layout(), place, unit, &error);
+    if (!m_unitLoaded) {
         m_context.dialogs().error(this, QStringLiteral("读取单词出错！"),
                                   QStringLiteral("无法读取单词文件：\n") + unit.wordFilePath);
         return;
@@ -417,8 +418,9 @@ void Tfrm_Main::closeSpelling() {
 }
 
 void Tfrm_Main::closeModuleWindows() {
+    // Closed, not only hidden, so that its recording and sounds stop with it.
     if (m_wordStudy)
-        m_wordStudy->hide();
+        m_wordStudy->close();
     closeSpelling();
 }
 
@@ -464,7 +466,7 @@ void Tfrm_Main::wordStudyClick() {
         return;
     }
     if (m_wordStudy) {
-        m_wordStudy->hide(); // shown again below, which reads the new unit
+        m_wordStudy->close(); // shown again below, which reads the new unit
     } else {
         m_wordStudy = new Tfrmwordstudy(m_context, m_moduleArea);
         m_moduleArea->adoptChildWindow(m_wordStudy);
@@ -500,7 +502,7 @@ void Tfrm_Main::tileClick(int number) {
     case 1: {
         auto *viewer = new Tfrm_LessonClick(m_context);
         viewer->show();
-        ApplyOffscreenShift(this, 5000);
+        ShiftOffscreen(this, 5000);
         break;
     }
     case 2: {
@@ -612,7 +614,12 @@ void Tfrm_Main::firstShow() {
     QTreeWidgetItem *unit = volume ? volume->child(0) : nullptr;
     if (!unit)
         return;
+    // Selecting the unit and opening the start module are one step: a unit whose words
+    // cannot be read opens no module.
+    m_unitLoaded = false;
     m_tree->setCurrentItem(unit);
+    if (!m_unitLoaded)
+        return;
     if (m_context.settings().lessonModuleAtStart) {
         setModuleDown(QStringLiteral("kwxx"));
         lessonModuleClick();
@@ -634,6 +641,9 @@ void Tfrm_Main::showEvent(QShowEvent *event) {
 
 void Tfrm_Main::hideEvent(QHideEvent *event) {
     QMainWindow::hideEvent(event);
+    // Minimising is no reason to stop dictating; only a window taking this one's place is.
+    if (event->spontaneous())
+        return;
     m_timers.value(QStringLiteral("tim_tx"))->stop();
 }
 
@@ -659,8 +669,16 @@ void Tfrm_Main::resizeEvent(QResizeEvent *event) {
 bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
     if (m_keyPreview &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        // A key a control ignores travels on to its parents, and the filter sees the same event
+        // again at each of them; the window looks at every key once, where it arrives first.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && m_keyPreview(static_cast<QKeyEvent *>(event)))
+        if (!widget || widget->window() != this)
+            return QMainWindow::eventFilter(watched, event);
+        const bool passedOn =
+            event == m_previewedEvent && m_previewedAt && widget->isAncestorOf(m_previewedAt);
+        m_previewedEvent = event;
+        m_previewedAt = widget;
+        if (!passedOn && m_keyPreview(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);

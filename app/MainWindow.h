@@ -130,6 +130,9 @@ private:
 
     ProgramContext &m_context;
     StartWindows m_windows;
+    const QEvent *m_previewedEvent = nullptr; // the key event the preview saw last, and where
+    QPointer<QWidget> m_previewedAt;
+    bool m_unitLoaded = false; // the last unit chosen in the tree had its words read
     bool m_firstShow = true;
 
     QToolBar *m_toolbar = nullptr;

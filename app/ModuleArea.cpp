@@ -62,6 +62,7 @@ ModuleArea::ModuleArea(QWidget *parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("pnlModule"));
     m_page = new ModulePage(this);
+    m_page->hide(); // until a module is chosen: without a content tree there is none
     m_notice = new NoWordsNotice(this);
     m_notice->hide();
     // The drills fill these panels with their own controls.

@@ -3,6 +3,7 @@
 #include "app/ProgramSound.h"
 #include "sound/SoundPlayback.h"
 
+#include <QVariant>
 #include <QWidget>
 
 QString VoiceSuffix(Voice voice) {
@@ -37,7 +38,31 @@ void ProgramContext::playWord(const QString &english) const {
     m_sound.playShared(WordSoundPath(m_layout, english, voiceSuffix()));
 }
 
-void ApplyOffscreenShift(QWidget *window, int amount) {
-    if (window)
+namespace {
+const char *const ShiftedFromProperty = "veltaroShiftedFrom";
+const char *const ShiftedMaximizedProperty = "veltaroShiftedMaximized";
+} // namespace
+
+void ShiftOffscreen(QWidget *window, int amount) {
+    if (!window)
+        return;
+    window->setProperty(ShiftedFromProperty, window->pos());
+    window->setProperty(ShiftedMaximizedProperty, window->isMaximized());
+    window->move(OffscreenShiftedLeft(window->x(), amount), window->y());
+}
+
+void RestoreFromOffscreen(QWidget *window, int amount) {
+    if (!window)
+        return;
+    const QVariant from = window->property(ShiftedFromProperty);
+    if (!from.isValid()) {
         window->move(OffscreenShiftedLeft(window->x(), amount), window->y());
+        return;
+    }
+    const bool wasMaximized = window->property(ShiftedMaximizedProperty).toBool();
+    window->setProperty(ShiftedFromProperty, QVariant());
+    window->setProperty(ShiftedMaximizedProperty, QVariant());
+    window->move(from.toPoint());
+    if (wasMaximized && !window->isMaximized())
+        window->showMaximized();
 }

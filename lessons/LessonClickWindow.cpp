@@ -21,6 +21,6 @@ Tfrm_LessonClick::Tfrm_LessonClick(ProgramContext &context, QWidget *parent)
 
 void Tfrm_LessonClick::closeEvent(QCloseEvent *event) {
     // The main window was moved off the screen when the viewer opened.
-    ApplyOffscreenShift(m_context.mainWindow, 5000);
+    RestoreFromOffscreen(m_context.mainWindow, 5000);
     QWidget::closeEvent(event);
 }

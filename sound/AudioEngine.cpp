@@ -207,8 +207,11 @@ struct Stream {
         return chunkFrames > 0;
     }
 
-    void seekFrame(qint64 frame) {
-        sf_seek(file, frame, SEEK_SET);
+    // False (and the stream left where it was) when the decoder cannot reach `frame`: the
+    // length of an mp3 without a header of its own is only an estimate.
+    bool seekFrame(qint64 frame) {
+        if (sf_seek(file, frame, SEEK_SET) < 0)
+            return false;
         chunkFrames = chunkIndex = 0;
         framePosition = frame;
         primed = atEnd = nextMissing = false;
@@ -216,6 +219,7 @@ struct Stream {
         // Decoding the first block here, on the caller's thread, keeps the decoder's catching
         // up after a seek out of the device's time budget.
         prime();
+        return true;
     }
 
     void prime() {
@@ -347,7 +351,8 @@ struct AudioEngine::Private {
     }
 
     void releaseSdlAudio() {
-        if (sdlAudioHeld && output == 0 && recordings.empty()) {
+        // Kept while capture is open: the next recording would otherwise find SDL shut down.
+        if (sdlAudioHeld && output == 0 && recordings.empty() && !recordingOpen) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             sdlAudioHeld = false;
         }
@@ -743,7 +748,10 @@ bool AudioEngine::setPosition(SoundHandle handle, qint64 bytes) {
         return false;
     }
     std::lock_guard guard(stream->lock);
-    stream->seekFrame(frame);
+    if (!stream->seekFrame(frame)) {
+        d->error = AudioError::Position;
+        return false;
+    }
     return true;
 }
 

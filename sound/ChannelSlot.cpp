@@ -2,6 +2,8 @@
 
 #include "content/ContentLayout.h"
 
+#include <QFileInfo>
+
 ChannelSlot::ChannelSlot(AudioEngine &engine)
     : m_engine(&engine) {
 }
@@ -53,5 +55,10 @@ void PlayFeedbackSound(ChannelSlot &slot, const ContentLayout &layout, const QSt
 
 QString WordSoundPath(const ContentLayout &layout, const QString &word,
                       const QString &voiceSuffix) {
-    return layout.soundFile(word + voiceSuffix);
+    const QString chosen = layout.soundFile(word + voiceSuffix);
+    // Content recorded in one voice only would otherwise fall silent when the learner picks
+    // the other one; the default recording is better than none.
+    if (voiceSuffix.isEmpty() || QFileInfo::exists(chosen))
+        return chosen;
+    return layout.soundFile(word);
 }

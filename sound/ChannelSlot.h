@@ -44,5 +44,6 @@ void PlaySoundFile(ChannelSlot &slot, const QString &path);
 void PlayFeedbackSound(ChannelSlot &slot, const ContentLayout &layout, const QString &fileName);
 
 // The pronunciation file of an English word: the voice suffix is appended before the file-name
-// form. Chinese texts take no suffix: use ContentLayout::soundFile directly for them.
+// form. When the content has no recording in that voice, the default voice's file is used. Chinese
+// texts take no suffix: use ContentLayout::soundFile directly for them.
 QString WordSoundPath(const ContentLayout &layout, const QString &word, const QString &voiceSuffix);

@@ -42,6 +42,10 @@ bool LessonChannel::PlayLessonSpan(const QString &path, double start, double end
 }
 
 void LessonChannel::playPageWord(const QString &soundPath) {
+    // The end of the last span means nothing for a word: left in place, the poll would cut a
+    // word off at the span's end position.
+    m_poll->stop();
+    m_spanEnd = 0;
     m_slot.load(soundPath);
     const SoundHandle stream = m_slot.handle();
     if (!stream)

@@ -5,6 +5,7 @@
 
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 RecorderValues RecorderValues::forWindow(RecorderWindow window) {
@@ -234,8 +235,10 @@ void VoiceRecorder::StartRecording() {
         m_playEnabled = false;
         m_saveEnabled = false;
     } else {
-        m_dialogs.error(m_dialogParent, errorTitle(), CannotRecordText());
+        // Emptied before the box: the poll keeps running while it is up and must not read
+        // the lone header as a recording to replay.
         clearBuffer();
+        m_dialogs.error(m_dialogParent, errorTitle(), CannotRecordText());
     }
     Q_EMIT changed();
 }
@@ -278,13 +281,15 @@ void VoiceRecorder::PosTimerTimer() {
                            QStringLiteral("秒");
             ++m_barWidth;
         } else {
-            StopRecording();
-            stopPoll();
+            stopPoll(); // before StopRecording, whose error box would let the poll run on
             m_ticks = 0;
+            StopRecording();
         }
     } else {
         const SoundHandle replay = m_replay.handle();
-        const qint64 position = replay ? m_engine.position(replay) : -1;
+        if (!replay)
+            return; // nothing to replay: the status line keeps what it says
+        const qint64 position = std::max<qint64>(0, m_engine.position(replay));
         const qint64 percent = position * 100 / size;
         m_statusText =
             QStringLiteral("播放进度：") + QString::number(percent) + QStringLiteral("%");

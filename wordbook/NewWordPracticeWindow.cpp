@@ -22,6 +22,6 @@ Tfrm_shengci_Practice::Tfrm_shengci_Practice(ProgramContext &context, QWidget *p
 void Tfrm_shengci_Practice::closeEvent(QCloseEvent *event) {
     // The main window was moved off the screen when the practice opened; the same shift
     // brings it back.
-    ApplyOffscreenShift(m_context.mainWindow, 8000);
+    RestoreFromOffscreen(m_context.mainWindow, 8000);
     QWidget::closeEvent(event);
 }

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void voiceChoice();
     void offscreenShift_data();
     void offscreenShift();
+    void offscreenShiftRestoresPlace_data();
+    void offscreenShiftRestoresPlace();
     void fontSubstitutes_data();
     void fontSubstitutes();
     void rightClickFilter();
@@ -252,6 +255,11 @@ void TestAppParts::voiceChoice() {
     QCOMPARE(ini.value(QStringLiteral("Book"), QStringLiteral("page")).value_or(QString()),
              QStringLiteral("60,58,62,60,70"));
 
+    // The recording of the chosen voice exists (without it the default voice's is used).
+    QDir().mkpath(QFileInfo(context.layout().soundFile(soundName)).path());
+    QFile recording(context.layout().soundFile(soundName));
+    QVERIFY(recording.open(QIODevice::WriteOnly));
+    recording.close();
     context.playWord(QStringLiteral("apple"));
     QCOMPARE(m_sound.played.last(), context.layout().soundFile(soundName));
     // The windows that play words through the shared playback use the same voice.
@@ -275,6 +283,33 @@ void TestAppParts::offscreenShift() {
     QCOMPARE(OffscreenShiftedLeft(left, amount), shifted);
     // The window that closes applies the same shift and the old place returns.
     QCOMPARE(OffscreenShiftedLeft(shifted, amount), left);
+}
+
+void TestAppParts::offscreenShiftRestoresPlace_data() {
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal window") << false;
+    QTest::newRow("maximised window") << true;
+}
+
+void TestAppParts::offscreenShiftRestoresPlace() {
+    QFETCH(bool, maximized);
+    QWidget window;
+    window.setGeometry(120, 80, 640, 480);
+    if (maximized)
+        window.showMaximized();
+    else
+        window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint before = window.pos();
+    ShiftOffscreen(&window, 5000);
+    QCOMPARE(window.x(), OffscreenShiftedLeft(before.x(), 5000));
+    // A window manager that un-maximises a moved window or clamps the move must not keep the
+    // main window off the screen once the viewer closes.
+    window.showNormal();
+    window.move(-1229, before.y());
+    RestoreFromOffscreen(&window, 5000);
+    QCOMPARE(window.pos(), before);
+    QCOMPARE(window.isMaximized(), maximized);
 }
 
 void TestAppParts::fontSubstitutes_data() {

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void selectingVolumeNodeChangesNothing();
     void selectUnit4OfVolume2();
     void unreadableWordFileShowsError();
+    void unreadableFirstWordFileOpensNoModule_data();
+    void unreadableFirstWordFileOpensNoModule();
     void unitWithoutWords_data();
     void unitWithoutWords();
     void unitChangeReopensModule_data();
@@ -273,6 +275,30 @@ void TestMainWindow::missingContentTree() {
         QVERIFY(!main()->moduleButton(QString::fromLatin1(code))->isChecked());
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
+    // Nor is the lesson page there to be clicked.
+    QVERIFY(!main()->moduleArea()->page()->isVisible());
+}
+
+void TestMainWindow::unreadableFirstWordFileOpensNoModule_data() {
+    QTest::addColumn<bool>("lessonModuleAtStart");
+    QTest::newRow("lesson module") << true;
+    QTest::newRow("word study module") << false;
+}
+
+void TestMainWindow::unreadableFirstWordFileOpensNoModule() {
+    QFETCH(bool, lessonModuleAtStart);
+    SampleContentOptions options;
+    options.dianDu = lessonModuleAtStart ? QStringLiteral("1") : QStringLiteral("0");
+    QVERIFY(WriteSampleContent(m_dir->path(), options));
+    QVERIFY(QFile::remove(m_dir->path() + QStringLiteral("/Data/RJ/xml/hanzi1.xml")));
+    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
+    QVERIFY(m_program);
+    m_program->show();
+    // The error box alone; no "no words" box after it and no module page.
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
+    QVERIFY(!main()->moduleArea()->page()->isVisible());
+    QVERIFY(!main()->moduleArea()->notice()->isVisible());
 }
 
 void TestMainWindow::toolbar_data() {
@@ -361,6 +387,19 @@ void TestMainWindow::keysSeenBeforeFocusedControl() {
     main()->setKeyPreview({});
     QTest::keyClick(tree, Qt::Key_Down);
     QVERIFY(tree->currentItem() != first);
+
+    // A key the focused control ignores goes on to its parents; the preview still sees it once.
+    QWidget *statusBar = main()->findChild<QWidget *>(QStringLiteral("sb_state"));
+    QVERIFY(statusBar);
+    seen.clear();
+    main()->setKeyPreview([&seen](QKeyEvent *event) {
+        if (event->type() == QEvent::KeyPress)
+            seen.append(event->key());
+        return false;
+    });
+    QTest::keyClick(statusBar, Qt::Key_A);
+    QTest::keyClick(statusBar, Qt::Key_A);
+    QCOMPARE(seen, (QList<int>{Qt::Key_A, Qt::Key_A}));
 }
 
 void TestMainWindow::statusPanel2AlternatesColour() {

@@ -176,6 +176,27 @@ private Q_SLOTS:
         QVERIFY(playback.sharedChannel().handle() != 0);
     }
 
+    void secondVoiceFallsBackToTheDefaultRecording() {
+        QTemporaryDir program;
+        const ContentLayout layout(ContentPaths(program.path()), QStringLiteral("RJ"));
+        const QString sounds = program.filePath(QStringLiteral("Data/RJ/sound/"));
+        QVERIFY(QDir().mkpath(sounds));
+        const QString plain =
+            sounds + FileNameForm(QStringLiteral("apple")) + QStringLiteral(".mp3");
+        const QString male =
+            sounds + FileNameForm(QStringLiteral("pear_m")) + QStringLiteral(".mp3");
+        const QString pearPlain =
+            sounds + FileNameForm(QStringLiteral("pear")) + QStringLiteral(".mp3");
+        for (const QString &file : {plain, male, pearPlain})
+            QVERIFY(WriteTone(file, Format::Mp3, 0.1));
+        const QString suffix = QStringLiteral("_m");
+        // Only the default voice was recorded for "apple": it is used rather than nothing.
+        QCOMPARE(WordSoundPath(layout, QStringLiteral("apple"), suffix), plain);
+        // "pear" has its own recording in the chosen voice.
+        QCOMPARE(WordSoundPath(layout, QStringLiteral("pear"), suffix), male);
+        QCOMPARE(WordSoundPath(layout, QStringLiteral("pear"), QString()), pearPlain);
+    }
+
 private:
     // Waits until the slot has played out, then closes the engine and reads what the disk
     // driver wrote.

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 
 using namespace SoundTest;
@@ -54,6 +55,16 @@ QByteArray knownInput(int frames) {
     return bytes;
 }
 
+// An error box is modal: timers go on firing while it is up. `whileShown` stands for them.
+struct ModalDialogs : RecordingDialogs {
+    std::function<void()> whileShown;
+    void error(QWidget *parent, const QString &title, const QString &text) override {
+        if (whileShown)
+            whileShown();
+        RecordingDialogs::error(parent, title, text);
+    }
+};
+
 } // namespace
 
 class VoiceRecorderTest : public QObject {
@@ -62,7 +73,7 @@ class VoiceRecorderTest : public QObject {
 private Q_SLOTS:
     void init() {
         QVERIFY(m_dir.isValid());
-        m_dialogs = RecordingDialogs();
+        m_dialogs = ModalDialogs();
     }
     void cleanup() {
         m_recorder.reset();
@@ -416,6 +427,20 @@ private Q_SLOTS:
         QVERIFY(!m_recorder->isRecording());
     }
 
+    void pollDuringTheErrorBoxKeepsTheIdleHint() {
+        makeRecorder(RecorderWindow::ClickToRead);
+        m_engine->closeRecording();
+        m_dialogs.whileShown = [this] {
+            m_recorder->PosTimerTimer();
+        };
+        m_recorder->bRecordClick();
+        m_recorder->PosTimerTimer();
+        // No progress figure of a recording that never started; the buttons still explain.
+        QCOMPARE(m_recorder->statusText(), m_recorder->values().idleHint);
+        m_recorder->bPlayClick();
+        QCOMPARE(m_dialogs.last().title, QStringLiteral("播放说明！"));
+    }
+
     void recordingThatCannotBeReplayedShowsTheError() {
         makeRecorder(RecorderWindow::ClickToRead);
         m_recorder->bRecordClick();
@@ -554,7 +579,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    RecordingDialogs m_dialogs;
+    ModalDialogs m_dialogs;
     std::unique_ptr<DiskDriver> m_driver;
     std::unique_ptr<AudioEngine> m_engine;
     std::unique_ptr<VoiceRecorder> m_recorder;

@@ -464,6 +464,16 @@ QString AudioEngine::VersionErrorText() {
     return QStringLiteral("播放声音的库文件版本不合适!");
 }
 
+// Output and capture both run at 44100 Hz, 2 channels, signed 16-bit.
+static SDL_AudioSpec DeviceSpec(Uint16 samples) {
+    SDL_AudioSpec spec{};
+    spec.freq = OutputRate;
+    spec.format = AUDIO_S16SYS;
+    spec.channels = OutputChannels;
+    spec.samples = samples;
+    return spec;
+}
+
 bool AudioEngine::open() {
     d->error = AudioError::Ok;
     if (d->output) {
@@ -474,11 +484,7 @@ bool AudioEngine::open() {
         d->error = AudioError::NotInitialised;
         return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = OutputRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = OutputChannels;
-    want.samples = Uint16(d->bufferFrames);
+    SDL_AudioSpec want = DeviceSpec(Uint16(d->bufferFrames));
     want.callback = &Private::outputCallback;
     want.userdata = d.get();
     SDL_AudioSpec have{};
@@ -561,11 +567,7 @@ bool AudioEngine::openRecording() {
         return false;
     }
     // Probe: the default capture device must really open.
-    SDL_AudioSpec want{};
-    want.freq = OutputRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = OutputChannels;
-    want.samples = 1024;
+    SDL_AudioSpec want = DeviceSpec(1024);
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (!probe) {
@@ -859,11 +861,7 @@ SoundHandle AudioEngine::startRecording(RecordCallback append) {
     auto recording = std::make_unique<Recording>();
     recording->append = std::move(append);
     recording->gain.store(chosen != d->inputs.end() ? chosen->volume : 1.0f);
-    SDL_AudioSpec want{};
-    want.freq = OutputRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = OutputChannels;
-    want.samples = 1024;
+    SDL_AudioSpec want = DeviceSpec(1024);
     want.callback = &Private::captureCallback;
     want.userdata = recording.get();
     SDL_AudioSpec have{};

@@ -1,9 +1,9 @@
 #include "app/Program.h"
 
 #include "app/FontSubstitutions.h"
-#include "app/ProgramContext.h"
 #include "app/RightClickFilter.h"
 #include "common/Dialogs.h"
+#include "context/ProgramContext.h"
 #include "drills/DictationListWindow.h"
 #include "lessons/WordTableWindow.h"
 #include "wordbook/EasyMemoRangeWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramContext.h"
+#include "context/ProgramContext.h"
 
 // Where a unit node stands in the content tree: its volume is the position of its parent among
 // the top node's children, its unit number its own position among its siblings (both from 1).

@@ -1,7 +1,7 @@
-#include "app/EngineSound.h"
 #include "app/Program.h"
 #include "common/Dialogs.h"
 #include "common/Random.h"
+#include "context/EngineSound.h"
 
 #include <QApplication>
 

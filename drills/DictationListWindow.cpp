@@ -1,6 +1,6 @@
 #include "drills/DictationListWindow.h"
 
-#include "app/ProgramContext.h"
+#include "context/ProgramContext.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,7 @@
 #include "lessons/LessonClickWindow.h"
 
-#include "app/ProgramContext.h"
+#include "context/OffscreenShift.h"
+#include "context/ProgramContext.h"
 
 #include <QCloseEvent>
 #include <QLabel>

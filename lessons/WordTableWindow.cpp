@@ -1,6 +1,6 @@
 #include "lessons/WordTableWindow.h"
 
-#include "app/ProgramContext.h"
+#include "context/ProgramContext.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -6,5 +6,5 @@ apt-get update
 apt-get install -y --no-install-recommends \
     build-essential cmake ninja-build pkg-config git ca-certificates \
     qt6-base-dev qt6-qpa-plugins libgl-dev \
-    libpugixml-dev libsdl2-dev libsndfile1-dev \
+    libpugixml-dev libsdl2-dev libsndfile1-dev libmpg123-dev qt6-translations-l10n ccache \
     fonts-noto-cjk espeak-ng

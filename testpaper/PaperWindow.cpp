@@ -1,6 +1,6 @@
 #include "testpaper/PaperWindow.h"
 
-#include "app/ProgramContext.h"
+#include "context/ProgramContext.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "wordbook/NewWordBookWindow.h"
 
-#include "app/ProgramContext.h"
+#include "context/ProgramContext.h"
 
 #include <QCloseEvent>
 #include <QLabel>

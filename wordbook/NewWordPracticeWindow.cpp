@@ -1,6 +1,7 @@
 #include "wordbook/NewWordPracticeWindow.h"
 
-#include "app/ProgramContext.h"
+#include "context/OffscreenShift.h"
+#include "context/ProgramContext.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Starts Veltaro on the program folder given as argument exactly as the program does, and reports
 // when its main window is first drawn with the first unit's words loaded.
 #include "ShownProbe.h"
-#include "app/EngineSound.h"
 #include "app/Program.h"
-#include "app/ProgramContext.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
+#include "context/EngineSound.h"
+#include "context/ProgramContext.h"
 
 #include <QApplication>
 

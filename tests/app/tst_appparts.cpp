@@ -4,12 +4,13 @@
 #include "SampleContent.h"
 #include "app/FontSubstitutions.h"
 #include "app/PaperMenu.h"
-#include "app/ProgramContext.h"
 #include "app/RightClickFilter.h"
 #include "app/UnitSelection.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/IniFile.h"
+#include "context/OffscreenShift.h"
+#include "context/ProgramContext.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramSound.h"
+#include "context/ProgramSound.h"
 #include "sound/AudioEngine.h"
 #include "sound/SoundPlayback.h"
 

@@ -1,4 +1,4 @@
-#include "app/EngineSound.h"
+#include "context/EngineSound.h"
 
 bool EngineSound::engineVersionSupported() {
     return AudioEngine::versionSupported();

@@ -118,8 +118,7 @@ void Tfrmdcb::build() {
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIconSize(QSize(20, 20));
-    m_tree->setMinimumWidth(240);
-    m_tree->setMaximumWidth(320);
+    m_tree->setFixedWidth(300);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &Tfrmdcb::unitChange);
@@ -130,6 +129,9 @@ void Tfrmdcb::build() {
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(true);
+    // Long meanings wrap onto a second line rather than being cut short.
+    m_table->setWordWrap(true);
+    m_table->setTextElideMode(Qt::ElideNone);
     m_table->verticalHeader()->hide();
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont tableFont = m_table->font();
@@ -203,6 +205,7 @@ void Tfrmdcb::buildTree() {
     std::function<void(QTreeWidgetItem *, const ContentTreeNode &)> add =
         [&](QTreeWidgetItem *item, const ContentTreeNode &node) {
             item->setText(0, node.caption);
+            item->setToolTip(0, node.caption);
             for (const ContentTreeNode &child : node.children)
                 add(new QTreeWidgetItem(item), child);
         };
@@ -346,4 +349,5 @@ void Tfrmdcb::sizeColumns() {
         TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
     for (int c = 0; c < widths.size() && c < m_table->columnCount(); ++c)
         m_table->setColumnWidth(c, widths[c]);
+    m_table->resizeRowsToContents();
 }

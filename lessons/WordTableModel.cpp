@@ -101,7 +101,7 @@ QColor TableRowColor(int row) {
 QList<int> TableColumnWidths(int listWidth, bool withPlace) {
     const int rest = qMax(0, listWidth - NumberColumnWidth);
     if (withPlace)
-        return {NumberColumnWidth, rest * 25 / 100, rest * 30 / 100, rest * 20 / 100,
-                rest * 25 / 100};
+        return {NumberColumnWidth, rest * 22 / 100, rest * 26 / 100, rest * 20 / 100,
+                rest * 32 / 100};
     return {NumberColumnWidth, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
 }

@@ -43,5 +43,5 @@ QColor TableRowColor(int row);
 // Width of the "序号" column; the others share what is left of the list's width.
 inline constexpr int NumberColumnWidth = 80;
 // Widths of all columns for a list `listWidth` wide: "单词", "词义", "音标" get 30, 40 and 30 % of
-// (width - 80); with the place column of a search 25, 30, 20 and 25 %.
+// (width - 80); with the place column of a search 22, 26, 20 and 32 %.
 QList<int> TableColumnWidths(int listWidth, bool withPlace);

@@ -118,7 +118,7 @@ void Tfrmdcb::build() {
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIconSize(QSize(20, 20));
-    m_tree->setFixedWidth(300);
+    m_tree->setFixedWidth(270);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &Tfrmdcb::unitChange);
@@ -311,6 +311,9 @@ void Tfrmdcb::listRows(const QList<WordTableRow> &rows, bool withPlace) {
     m_table->setColumnCount(withPlace ? 5 : 4);
     m_table->setHorizontalHeaderLabels(columnCaptions(withPlace));
     m_table->setRowCount(int(rows.size()));
+    // Where a hit stands is a note beside it: smaller than the words.
+    QFont placeFont = m_table->font();
+    placeFont.setPixelSize(15);
     for (int r = 0; r < rows.size(); ++r) {
         const WordTableRow &row = rows[r];
         QStringList cells = {row.number, row.english, row.chinese, row.phonetic};
@@ -320,6 +323,8 @@ void Tfrmdcb::listRows(const QList<WordTableRow> &rows, bool withPlace) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setBackground(TableRowColor(r));
             item->setForeground(QColor(0, 0, 0));
+            if (c == 4)
+                item->setFont(placeFont);
             m_table->setItem(r, c, item);
         }
     }

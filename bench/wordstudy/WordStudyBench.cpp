@@ -119,12 +119,19 @@ int main(int argc, char **argv) {
                 qPrintable(QGuiApplication::platformName()), WordsPerVolume * VolumeCount,
                 VolumeCount, editionBytes / 1e6);
 
-    // (1) The list view.
+    // (1) The list view, after the window's first card (which the program may show at start).
+    QElapsedTimer cold;
+    cold.start();
     Tfrmwordstudy window(context);
+    const double created = cold.nsecsElapsed() / 1e6;
     window.resize(1100, 640);
     window.show();
+    const double shown = cold.nsecsElapsed() / 1e6;
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    std::printf("word study window: created %.1f ms, first card shown %.1f ms, on screen %.1f ms "
+                "(first in the process)\n",
+                created, shown, cold.nsecsElapsed() / 1e6);
     PaintWatch watch;
     watch.name = QStringLiteral("lbl_listword01");
     app.installEventFilter(&watch);

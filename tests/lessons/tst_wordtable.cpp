@@ -237,7 +237,7 @@ void TestWordTable::columnWidths_data() {
     QTest::addColumn<bool>("withPlace");
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("unit") << 580 << false << QList<int>{80, 150, 200, 150};
-    QTest::newRow("search") << 580 << true << QList<int>{80, 125, 150, 100, 125};
+    QTest::newRow("search") << 580 << true << QList<int>{80, 110, 130, 100, 160};
     QTest::newRow("narrower than the number column") << 50 << false << QList<int>{80, 0, 0, 0};
 }
 

@@ -7,6 +7,7 @@
 #include "sound/SoundPlayback.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -320,11 +321,11 @@ void Tfrmwordstudy::buildBars() {
     connect(m_exit, &QPushButton::clicked, this, &Tfrmwordstudy::practiceRequested);
 
     // Their pictures are what the list's buttons show.
-    auto *soundModel = makeIconButton(QStringLiteral("btn_canzhao"), SpeakerIcon(), 20, this);
-    auto *newWordModel = makeIconButton(QStringLiteral("btn_canzhao_sc"), NewWordIcon(), 25, this);
-    newWordModel->setText(QStringLiteral("添加生词"));
-    soundModel->hide();
-    newWordModel->hide();
+    m_soundModel = makeIconButton(QStringLiteral("btn_canzhao"), SpeakerIcon(), 20, this);
+    m_newWordModel = makeIconButton(QStringLiteral("btn_canzhao_sc"), NewWordIcon(), 25, this);
+    m_newWordModel->setText(QStringLiteral("添加生词"));
+    m_soundModel->hide();
+    m_newWordModel->hide();
 
     m_listBar = new QFrame(this);
     m_listBar->setObjectName(QStringLiteral("pnl_wordlistinfo"));
@@ -457,6 +458,7 @@ void Tfrmwordstudy::showPicture() {
         m_movie = nullptr;
     }
     m_picture->clear();
+    m_pictureSource = QPixmap();
     m_pictureSize = QSize();
     const QString word = m_session->word(m_session->index());
     const QString path = word.isEmpty() ? QString() : m_context.layout().pictureFile(word);
@@ -477,7 +479,7 @@ void Tfrmwordstudy::showPicture() {
         const QImage image = reader.read();
         if (image.isNull())
             return;
-        m_picture->setProperty("source", QPixmap::fromImage(image));
+        m_pictureSource = QPixmap::fromImage(image);
     }
     m_pictureSize = size;
 }
@@ -490,10 +492,11 @@ void Tfrmwordstudy::layOutCard() {
         m_movie->setScaledSize(box.picture.size());
         m_picture->setMovie(m_movie);
         m_movie->start();
-    } else if (m_pictureSize.isValid()) {
-        const QPixmap source = m_picture->property("source").value<QPixmap>();
-        m_picture->setPixmap(
-            source.scaled(box.picture.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else if (!m_pictureSource.isNull()) {
+        m_picture->setPixmap(box.picture.size() == m_pictureSource.size()
+                                 ? m_pictureSource
+                                 : m_pictureSource.scaled(box.picture.size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
     }
 
     const int left = box.width + Margin;
@@ -687,6 +690,7 @@ void Tfrmwordstudy::openList() {
     m_wordTotal->setText(WordTotalText(count));
 
     m_listNext = 0;
+    ++m_listBuild;
     m_listTop = ListFirstTop;
     // The rows on screen first, at once; the rest follows a few at a time.
     buildListRows(ListBuildBudgetMs);
@@ -713,7 +717,10 @@ void Tfrmwordstudy::buildListRows(int budgetMs) {
     }
     m_listCanvas->resize(m_listBox->viewport()->width(), m_listTop);
     if (m_listNext < count) {
-        QTimer::singleShot(0, this, [this] { buildListRows(ListBuildBudgetMs); });
+        QTimer::singleShot(0, this, [this, build = m_listBuild] {
+            if (build == m_listBuild)
+                buildListRows(ListBuildBudgetMs);
+        });
         return;
     }
     m_listNext = -1;
@@ -761,14 +768,12 @@ void Tfrmwordstudy::addListRow(int v) {
     connect(row.meaning, &HoverLabel::clicked, this,
             [this, meaning] { m_session->playMeaning(meaning, Control::Text); });
 
-    auto *soundModel = findChild<QToolButton *>(QStringLiteral("btn_canzhao"));
-    auto *newWordModel = findChild<QToolButton *>(QStringLiteral("btn_canzhao_sc"));
-    row.sound = makeIconButton(listName("btn_listword", v, 0), soundModel->icon(), 20,
+    row.sound = makeIconButton(listName("btn_listword", v, 0), m_soundModel->icon(), 20,
                                m_listCanvas);
     row.sound->setToolTip(hint);
     connect(row.sound, &QToolButton::clicked, this,
             [this, word] { m_session->playWord(word, Control::Button); });
-    row.newWord = makeIconButton(listName("btn_shengci", v, 0), newWordModel->icon(), 25,
+    row.newWord = makeIconButton(listName("btn_shengci", v, 0), m_newWordModel->icon(), 25,
                                  m_listCanvas);
     row.newWord->setToolTip(QStringLiteral("将本词加入“生词本”"));
     connect(row.newWord, &QToolButton::clicked, this, [this, v] {
@@ -795,7 +800,7 @@ void Tfrmwordstudy::addListRow(int v) {
             controls.translation->setFont(exampleFont);
             if (example.soundName.size() > 4) {
                 controls.button = makeIconButton(listName("btn_listjuzi", v, k),
-                                                 soundModel->icon(), 20, m_listCanvas);
+                                                 m_soundModel->icon(), 20, m_listCanvas);
                 controls.button->setToolTip(example.soundName);
                 controls.button->setProperty("helpKeyword", example.secondItem);
                 const QString soundName = example.soundName;
@@ -857,15 +862,14 @@ void Tfrmwordstudy::layOutListRow(int v, int top) {
     m_listTop = layout.nextTop;
 }
 
-// After a change of width every row is placed again; returns the list's height.
-int Tfrmwordstudy::layOutList() {
+// After a change of width every row is placed again.
+void Tfrmwordstudy::layOutList() {
     if (!m_listBox)
-        return 0;
+        return;
     m_listTop = ListFirstTop;
     for (int v = 0; v < m_listRows.size(); ++v)
         layOutListRow(v, m_listTop);
     m_listCanvas->resize(m_listBox->viewport()->width(), m_listTop);
-    return m_listTop;
 }
 
 void Tfrmwordstudy::scrollByLine(bool down) {

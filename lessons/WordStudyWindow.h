@@ -2,8 +2,8 @@
 
 #include "lessons/WordStudyLayout.h"
 
-#include <QElapsedTimer>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -88,7 +88,7 @@ private:
     void buildListRows(int budgetMs);
     void addListRow(int v);
     void layOutListRow(int v, int top);
-    int layOutList();
+    void layOutList();
     void scrollByLine(bool down);
     void stopList();
     TextHeight measure(const QString &family) const;
@@ -102,6 +102,7 @@ private:
     QFrame *m_card = nullptr; // pnlword_xiangjie
     QLabel *m_picture = nullptr;
     QMovie *m_movie = nullptr;
+    QPixmap m_pictureSource; // the word's picture at its own size
     QSize m_pictureSize;
     QWidget *m_sizeBar = nullptr;
     QRadioButton *m_small = nullptr;
@@ -126,6 +127,8 @@ private:
     QPushButton *m_pre = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_exit = nullptr;
+    QToolButton *m_soundModel = nullptr;   // btn_canzhao
+    QToolButton *m_newWordModel = nullptr; // btn_canzhao_sc
 
     // List view.
     QFrame *m_listBar = nullptr; // pnl_wordlistinfo
@@ -139,5 +142,6 @@ private:
     QWidget *m_listCanvas = nullptr;
     QList<ListRow> m_listRows;
     int m_listNext = -1; // next word to add, -1 when the list is complete
+    int m_listBuild = 0; // counts the lists opened, so a step of an earlier one does nothing
     int m_listTop = ListFirstTop;
 };

@@ -59,8 +59,8 @@ PictureBox FitWordPicture(QSize picture, int boxHeight) {
     if (shown.width() > room.width() || shown.height() > room.height())
         shown = picture.scaled(room, Qt::KeepAspectRatio);
     shown = shown.expandedTo(QSize(1, 1));
-    box.picture = QRect(QPoint((box.width - shown.width()) / 2, (boxHeight - shown.height()) / 2),
-                        shown);
+    box.picture =
+        QRect(QPoint((box.width - shown.width()) / 2, (boxHeight - shown.height()) / 2), shown);
     return box;
 }
 
@@ -86,8 +86,8 @@ ExampleBlockLayout LayOutCardExamples(const QList<ExampleText> &examples, int si
         row.index = k;
         row.sentenceText = numbered(k, example.sentence);
         row.translationText = indented(example.translation);
-        row.sentence = QRect(ExampleLeft, y + 20, width,
-                             measure(row.sentenceText, fonts.sentence, width));
+        row.sentence =
+            QRect(ExampleLeft, y + 20, width, measure(row.sentenceText, fonts.sentence, width));
         row.hasButton = hasSoundButton(example);
         if (row.hasButton)
             row.button = QRect(ButtonLeft, buttonTop(row.sentence.top(), fontPixels, 21),
@@ -108,11 +108,10 @@ ListRowLayout LayOutListRow(int top, int boxWidth, const ListRowLabels &labels,
     row.space = QRect(QPoint(ButtonLeft, labelTop), labels.space);
     row.word = QRect(QPoint(row.space.left() + row.space.width(), labelTop), labels.word);
     row.caption = QRect(QPoint(row.word.left() + row.word.width(), labelTop), labels.caption);
-    row.meaning =
-        QRect(QPoint(row.caption.left() + row.caption.width(), labelTop), labels.meaning);
+    row.meaning = QRect(QPoint(row.caption.left() + row.caption.width(), labelTop), labels.meaning);
     const int buttonsTop = labelTop + 2;
-    row.soundButton = QRect(row.meaning.left() + row.meaning.width() + 25, buttonsTop,
-                            ButtonSize, ButtonSize);
+    row.soundButton =
+        QRect(row.meaning.left() + row.meaning.width() + 25, buttonsTop, ButtonSize, ButtonSize);
     row.newWordButton = QRect(boxWidth - 80, buttonsTop, 25, 25);
     int y = below(row.soundButton) + 20;
 
@@ -132,8 +131,8 @@ ListRowLayout LayOutListRow(int top, int boxWidth, const ListRowLabels &labels,
                                   measure(line.sentenceText, ListExamplePoints, sentenceWidth));
             line.hasButton = hasSoundButton(example);
             if (line.hasButton)
-                line.button = QRect(ButtonLeft, buttonTop(y, fontPixels, 20), ButtonSize,
-                                    ButtonSize);
+                line.button =
+                    QRect(ButtonLeft, buttonTop(y, fontPixels, 20), ButtonSize, ButtonSize);
             line.translation =
                 QRect(ExampleLeft, below(line.sentence) + 10, translationWidth,
                       measure(line.translationText, ListExamplePoints, translationWidth));

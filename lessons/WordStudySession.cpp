@@ -117,10 +117,10 @@ bool WordStudySession::addToNewWords(int i, const QString &ending) {
     if (!UpdateWordRecord(m_wordFile, m_words.positions[i], QStringLiteral("Fav"),
                           QStringLiteral("1"), QString(), QString()))
         return false;
-    m_context.dialogs().information(m_dialogParent, BrowseTitle(),
-                                    QStringLiteral("单词[ ") + word(i) + ending +
-                                        QStringLiteral("\r\r") +
-                                        QStringLiteral("可通过生词练习进行专项训练，以达到巩固本词的目的！"));
+    m_context.dialogs().information(
+        m_dialogParent, BrowseTitle(),
+        QStringLiteral("单词[ ") + word(i) + ending + QStringLiteral("\r\r") +
+            QStringLiteral("可通过生词练习进行专项训练，以达到巩固本词的目的！"));
     return true;
 }
 

@@ -21,14 +21,14 @@ class WordStudySession : public QObject {
     Q_OBJECT
 
 public:
-    static QString BrowseTitle();        // "单词浏览说明！"
-    static QString LastWordText();       // "已经是所学课程的最后一个单词了！"
-    static QString FirstWordText();      // "已经是所学课程的第一个单词了！"
-    static QString RecordingTitle();     // "录音说明！"
-    static QString TextRefusal();        // words, meanings and their labels while recording
-    static QString ButtonRefusal();      // the sound buttons while recording
-    static QString CardNewWordEnding();  // "]已经成功加入生词本！"
-    static QString ListNewWordEnding();  // "]已经成功加入到本册的生词本！"
+    static QString BrowseTitle();       // "单词浏览说明！"
+    static QString LastWordText();      // "已经是所学课程的最后一个单词了！"
+    static QString FirstWordText();     // "已经是所学课程的第一个单词了！"
+    static QString RecordingTitle();    // "录音说明！"
+    static QString TextRefusal();       // words, meanings and their labels while recording
+    static QString ButtonRefusal();     // the sound buttons while recording
+    static QString CardNewWordEnding(); // "]已经成功加入生词本！"
+    static QString ListNewWordEnding(); // "]已经成功加入到本册的生词本！"
     static constexpr int AutoBrowseMs = 4000;
 
     // Which refusal a control gives while recording.
@@ -67,8 +67,8 @@ public:
     void stop();
 
     // Puts word i into the new-word book (its `Fav` becomes "1", one save of the word file) and
-    // says so with `ending` ("]已经成功加入生词本！" on the card, the list's own ending in the list).
-    // A failure says nothing. False when nothing was saved.
+    // says so with `ending` ("]已经成功加入生词本！" on the card, the list's own ending in the
+    // list). A failure says nothing. False when nothing was saved.
     bool addToNewWords(int i, const QString &ending);
 
     // Whether the learner is recording; while so, playing is refused with a message.

@@ -7,8 +7,8 @@
 #include "sound/SoundPlayback.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -42,7 +42,7 @@ constexpr int BarHeight = 56;
 constexpr int ProgressHeight = 25;
 constexpr int RecordingWidth = 250;
 constexpr int Margin = 12;
-constexpr int LineStep = 40;        // one line of the mouse wheel
+constexpr int LineStep = 40;          // one line of the mouse wheel
 constexpr int ListBuildBudgetMs = 30; // rows built per turn of the event loop
 
 const QString ExampleFamily = QStringLiteral("宋体");
@@ -161,8 +161,7 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     buildBars();
 
     m_recording = new RecordingPanel(context.playback().engine(), context.dialogs(),
-                                     RecorderWindow::WordStudy, context.recordingAvailable,
-                                     m_card);
+                                     RecorderWindow::WordStudy, context.recordingAvailable, m_card);
     setColor(m_recording, QPalette::WindowText, StateColor);
     m_recording->setUp();
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
@@ -199,8 +198,8 @@ void Tfrmwordstudy::buildCard() {
     m_state->setObjectName(QStringLiteral("lblword_state"));
     strip->addWidget(m_state);
     strip->addStretch(1);
-    strip->addWidget(new ClickLabel(QStringLiteral("Label3"), QStringLiteral("字体大小："), [] {},
-                                    m_sizeBar));
+    strip->addWidget(new ClickLabel(
+        QStringLiteral("Label3"), QStringLiteral("字体大小："), [] {}, m_sizeBar));
     const struct {
         const char *radio;
         const char *label;
@@ -219,9 +218,9 @@ void Tfrmwordstudy::buildCard() {
         const int tag = size.tag;
         connect(radio, &QRadioButton::clicked, this, [this, tag] { setSizeStep(tag); });
         strip->addWidget(radio);
-        strip->addWidget(new ClickLabel(QString::fromLatin1(size.label),
-                                        QString::fromUtf8(size.caption),
-                                        [radio] { radio->click(); }, m_sizeBar));
+        strip->addWidget(new ClickLabel(
+            QString::fromLatin1(size.label), QString::fromUtf8(size.caption),
+            [radio] { radio->click(); }, m_sizeBar));
         strip->addSpacing(6);
     }
     m_small->setChecked(true);
@@ -231,8 +230,9 @@ void Tfrmwordstudy::buildCard() {
     m_auto->setFocusPolicy(Qt::NoFocus);
     connect(m_auto, &QCheckBox::toggled, m_session, &WordStudySession::setAutoBrowse);
     strip->addWidget(m_auto);
-    strip->addWidget(new ClickLabel(QStringLiteral("Label2"), QStringLiteral("自动浏览"),
-                                    [this] { m_auto->toggle(); }, m_sizeBar));
+    strip->addWidget(new ClickLabel(
+        QStringLiteral("Label2"), QStringLiteral("自动浏览"), [this] { m_auto->toggle(); },
+        m_sizeBar));
 
     const QColor hover(255, 0, 0);
     m_word = makeLabel(QStringLiteral("lblword"), WordColor, hover, m_card);
@@ -292,9 +292,9 @@ void Tfrmwordstudy::buildCard() {
         controls.translation = makeLabel(QStringLiteral("lbl_juyi0%1").arg(k), TranslationColor,
                                          TranslationHover, exampleCanvas);
         controls.translation->setWordWrap(true);
-        for (QWidget *widget : {static_cast<QWidget *>(controls.sentence),
-                                static_cast<QWidget *>(controls.button),
-                                static_cast<QWidget *>(controls.translation)})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(controls.sentence), static_cast<QWidget *>(controls.button),
+              static_cast<QWidget *>(controls.translation)})
             widget->hide();
         QToolButton *button = controls.button;
         connect(button, &QToolButton::clicked, this,
@@ -333,10 +333,10 @@ void Tfrmwordstudy::buildBars() {
     m_wordTotal = new QLabel(m_listBar);
     m_wordTotal->setObjectName(QStringLiteral("lbl_wordtotal"));
     setColor(m_wordTotal, QPalette::WindowText, QColor(255, 255, 0));
-    m_toCards = makeBarButton(QStringLiteral("btnword_xiangjie"), QStringLiteral("逐词浏览"),
-                              m_listBar);
-    m_listExit = makeBarButton(QStringLiteral("btn_wordlistexit"), QStringLiteral("单词练习"),
-                               m_listBar);
+    m_toCards =
+        makeBarButton(QStringLiteral("btnword_xiangjie"), QStringLiteral("逐词浏览"), m_listBar);
+    m_listExit =
+        makeBarButton(QStringLiteral("btn_wordlistexit"), QStringLiteral("单词练习"), m_listBar);
     connect(m_toCards, &QPushButton::clicked, this, &Tfrmwordstudy::showCardView);
     connect(m_listExit, &QPushButton::clicked, this, &Tfrmwordstudy::practiceRequested);
     m_listBar->hide();
@@ -557,8 +557,8 @@ void Tfrmwordstudy::layOutWordLine() {
     const int meaningLeft = left + captionSize.width();
     const int meaningRoom = qMax(20, left + available - meaningLeft - m_meaningSound->width() - 10);
     const QFontMetrics meaningMetrics(meaningFont);
-    const QRect meaningBounds = meaningMetrics.boundingRect(
-        QRect(0, 0, meaningRoom, 1 << 20), Qt::TextWordWrap, m_meaning->text());
+    const QRect meaningBounds = meaningMetrics.boundingRect(QRect(0, 0, meaningRoom, 1 << 20),
+                                                            Qt::TextWordWrap, m_meaning->text());
     const int meaningWidth = qMin(meaningRoom, meaningBounds.width() + 2);
     const int lineHeight = qMax(captionSize.height(), meaningMetrics.height());
     m_meaningCaption->setGeometry(left, y + (lineHeight - captionSize.height()) / 2,
@@ -599,7 +599,8 @@ void Tfrmwordstudy::layOutExamples() {
     int width = m_exampleBox->viewport()->width();
     if (m_exampleBox->width() > 0)
         width = m_exampleBox->width();
-    ExampleBlockLayout block = LayOutCardExamples(examples, m_sizeStep, width, headingSize, heights);
+    ExampleBlockLayout block =
+        LayOutCardExamples(examples, m_sizeStep, width, headingSize, heights);
     if (block.bottom + 20 > m_exampleBox->height()) {
         // The scroll bar takes its share of the width.
         width -= m_exampleBox->verticalScrollBar()->sizeHint().width();
@@ -768,17 +769,16 @@ void Tfrmwordstudy::addListRow(int v) {
     connect(row.meaning, &HoverLabel::clicked, this,
             [this, meaning] { m_session->playMeaning(meaning, Control::Text); });
 
-    row.sound = makeIconButton(listName("btn_listword", v, 0), m_soundModel->icon(), 20,
-                               m_listCanvas);
+    row.sound =
+        makeIconButton(listName("btn_listword", v, 0), m_soundModel->icon(), 20, m_listCanvas);
     row.sound->setToolTip(hint);
     connect(row.sound, &QToolButton::clicked, this,
             [this, word] { m_session->playWord(word, Control::Button); });
-    row.newWord = makeIconButton(listName("btn_shengci", v, 0), m_newWordModel->icon(), 25,
-                                 m_listCanvas);
+    row.newWord =
+        makeIconButton(listName("btn_shengci", v, 0), m_newWordModel->icon(), 25, m_listCanvas);
     row.newWord->setToolTip(QStringLiteral("将本词加入“生词本”"));
-    connect(row.newWord, &QToolButton::clicked, this, [this, v] {
-        m_session->addToNewWords(v, WordStudySession::ListNewWordEnding());
-    });
+    connect(row.newWord, &QToolButton::clicked, this,
+            [this, v] { m_session->addToNewWords(v, WordStudySession::ListNewWordEnding()); });
 
     const QList<ExampleText> examples = m_session->examples(v);
     const QFont exampleFont = pointFont(ExampleFamily, ListExamplePoints);

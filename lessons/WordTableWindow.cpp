@@ -94,7 +94,8 @@ void Tfrmdcb::build() {
     QPalette topPalette = top->palette();
     topPalette.setColor(QPalette::Window, TopBarBackground);
     top->setPalette(topPalette);
-    auto *info = new QLabel(QStringLiteral("右侧为录音区，可以录下自己的发音，与单词发音进行对比噢~"), top);
+    auto *info =
+        new QLabel(QStringLiteral("右侧为录音区，可以录下自己的发音，与单词发音进行对比噢~"), top);
     info->setObjectName(QStringLiteral("lblinfo"));
     m_find = new QLineEdit(top);
     m_find->setObjectName(QStringLiteral("txtwordfind"));
@@ -156,7 +157,8 @@ void Tfrmdcb::build() {
     sidePalette.setColor(QPalette::WindowText, QColor(220, 232, 238));
     side->setPalette(sidePalette);
     side->setFixedWidth(410);
-    m_word = new PlayLabel(QStringLiteral("txtword"), [this] { playShownWord(); }, side);
+    m_word = new PlayLabel(
+        QStringLiteral("txtword"), [this] { playShownWord(); }, side);
     QFont wordFont = m_word->font();
     wordFont.setPointSize(36);
     wordFont.setBold(true);
@@ -166,7 +168,8 @@ void Tfrmdcb::build() {
     QPalette wordPalette = m_word->palette();
     wordPalette.setColor(QPalette::WindowText, QColor(255, 40, 40));
     m_word->setPalette(wordPalette);
-    m_phonetic = new PlayLabel(QStringLiteral("lblyinbiao"), [this] { playShownWord(); }, side);
+    m_phonetic = new PlayLabel(
+        QStringLiteral("lblyinbiao"), [this] { playShownWord(); }, side);
     QFont phoneticFont = m_phonetic->font();
     phoneticFont.setPointSize(20);
     m_phonetic->setFont(phoneticFont);
@@ -282,7 +285,8 @@ void Tfrmdcb::unitChange() {
     QTreeWidgetItem *volumeItem = item->parent();
     QTreeWidgetItem *topItem = volumeItem->parent();
     m_unit = volumeItem->indexOfChild(item) + 1;
-    m_volume = (topItem ? topItem->indexOfChild(volumeItem) : m_tree->indexOfTopLevelItem(volumeItem)) + 1;
+    m_volume =
+        (topItem ? topItem->indexOfChild(volumeItem) : m_tree->indexOfTopLevelItem(volumeItem)) + 1;
     listRows(UnitTableRows(m_context.layout().wordFile(m_volume), UnitKey(m_volume, m_unit)),
              false);
 }

@@ -21,7 +21,7 @@ class RecordingPanel;
 class Tfrmdcb : public QWidget {
     Q_OBJECT
 public:
-    static QString SearchTitle();           // "查找说明！"
+    static QString SearchTitle(); // "查找说明！"
     static QString NoHitText(const QString &text);
 
     explicit Tfrmdcb(ProgramContext &context, QWidget *parent = nullptr);
@@ -62,11 +62,11 @@ private:
     QList<WordTableRow> m_rows;
     bool m_showsSearch = false;
 
-    QTreeWidget *m_tree = nullptr;     // tv_mulu
-    QTableWidget *m_table = nullptr;   // lv_shengci
-    QLabel *m_word = nullptr;          // txtword
-    QLabel *m_phonetic = nullptr;      // lblyinbiao
-    QLineEdit *m_find = nullptr;       // txtwordfind
+    QTreeWidget *m_tree = nullptr;       // tv_mulu
+    QTableWidget *m_table = nullptr;     // lv_shengci
+    QLabel *m_word = nullptr;            // txtword
+    QLabel *m_phonetic = nullptr;        // lblyinbiao
+    QLineEdit *m_find = nullptr;         // txtwordfind
     QPushButton *m_findButton = nullptr; // CnSpeedButton1
     RecordingPanel *m_recording = nullptr;
 };

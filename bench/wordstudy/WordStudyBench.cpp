@@ -10,9 +10,9 @@
 #include "content/FieldCodec.h"
 #include "content/WordFile.h"
 #include "context/ProgramContext.h"
+#include "lessons/WordStudyWindow.h"
 #include "lessons/WordTableModel.h"
 #include "lessons/WordTableWindow.h"
-#include "lessons/WordStudyWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,8 +141,8 @@ int main(int argc, char **argv) {
     for (int run = 0; run < ListRuns; ++run) {
         watch.painted = false;
         bool done = false;
-        const auto connection = QObject::connect(&window, &Tfrmwordstudy::listCompleted,
-                                                 [&done] { done = true; });
+        const auto connection =
+            QObject::connect(&window, &Tfrmwordstudy::listCompleted, [&done] { done = true; });
         QElapsedTimer clock;
         clock.start();
         window.openList();

@@ -37,9 +37,9 @@ bool WriteFixtureWordFile(const QString &programDir, int volume, const QList<Fix
                 const QByteArray n = QByteArray::number(k + 1);
                 xml += attribute(("juzi" + n).constData(), EncodeField(example.sentence));
                 xml += attribute(("juyi" + n).constData(), EncodeField(example.translation));
-                xml += attribute(("snd_juzi" + n).constData(),
-                                 EncodeField(quoted(example.soundName) + u',' +
-                                             quoted(example.secondItem)));
+                xml += attribute(
+                    ("snd_juzi" + n).constData(),
+                    EncodeField(quoted(example.soundName) + u',' + quoted(example.secondItem)));
             }
             if (!word.fav.isEmpty())
                 xml += attribute("Fav", word.fav);
@@ -54,7 +54,8 @@ bool WriteFixtureWordFile(const QString &programDir, int volume, const QList<Fix
 }
 
 bool WriteFixturePicture(const QString &programDir, const QString &word, QSize size) {
-    const QString path = programDir + QStringLiteral("/Data/RJ/picture/") + word + QStringLiteral(".png");
+    const QString path =
+        programDir + QStringLiteral("/Data/RJ/picture/") + word + QStringLiteral(".png");
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(30, 120, 200));

@@ -33,25 +33,50 @@ QString listName(const char *prefix, int v, int item) {
 }
 
 const QString Browse = QStringLiteral("单词浏览说明！");
-const QString NewWordTail = QStringLiteral("\r\r可通过生词练习进行专项训练，以达到巩固本词的目的！");
+const QString NewWordTail =
+    QStringLiteral("\r\r可通过生词练习进行专项训练，以达到巩固本词的目的！");
 
 // Unit 1 of volume 1: six words that differ in what the card shows.
 QList<FixtureUnit> studyUnits() {
-    FixtureWord wide{QStringLiteral("apple"), QStringLiteral("苹果"), QStringLiteral("/ˈæpl/"),
-                     QStringLiteral("(n.名词)"), FixtureExamples(QStringLiteral("apple"), 5), {}};
-    FixtureWord tall{QStringLiteral("tower"), QStringLiteral("塔"), QStringLiteral("/ˈtaʊə/"),
-                     QStringLiteral("(n.名词)"), FixtureExamples(QStringLiteral("tower"), 1), {}};
-    FixtureWord bare{QStringLiteral("and"), QStringLiteral("和"), QStringLiteral("/ænd/"),
-                     QStringLiteral("(conj.连词)"), {}, {}};
-    FixtureWord three{QStringLiteral("book"), QStringLiteral("书"), QStringLiteral("/bʊk/"),
-                      QStringLiteral("(n.名词)"), FixtureExamples(QStringLiteral("book"), 3), {}};
+    FixtureWord wide{QStringLiteral("apple"),
+                     QStringLiteral("苹果"),
+                     QStringLiteral("/ˈæpl/"),
+                     QStringLiteral("(n.名词)"),
+                     FixtureExamples(QStringLiteral("apple"), 5),
+                     {}};
+    FixtureWord tall{QStringLiteral("tower"),
+                     QStringLiteral("塔"),
+                     QStringLiteral("/ˈtaʊə/"),
+                     QStringLiteral("(n.名词)"),
+                     FixtureExamples(QStringLiteral("tower"), 1),
+                     {}};
+    FixtureWord bare{QStringLiteral("and"),
+                     QStringLiteral("和"),
+                     QStringLiteral("/ænd/"),
+                     QStringLiteral("(conj.连词)"),
+                     {},
+                     {}};
+    FixtureWord three{QStringLiteral("book"),
+                      QStringLiteral("书"),
+                      QStringLiteral("/bʊk/"),
+                      QStringLiteral("(n.名词)"),
+                      FixtureExamples(QStringLiteral("book"), 3),
+                      {}};
     three.examples[1].soundName = QStringLiteral("bk"); // too short to name a recording
-    FixtureWord five{QStringLiteral("cat"), QStringLiteral("猫"), QStringLiteral("/kæt/"),
-                     QString(), {}, {}};
-    FixtureWord six{QStringLiteral("dog"), QStringLiteral("狗"), QStringLiteral("/dɒɡ/"),
-                    QString(), FixtureExamples(QStringLiteral("dog"), 2), {}};
-    FixtureWord other{QStringLiteral("river"), QStringLiteral("河"), QStringLiteral("/ˈrɪvə/"),
-                      QStringLiteral("(n.名词)"), FixtureExamples(QStringLiteral("river"), 2), {}};
+    FixtureWord five{
+        QStringLiteral("cat"), QStringLiteral("猫"), QStringLiteral("/kæt/"), QString(), {}, {}};
+    FixtureWord six{QStringLiteral("dog"),
+                    QStringLiteral("狗"),
+                    QStringLiteral("/dɒɡ/"),
+                    QString(),
+                    FixtureExamples(QStringLiteral("dog"), 2),
+                    {}};
+    FixtureWord other{QStringLiteral("river"),
+                      QStringLiteral("河"),
+                      QStringLiteral("/ˈrɪvə/"),
+                      QStringLiteral("(n.名词)"),
+                      FixtureExamples(QStringLiteral("river"), 2),
+                      {}};
     return {{QStringLiteral("lesson101"), {wide, tall, bare, three, five, six}},
             {QStringLiteral("lesson102"), {other}}};
 }
@@ -91,9 +116,7 @@ private:
     template<typename T> T *child(const QString &name) const {
         return m_window->findChild<T *>(name);
     }
-    QString soundOf(const QString &text) const {
-        return m_context->layout().soundFile(text);
-    }
+    QString soundOf(const QString &text) const { return m_context->layout().soundFile(text); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingDialogs m_dialogs;
@@ -114,8 +137,8 @@ void TestWordStudy::init() {
     m_sound.played.clear();
     SettingsLoad load = LoadSettings(ContentPaths(m_dir->path()));
     QVERIFY(load.ok);
-    m_context = std::make_unique<ProgramContext>(m_dir->path(), load.settings, m_dialogs,
-                                                 m_random, m_sound);
+    m_context = std::make_unique<ProgramContext>(m_dir->path(), load.settings, m_dialogs, m_random,
+                                                 m_sound);
     ChooseUnit(*m_context, 1, 1);
     QCOMPARE(m_context->unit.words.english.size(), 6);
 }
@@ -194,8 +217,8 @@ void TestWordStudy::pictureSizing() {
     QVERIFY(shown.height() <= picture->height());
     QVERIFY(shown.width() == width || shown.height() == picture->height());
     const QSize source = word == 0 ? QSize(800, 300) : QSize(150, 900);
-    QVERIFY(qAbs(double(shown.width()) / shown.height() - double(source.width()) / source.height()) <
-            0.02);
+    QVERIFY(qAbs(double(shown.width()) / shown.height() -
+                 double(source.width()) / source.height()) < 0.02);
 }
 
 void TestWordStudy::exampleBlock_data() {
@@ -204,8 +227,8 @@ void TestWordStudy::exampleBlock_data() {
     QTest::addColumn<QList<bool>>("buttons");
     QTest::newRow("no sentences") << 2 << 0 << QList<bool>{};
     QTest::newRow("one sentence") << 1 << 1 << QList<bool>{true};
-    QTest::newRow("three, the second without a recording") << 3 << 3
-                                                           << QList<bool>{true, false, true};
+    QTest::newRow("three, the second without a recording")
+        << 3 << 3 << QList<bool>{true, false, true};
     QTest::newRow("five sentences") << 0 << 5 << QList<bool>{true, true, true, true, true};
 }
 
@@ -234,7 +257,8 @@ void TestWordStudy::exampleBlock() {
                  QStringLiteral("%1、Sentence %1 with %2.").arg(k + 1).arg(english));
         QCOMPARE(translation->text(), QStringLiteral(" 　第%1句：%2").arg(k + 1).arg(english));
         QCOMPARE(button->isVisible(), buttons[k]);
-        QCOMPARE(sentence->property("helpKeyword").toString(), QStringLiteral("second%1").arg(k + 1));
+        QCOMPARE(sentence->property("helpKeyword").toString(),
+                 QStringLiteral("second%1").arg(k + 1));
         // Each below the one before, the translation below its sentence, nothing overlapping.
         QVERIFY(sentence->y() >= previousBottom + 20);
         QVERIFY(translation->y() >= sentence->geometry().bottom() + 20);
@@ -383,8 +407,7 @@ void TestWordStudy::listViewRowsAndProgress() {
         QVERIFY(wordLabel);
         QCOMPARE(wordLabel->text(), word);
         QCOMPARE(wordLabel->toolTip(), word);
-        QCOMPARE(child<QLabel>(listName("lbl_listword", v, 2))->text(),
-                 QStringLiteral("　词义: "));
+        QCOMPARE(child<QLabel>(listName("lbl_listword", v, 2))->text(), QStringLiteral("　词义: "));
         QCOMPARE(child<QLabel>(listName("lbl_listword", v, 3))->text(),
                  m_window->session().meaning(v));
         QVERIFY(child<QToolButton>(listName("btn_listword", v, 0)));
@@ -541,8 +564,7 @@ void TestWordStudy::wheelScrollsOneLine() {
     const QPoint centre = m_window->listBox()->viewport()->rect().center();
     auto turn = [&](int delta) {
         QWheelEvent wheel(centre, m_window->listBox()->viewport()->mapToGlobal(centre), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_window->listBox()->viewport(), &wheel);
     };
     turn(-120); // towards the user: down

@@ -74,8 +74,7 @@ private Q_SLOTS:
         QTest::newRow("201 wide gets the 320 box, not enlarged")
             << QSize(201, 100) << 500 << 320 << QRect(59, 200, 201, 100);
         QTest::newRow("square 240") << QSize(240, 240) << 500 << 320 << QRect(40, 130, 240, 240);
-        QTest::newRow("large square") << QSize(1000, 1000) << 500 << 320
-                                      << QRect(0, 90, 320, 320);
+        QTest::newRow("large square") << QSize(1000, 1000) << 500 << 320 << QRect(0, 90, 320, 320);
         QTest::newRow("missing") << QSize() << 500 << 2 << QRect();
         QTest::newRow("unreadable (empty) picture") << QSize(0, 0) << 500 << 2 << QRect();
     }
@@ -160,8 +159,8 @@ private Q_SLOTS:
     void wrappedSentencePushesTheTranslationDown() {
         QList<ExampleText> list = examples(1);
         list[0].sentence = QString(40, u'x'); // 40 characters at 20 px: two lines in 550
-        const ExampleBlockLayout block = LayOutCardExamples(list, 20, 600, QSize(60, 25),
-                                                            fakeHeight);
+        const ExampleBlockLayout block =
+            LayOutCardExamples(list, 20, 600, QSize(60, 25), fakeHeight);
         QCOMPARE(block.rows[0].sentence.height(), 60);
         QCOMPARE(block.rows[0].translation.top(), 75 + 60 + 20);
     }
@@ -211,9 +210,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("six words end at 83%")
             << 6
-            << QStringList{QStringLiteral("已完成百分比：0%"), QStringLiteral("已完成百分比：16%"),
-                           QStringLiteral("已完成百分比：33%"), QStringLiteral("已完成百分比：50%"),
-                           QStringLiteral("已完成百分比：66%"), QStringLiteral("已完成百分比：83%")};
+            << QStringList{
+                   QStringLiteral("已完成百分比：0%"),  QStringLiteral("已完成百分比：16%"),
+                   QStringLiteral("已完成百分比：33%"), QStringLiteral("已完成百分比：50%"),
+                   QStringLiteral("已完成百分比：66%"), QStringLiteral("已完成百分比：83%")};
         QTest::newRow("one word") << 1 << QStringList{QStringLiteral("已完成百分比：0%")};
     }
     void listProgress() {
@@ -223,8 +223,7 @@ private Q_SLOTS:
         for (int v = 0; v < count; ++v)
             shown.append(ListProgressText(v, count));
         QCOMPARE(shown, texts);
-        QCOMPARE(WordTotalText(count),
-                 QStringLiteral("　　本单元共有单词数：%1个").arg(count));
+        QCOMPARE(WordTotalText(count), QStringLiteral("　　本单元共有单词数：%1个").arg(count));
     }
 
     void bottomButtons_data() {

@@ -26,13 +26,25 @@ namespace {
 // record in a unit the tree does not have.
 QList<FixtureUnit> volume3Units() {
     return {{QStringLiteral("lesson301"),
-             {{QStringLiteral("Good Morning!"), QStringLiteral("早上好！"),
-               QStringLiteral("/ɡʊd ˈmɔːnɪŋ/"), {}, {}, {}},
-              {QStringLiteral("T-shirt"), QStringLiteral("T恤衫"), QStringLiteral("/ˈtiːʃɜːt/"),
-               {}, {}, {}}}},
+             {{QStringLiteral("Good Morning!"),
+               QStringLiteral("早上好！"),
+               QStringLiteral("/ɡʊd ˈmɔːnɪŋ/"),
+               {},
+               {},
+               {}},
+              {QStringLiteral("T-shirt"),
+               QStringLiteral("T恤衫"),
+               QStringLiteral("/ˈtiːʃɜːt/"),
+               {},
+               {},
+               {}}}},
             {QStringLiteral("lesson302"),
-             {{QStringLiteral("library card"), QStringLiteral("图书馆借书卡"),
-               QStringLiteral("/ˈlaɪbrəri kɑːd/"), {}, {}, {}}}},
+             {{QStringLiteral("library card"),
+               QStringLiteral("图书馆借书卡"),
+               QStringLiteral("/ˈlaɪbrəri kɑːd/"),
+               {},
+               {},
+               {}}}},
             {QStringLiteral("lesson399"),
              {{QStringLiteral("morning star"), QStringLiteral("晨星"), QString(), {}, {}, {}}}}};
 }
@@ -92,8 +104,8 @@ void TestWordTable::init() {
     m_sound.played.clear();
     SettingsLoad load = LoadSettings(ContentPaths(m_dir->path()));
     QVERIFY(load.ok);
-    m_context = std::make_unique<ProgramContext>(m_dir->path(), load.settings, m_dialogs,
-                                                 m_random, m_sound);
+    m_context = std::make_unique<ProgramContext>(m_dir->path(), load.settings, m_dialogs, m_random,
+                                                 m_sound);
     m_context->tree = ReadContentTree(m_context->layout().unitTreeFile());
     QVERIFY(m_context->tree.complete());
 }
@@ -145,8 +157,7 @@ void TestWordTable::unitRows() {
 }
 
 void TestWordTable::unitRowsOfAMissingFile() {
-    QVERIFY(UnitTableRows(m_dir->path() + QStringLiteral("/none.xml"),
-                          QStringLiteral("lesson101"))
+    QVERIFY(UnitTableRows(m_dir->path() + QStringLiteral("/none.xml"), QStringLiteral("lesson101"))
                 .isEmpty());
 }
 
@@ -184,8 +195,8 @@ void TestWordTable::search_data() {
     QTest::newRow("hit in Chinese") << "图书馆" << libraryEnglish << libraryPlaces;
     QTest::newRow("phrase, and a unit the tree lacks")
         << "morning" << morningEnglish << morningPlaces;
-    QTest::newRow("Latin letters in a meaning") << "t恤" << QStringList{QStringLiteral("T-shirt")}
-                                                << QStringList{QStringLiteral("3|1")};
+    QTest::newRow("Latin letters in a meaning")
+        << "t恤" << QStringList{QStringLiteral("T-shirt")} << QStringList{QStringLiteral("3|1")};
     QTest::newRow("blanks around the text do not count")
         << "  card " << QStringList{QStringLiteral("library card")}
         << QStringList{QStringLiteral("3|2")};
@@ -263,9 +274,10 @@ void TestWordTable::firstShowBuildsTreeAndListsFirstUnit() {
     QCOMPARE(table->columnCount(), 4);
     QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("单词"));
     QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("音标"));
-    QCOMPARE(column(0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    QCOMPARE(column(1), (QStringList{SampleWord(1, 1, 0), SampleWord(1, 1, 1),
-                                     SampleWord(1, 1, 2), SampleWord(1, 1, 3)}));
+    QCOMPARE(column(0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                     QStringLiteral("4")}));
+    QCOMPARE(column(1), (QStringList{SampleWord(1, 1, 0), SampleWord(1, 1, 1), SampleWord(1, 1, 2),
+                                     SampleWord(1, 1, 3)}));
     QCOMPARE(table->item(1, 2)->background().color(), QColor(120, 180, 218));
     QCOMPARE(table->font().pixelSize(), 21);
     // Columns share the list's width as the rule says.
@@ -288,8 +300,8 @@ void TestWordTable::unitChange() {
     tree->setCurrentItem(tree->topLevelItem(0)->child(1)->child(0));
     QCOMPARE(m_window->volume(), 2);
     QCOMPARE(m_window->unit(), 1);
-    QCOMPARE(column(1), (QStringList{SampleWord(2, 1, 0), SampleWord(2, 1, 1),
-                                     SampleWord(2, 1, 2), SampleWord(2, 1, 3)}));
+    QCOMPARE(column(1), (QStringList{SampleWord(2, 1, 0), SampleWord(2, 1, 1), SampleWord(2, 1, 2),
+                                     SampleWord(2, 1, 3)}));
     tree->setCurrentItem(tree->topLevelItem(0)->child(2)->child(1));
     QCOMPARE(column(1), QStringList{QStringLiteral("library card")});
     QCOMPARE(column(3), QStringList{QStringLiteral("/ˈlaɪbrəri kɑːd/")});

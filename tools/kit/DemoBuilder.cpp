@@ -292,10 +292,8 @@ private:
         QHash<QString, QString> pictures;
         auto claim = [&](const QString &path, const PictureSpec &picture, const QString &source,
                          QSize size) {
-            const QString drawing = picture.symbol + u'|' + picture.color + u'|' +
-                                    picture.caption + QStringLiteral("|%1x%2")
-                                                          .arg(size.width())
-                                                          .arg(size.height());
+            const QString drawing = picture.symbol + u'|' + picture.color + u'|' + picture.caption +
+                                    QStringLiteral("|%1x%2").arg(size.width()).arg(size.height());
             const auto found = pictures.constFind(path);
             if (found == pictures.cend()) {
                 pictures.insert(path, drawing);
@@ -325,9 +323,8 @@ private:
                     if (!claim(path, picture, QStringLiteral("volume%1.txt").arg(volume.number),
                                size))
                         continue;
-                    tasks.append([this, picture, path, size] {
-                        savePng(DrawPicture(picture, size), path);
-                    });
+                    tasks.append(
+                        [this, picture, path, size] { savePng(DrawPicture(picture, size), path); });
                 }
             }
         }

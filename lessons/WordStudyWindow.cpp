@@ -351,7 +351,7 @@ void Tfrmwordstudy::buildBars() {
     m_cover->hide();
 }
 
-// Algorithm of the show step: the words and their examples afresh, the first card in front.
+// The show step: the words and their examples afresh, the first card in front.
 void Tfrmwordstudy::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!m_needsShowStep) {

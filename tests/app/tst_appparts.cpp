@@ -3,6 +3,7 @@
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "app/FontSubstitutions.h"
+#include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
 #include "app/RightClickFilter.h"
 #include "app/UnitSelection.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +51,8 @@ class TestAppParts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void chineseStandardButtons_data();
+    void chineseStandardButtons();
     void loadCurrentUnit_data();
     void loadCurrentUnit();
     void loadCurrentUnit_unreadableWordFile();
@@ -77,6 +82,39 @@ private:
 void TestAppParts::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void TestAppParts::chineseStandardButtons_data() {
+    QTest::addColumn<bool>("translationThere");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    // Without the translation the buttons fall back to English and nothing fails.
+    QTest::newRow("translation missing") << false << "OK"
+                                         << "&Yes"
+                                         << "&No";
+    QTest::newRow("translation installed") << true << "确定"
+                                           << "是"
+                                           << "否";
+}
+
+void TestAppParts::chineseStandardButtons() {
+    QFETCH(bool, translationThere);
+    QFETCH(QString, ok);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    const QTemporaryDir empty;
+    const QStringList folders =
+        translationThere ? QtTranslationFolders() : QStringList{empty.path()};
+    QCOMPARE(InstallChineseTranslation(folders), translationThere);
+
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Ok)->text().remove(u'&'), QString(ok).remove(u'&'));
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&').remove(QStringLiteral("(Y)")),
+             QString(yes).remove(u'&'));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&').remove(QStringLiteral("(N)")),
+             QString(no).remove(u'&'));
 }
 
 void TestAppParts::loadCurrentUnit_data() {
@@ -304,11 +342,14 @@ void TestAppParts::offscreenShiftRestoresPlace() {
     const QPoint before = window.pos();
     ShiftOffscreen(&window, 5000);
     QCOMPARE(window.x(), OffscreenShiftedLeft(before.x(), 5000));
+    // Nothing of it may stay on the screen to be clicked, even where the move was clamped.
+    QVERIFY(!window.isVisible());
     // A window manager that un-maximises a moved window or clamps the move must not keep the
     // main window off the screen once the viewer closes.
-    window.showNormal();
+    window.setWindowState(Qt::WindowNoState);
     window.move(-1229, before.y());
     RestoreFromOffscreen(&window, 5000);
+    QVERIFY(window.isVisible());
     QCOMPARE(window.pos(), before);
     QCOMPARE(window.isMaximized(), maximized);
 }

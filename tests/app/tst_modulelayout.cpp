@@ -73,8 +73,14 @@ void TestModuleLayout::lessonTiles_data() {
                                 << QRect(650, 196, 320, 257);
     QTest::newRow("odd sizes truncate")
         << QSize(1003, 600) << QRect(81, 171, 320, 257) << QRect(601, 171, 320, 257);
-    QTest::newRow("too small goes negative")
-        << QSize(600, 200) << QRect(-80, -28, 320, 257) << QRect(360, -28, 320, 257);
+    QTest::newRow("800 keeps the rule")
+        << QSize(800, 600) << QRect(0, 171, 320, 257) << QRect(480, 171, 320, 257);
+    QTest::newRow("799 spaces them evenly")
+        << QSize(799, 600) << QRect(53, 171, 320, 257) << QRect(426, 171, 320, 257);
+    QTest::newRow("600 shrinks them")
+        << QSize(600, 600) << QRect(10, 186, 285, 228) << QRect(305, 186, 285, 228);
+    QTest::newRow("low area shrinks them to its height")
+        << QSize(600, 200) << QRect(34, 0, 249, 199) << QRect(317, 0, 249, 199);
 }
 
 void TestModuleLayout::lessonTiles() {
@@ -84,6 +90,13 @@ void TestModuleLayout::lessonTiles() {
     const auto tiles = LessonTiles(area);
     QCOMPARE(tiles[0], first);
     QCOMPARE(tiles[1], second);
+    // Whatever the width, both tiles stay inside the area and apart.
+    if (area.width() < 800) {
+        const QRect inside(QPoint(0, 0), area);
+        QVERIFY(inside.contains(tiles[0]));
+        QVERIFY(inside.contains(tiles[1]));
+        QVERIFY(!tiles[0].intersects(tiles[1]));
+    }
 }
 
 void TestModuleLayout::tileFrame_data() {

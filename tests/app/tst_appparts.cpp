@@ -6,6 +6,7 @@
 #include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
 #include "app/RightClickFilter.h"
+#include "app/StatusPanels.h"
 #include "app/UnitSelection.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void init();
     void chineseStandardButtons_data();
     void chineseStandardButtons();
+    void statusPanel2_data();
+    void statusPanel2();
     void loadCurrentUnit_data();
     void loadCurrentUnit();
     void loadCurrentUnit_unreadableWordFile();
@@ -115,6 +118,43 @@ void TestAppParts::chineseStandardButtons() {
              QString(yes).remove(u'&'));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&').remove(QStringLiteral("(N)")),
              QString(no).remove(u'&'));
+}
+
+void TestAppParts::statusPanel2_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("elided");
+    const QString longName =
+        QStringLiteral("正在学习：英语（示范版）→【Unit 12 What did you do last weekend? "
+                       "Section B 阅读与写作】");
+    QTest::newRow("wide bar holds the long name") << 1366 << longName << false;
+    QTest::newRow("narrow bar elides the long name") << 500 << longName << true;
+    QTest::newRow("narrow bar holds a short name")
+        << 500 << QStringLiteral("正在学习：一单元") << false;
+}
+
+void TestAppParts::statusPanel2() {
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QFETCH(bool, elided);
+    StatusPanels panels;
+    panels.resize(width, 30);
+    panels.setPanelText(2, text);
+
+    // The third panel reaches the right edge, whatever the bar's width.
+    const auto rects = StatusPanels::PanelRects(panels.size());
+    QCOMPARE(rects[2].left(), StatusPanels::PanelWidths[0] + StatusPanels::PanelWidths[1]);
+    QCOMPARE(rects[2].right(), width - 1);
+
+    const QString shown = panels.shownPanel2Text();
+    QCOMPARE(shown != text, elided);
+    if (elided) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(shown.chopped(1)));
+        QCOMPARE(panels.toolTip(), text);
+    } else {
+        QVERIFY(panels.toolTip().isEmpty());
+    }
 }
 
 void TestAppParts::loadCurrentUnit_data() {

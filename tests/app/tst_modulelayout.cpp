@@ -1,4 +1,5 @@
 #include "app/ModuleLayout.h"
+#include "app/ToolbarFit.h"
 
 #include <QTest>
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void tileFrame();
     void noWordsNotice_data();
     void noWordsNotice();
+    void toolbarFit_data();
+    void toolbarFit();
 };
 
 void TestModuleLayout::practiceTileWidth_data() {
@@ -147,6 +150,37 @@ void TestModuleLayout::noWordsNotice() {
     const auto rects = NoWordsNotice(area, picture, label);
     QCOMPARE(rects.picture, pictureRect);
     QCOMPARE(rects.label, labelRect);
+}
+
+void TestModuleLayout::toolbarFit_data() {
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("captions"); // the widest caption at 10, 9, 8 and 7 points
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("icon");
+    const QList<int> five = {65, 60, 55, 48}; // five Chinese characters
+    QTest::newRow("room for the full size") << 1071 << five << 119 << 10 << 44;
+    QTest::newRow("one pixel short narrows") << 1070 << five << 118 << 10 << 44;
+    QTest::newRow("share still holds 10-point captions") << 639 << five << 71 << 10 << 44;
+    QTest::newRow("9-point captions") << 630 << five << 70 << 9 << 44;
+    QTest::newRow("8-point captions") << 560 << five << 62 << 8 << 44;
+    QTest::newRow("7-point captions") << 500 << five << 55 << 7 << 44;
+    QTest::newRow("too narrow: buttons keep what 7 points need") << 400 << five << 54 << 7 << 44;
+    QTest::newRow("short captions: icons shrink to the share")
+        << 360 << QList<int>{28, 26, 24, 22} << 40 << 10 << 34;
+}
+
+void TestModuleLayout::toolbarFit() {
+    QFETCH(int, available);
+    QFETCH(QList<int>, captions);
+    QFETCH(int, width);
+    QFETCH(int, pointSize);
+    QFETCH(int, icon);
+    const ToolbarFit fit =
+        ToolbarFitting::Fit(available, 9, {captions[0], captions[1], captions[2], captions[3]});
+    QCOMPARE(fit.buttonWidth, width);
+    QCOMPARE(fit.pointSize, pointSize);
+    QCOMPARE(fit.iconSize, icon);
 }
 
 QTEST_GUILESS_MAIN(TestModuleLayout)

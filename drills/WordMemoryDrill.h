@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drills/WordRecordUpdate.h"
+#include "content/WordRecordUpdate.h"
 
 #include <QStringList>
 #include <optional>

@@ -63,12 +63,6 @@ QString GroupDoneText() {
     return QStringLiteral("恭喜你完成本组的单词背诵！\r\r继续努力，相信你一定会越来越好！");
 }
 
-QString AddedToNewWordsText(const QString &english) {
-    return QStringLiteral("单词[ ") + english +
-           QStringLiteral(
-               " ]已经成功加入生词本！\r\r可通过生词练习进行专项训练，以达到巩固本词的目的！");
-}
-
 QString EnglishHintNotice() {
     return QStringLiteral(
         "[ 特别说明 ]：\r\r提示英文，是单词记忆中最简单的，只推荐英语基础比较差的同学使用噢~~");

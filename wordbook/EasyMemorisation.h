@@ -28,5 +28,4 @@ bool SpellingMatches(const QString &typed, const QString &english);
 QString GroupSizeText(int size);
 QString EasyMemorisationTitle();
 QString GroupDoneText();
-QString AddedToNewWordsText(const QString &english);
 QString EnglishHintNotice();

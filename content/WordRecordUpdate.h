@@ -20,3 +20,7 @@ struct WordRecordUpdate {
 // Empty when the word is not there.
 QString RecordPositionOf(const QStringList &english, const QStringList &positions,
                          const QString &word);
+
+// Writes the change into the word file at `path` (one load and one atomic save). False when it
+// could not be made; the drills go on regardless.
+bool ApplyWordRecordUpdate(const QString &path, const WordRecordUpdate &update);

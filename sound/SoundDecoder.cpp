@@ -226,28 +226,23 @@ public:
         // A full index (grown as needed), so that a seek far into a long recording starts
         // decoding close to its target.
         mpg123_param(m_handle, MPG123_INDEX_SIZE, -1000, 0);
-        allowOnly(0, 0);
         if (mpg123_replace_reader_handle(m_handle, &mpgRead, &mpgSeek, nullptr) != MPG123_OK ||
-            mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
+            !openStream(error))
             return false;
-        long rate = 0;
-        int channels = 0;
-        int encoding = 0;
-        if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-            channels <= 0) {
-            error = AudioError::Format;
-            return false;
+        m_headerFrames = std::max<qint64>(-1, m_estimate);
+        long joined = 0;
+        double unused = 0;
+        if (mpg123_getstate(m_handle, MPG123_FRANKENSTEIN, &joined, &unused) == MPG123_OK &&
+            joined != 0) {
+            // Clips joined one after the other: the first clip's Info tag would trim and shift
+            // the whole stream, and seeks into the later clips would land hundreds of samples
+            // off. Read as plain frames, every clip is whole and every seek exact.
+            mpg123_close(m_handle);
+            mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
+            m_source->offset = 0;
+            if (!openStream(error))
+                return false;
         }
-        // The first part's format holds for the whole stream: a later part joined on in
-        // another format is converted to it rather than changing the stream under the mixer.
-        allowOnly(rate, channels);
-        m_channels = channels;
-        m_sampleRate = int(rate);
-        m_headerFrames = std::max<qint64>(-1, mpg123_length(m_handle));
-        // The scan walks every frame: the exact length, and an index for exact seeks. Should
-        // it fail, the header's length is all there is.
-        mpg123_scan(m_handle);
-        m_frames = std::max<qint64>(0, mpg123_length(m_handle));
         error = AudioError::Ok;
         return true;
     }
@@ -268,9 +263,52 @@ public:
         return qint64(done / sizeof(qint16)) / m_channels;
     }
 
-    bool seek(qint64 frame) override { return mpg123_seek(m_handle, off_t(frame), SEEK_SET) >= 0; }
+    // libmpg123 lands on the right sample, but what it decodes first after a seek can come out
+    // silent and then faded in for up to four frames (the bit reservoir and the filter bank
+    // start empty; files written by libsndfile show it). So the decoder starts eight frames
+    // early and decodes up to the target.
+    bool seek(qint64 frame) override {
+        constexpr qint64 WarmUpFrames = 8 * 1152;
+        const qint64 from = std::max<qint64>(0, frame - WarmUpFrames);
+        if (mpg123_seek(m_handle, off_t(from), SEEK_SET) < 0)
+            return false;
+        m_warmUp.resize(size_t(WarmUpFrames * m_channels));
+        for (qint64 left = frame - from; left > 0;) {
+            const qint64 got = read(m_warmUp.data(), left);
+            if (got <= 0)
+                return false;
+            left -= got;
+        }
+        return true;
+    }
 
 private:
+    // Opens the source from its start, takes the format of its first frame and scans it.
+    bool openStream(AudioError &error) {
+        allowOnly(0, 0);
+        if (mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
+            return false;
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+            channels <= 0) {
+            error = AudioError::Format;
+            return false;
+        }
+        // The first part's format holds for the whole stream: a later part joined on in
+        // another format is converted to it rather than changing the stream under the mixer.
+        allowOnly(rate, channels);
+        m_channels = channels;
+        m_sampleRate = int(rate);
+        m_estimate = mpg123_length(m_handle);
+        // The scan walks every frame: the exact length, and an index for exact seeks. Should
+        // it fail, the header's length is all there is.
+        mpg123_scan(m_handle);
+        m_frames = std::max<qint64>(0, mpg123_length(m_handle));
+        return true;
+    }
+
     // rate 0: every rate the library offers, mono or stereo; always signed 16-bit.
     void allowOnly(long rate, int channels) {
         mpg123_format_none(m_handle);
@@ -288,6 +326,8 @@ private:
 
     std::unique_ptr<Source> m_source;
     mpg123_handle *m_handle = nullptr;
+    qint64 m_estimate = -1; // the length before the scan
+    std::vector<qint16> m_warmUp;
 };
 
 std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Source> source, AudioError &error) {

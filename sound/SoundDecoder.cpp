@@ -367,8 +367,11 @@ SoundFileInfo ReadSoundFileInfo(const QString &path) {
     SoundFileInfo info;
     AudioError error = AudioError::Ok;
     const std::unique_ptr<SoundDecoder> decoder = OpenSoundFile(path, {}, error);
-    if (!decoder)
+    if (!decoder) {
+        // A sound file's header without a sound after it (an mp3's tags or Info frame alone).
+        info.readable = error == AudioError::Format;
         return info;
+    }
     info.readable = true;
     info.mp3 = decoder->isMp3();
     info.sampleRate = decoder->sampleRate();

@@ -5,7 +5,7 @@
 
 // What a sound file holds, as the audio engine decodes it, next to what its header claims.
 struct SoundFileInfo {
-    bool readable = false; // a sound the engine can open
+    bool readable = false; // a sound file (which may hold no sound: frames 0)
     bool mp3 = false;
     int sampleRate = 0;
     int channels = 0;

@@ -71,6 +71,23 @@ bool writeBytes(const QString &path, const QByteArray &bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Length of the Info frame at the start of an mp3 written by libsndfile (MPEG 1 layer III:
+// 144 x bit rate / sample rate + padding); 0 when there is none.
+int infoFrameLength(const QByteArray &bytes) {
+    if (bytes.size() < 4 || quint8(bytes[0]) != 0xFF || (quint8(bytes[1]) & 0xFE) != 0xFA)
+        return 0;
+    static const int kbits[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                  112, 128, 160, 192, 224, 256, 320, 0};
+    static const int rates[4] = {44100, 48000, 32000, 0};
+    const int kbit = kbits[quint8(bytes[2]) >> 4];
+    const int rate = rates[(quint8(bytes[2]) >> 2) & 3];
+    if (kbit == 0 || rate == 0)
+        return 0;
+    const int length = 144 * kbit * 1000 / rate + ((quint8(bytes[2]) >> 1) & 1);
+    const QByteArray frame = bytes.left(length);
+    return frame.contains("Xing") || frame.contains("Info") ? length : 0;
+}
+
 } // namespace
 
 bool WriteTone(const QString &path, Format format, double seconds, int sampleRate, int channels,
@@ -111,21 +128,17 @@ bool WriteUntaggedVbrMp3(const QString &path, double seconds, double frequency) 
     if (!writeFrames(path, Format::Mp3, qint64(seconds * Rate), Rate, 2,
                      sine(frequency, Rate, 0.5), SmallVbr))
         return false;
-    // The first frame carries the Info tag; its length follows from its header (MPEG 1
-    // layer III: 144 x bit rate / sample rate + padding).
     const QByteArray bytes = ReadFile(path);
-    if (bytes.size() < 4 || quint8(bytes[0]) != 0xFF || (quint8(bytes[1]) & 0xFE) != 0xFA)
+    const int infoFrame = infoFrameLength(bytes);
+    return infoFrame > 0 && writeBytes(path, bytes.mid(infoFrame));
+}
+
+bool WriteHeaderOnlyMp3(const QString &path) {
+    if (!WriteTone(path, Format::Mp3, 1.0))
         return false;
-    static const int kbits[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-    static const int rates[4] = {44100, 48000, 32000, 0};
-    const int kbit = kbits[quint8(bytes[2]) >> 4];
-    const int rate = rates[(quint8(bytes[2]) >> 2) & 3];
-    if (kbit == 0 || rate == 0)
-        return false;
-    const int frameLength = 144 * kbit * 1000 / rate + ((quint8(bytes[2]) >> 1) & 1);
-    if (!bytes.mid(0, frameLength).contains("Xing") && !bytes.mid(0, frameLength).contains("Info"))
-        return false;
-    return writeBytes(path, bytes.mid(frameLength));
+    const QByteArray bytes = ReadFile(path);
+    const int infoFrame = infoFrameLength(bytes);
+    return infoFrame > 0 && writeBytes(path, bytes.left(infoFrame));
 }
 
 qint64 LibsndfileFrames(const QString &path) {

@@ -29,8 +29,10 @@ QByteArray ReadFile(const QString &path);
 // for the whole file;
 bool WriteJoinedMp3(const QString &path, double firstSeconds, double firstFrequency,
                     double secondSeconds, double secondFrequency);
-// a VBR tone without its Info tag, whose length players estimate from the first frame.
+// a VBR tone without its Info tag, whose length players estimate from the first frame;
 bool WriteUntaggedVbrMp3(const QString &path, double seconds, double frequency);
+// the Info frame of an mp3 and nothing after it.
+bool WriteHeaderOnlyMp3(const QString &path);
 // The length in frames libsndfile takes from the file (as players that trust the header do);
 // -1 when it cannot open it.
 qint64 LibsndfileFrames(const QString &path);

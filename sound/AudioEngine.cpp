@@ -1,272 +1,27 @@
 #include "sound/AudioEngine.h"
 
+#include "sound/DecodedStream.h"
+#include "sound/SoundDecoder.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <sndfile.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
-constexpr int DecodeChunkFrames = 1024;
-
-// The bytes libsndfile decodes from: an image held in memory, or a file read through a window
-// of its own. Seeking into a long mp3 makes the decoder walk every frame before the target;
-// through the window that costs one read call per 64 KiB instead of one per frame, and unlike
-// a memory mapping it cannot fault when the file changes underneath.
-struct Source {
-    static constexpr qint64 WindowSize = 64 * 1024;
-
-    QByteArray bytes; // the image, or the file's window
-    std::unique_ptr<QFile> file;
-    sf_count_t size = 0;
-    sf_count_t offset = 0;
-    sf_count_t windowStart = 0;
-    sf_count_t windowLength = 0;
-
-    sf_count_t read(char *out, sf_count_t count) {
-        count = std::clamp<sf_count_t>(count, 0, std::max<sf_count_t>(0, size - offset));
-        if (!file) {
-            std::memcpy(out, bytes.constData() + offset, size_t(count));
-            offset += count;
-            return count;
-        }
-        sf_count_t done = 0;
-        while (done < count) {
-            if (offset < windowStart || offset >= windowStart + windowLength) {
-                if (!file->seek(offset))
-                    break;
-                const qint64 got = file->read(bytes.data(), WindowSize);
-                windowStart = offset;
-                windowLength = std::max<qint64>(got, 0);
-                if (windowLength == 0)
-                    break;
-            }
-            const sf_count_t n = std::min(count - done, windowStart + windowLength - offset);
-            std::memcpy(out + done, bytes.constData() + (offset - windowStart), size_t(n));
-            done += n;
-            offset += n;
-        }
-        return done;
-    }
-};
-
-sf_count_t sourceLength(void *user) {
-    return static_cast<Source *>(user)->size;
-}
-
-sf_count_t sourceSeek(sf_count_t offset, int whence, void *user) {
-    auto *source = static_cast<Source *>(user);
-    sf_count_t base = 0;
-    if (whence == SEEK_CUR)
-        base = source->offset;
-    else if (whence == SEEK_END)
-        base = source->size;
-    const sf_count_t target = base + offset;
-    if (target < 0 || target > source->size)
-        return -1;
-    source->offset = target;
-    return target;
-}
-
-sf_count_t sourceRead(void *buffer, sf_count_t count, void *user) {
-    return static_cast<Source *>(user)->read(static_cast<char *>(buffer), count);
-}
-
-sf_count_t sourceWrite(const void *, sf_count_t, void *) {
-    return 0; // streams only read
-}
-
-sf_count_t sourceTell(void *user) {
-    return static_cast<Source *>(user)->offset;
-}
-
-SF_VIRTUAL_IO sourceIo = {sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
-
-std::unique_ptr<Source> readFile(const QString &path) {
-    auto source = std::make_unique<Source>();
-    source->file = std::make_unique<QFile>(path);
-    if (!source->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        source->file->size() <= 0)
-        return nullptr;
-    source->size = source->file->size();
-    source->bytes.resize(Source::WindowSize);
-    return source;
-}
-
-std::unique_ptr<Source> holdImage(const QByteArray &image) {
-    auto source = std::make_unique<Source>();
-    source->bytes = image;
-    source->size = source->bytes.size();
-    return source;
-}
-
-// An open decoder and the bytes under it.
-struct Decoder {
-    std::unique_ptr<Source> source;
-    SNDFILE *file = nullptr;
-    SF_INFO info{};
-    // For file streams: which file this is, so a decoder can be kept and reused.
-    QString path;
-    qint64 fileSize = 0;
-    qint64 modified = 0;
-
-    Decoder() = default;
-    Decoder(const Decoder &) = delete;
-    Decoder &operator=(const Decoder &) = delete;
-    ~Decoder() {
-        if (file)
-            sf_close(file);
-    }
-};
-
-std::unique_ptr<Decoder> openDecoder(std::unique_ptr<Source> source, AudioError &error) {
-    if (!source) {
-        error = AudioError::FileOpen;
-        return nullptr;
-    }
-    auto decoder = std::make_unique<Decoder>();
-    decoder->source = std::move(source);
-    decoder->file = sf_open_virtual(&sourceIo, SFM_READ, &decoder->info, decoder->source.get());
-    if (!decoder->file) {
-        error = AudioError::FileOpen;
-        return nullptr;
-    }
-    if (decoder->info.channels <= 0 || decoder->info.samplerate <= 0) {
-        error = AudioError::Format;
-        return nullptr;
-    }
-    return decoder;
-}
-
-// One decoded sound. The GUI thread opens, seeks and frees it; the device thread decodes and
-// resamples it while `playing` is set. The position and the rate are atomics, so reading the
-// position or changing the rate never holds the device thread up; `lock` guards the decoder
-// state below it, and the device thread skips a stream whose lock is held by a seek rather
-// than wait for it (which would starve every other stream).
-struct Stream {
-    std::atomic<bool> playing{false};
-    std::atomic<qint64> framePosition{0}; // the frame `a` below
-    std::atomic<float> rate{0};           // the sample-rate attribute
-    std::mutex lock;
-    std::unique_ptr<Decoder> decoder;
-    SNDFILE *file = nullptr; // decoder->file
-    int channels = 0;
-    int fileRate = 0;
-    sf_count_t frames = 0; // total frames as libsndfile reports them
-
-    bool decodesFloat = false; // anything but 16-bit PCM is decoded as floats
-    std::vector<short> chunk;
-    std::vector<float> floatChunk;
-    int chunkFrames = 0;
-    int chunkIndex = 0;
-    // Linear interpolation between frame a (at framePosition) and frame b, phase in [0, 1).
-    bool primed = false;
-    bool atEnd = false;       // the last frame has been played out
-    bool nextMissing = false; // b is past the end of the file
-    double phase = 0;
-    short a[2] = {0, 0};
-    short b[2] = {0, 0};
-
-    int bytesPerFrame() const { return channels * 2; }
-
-    bool readFrame(short out[2]) {
-        if (chunkIndex >= chunkFrames && !decodeChunk())
-            return false;
-        const short *frame = chunk.data() + qsizetype(chunkIndex) * channels;
-        out[0] = frame[0];
-        out[1] = channels > 1 ? frame[1] : frame[0];
-        ++chunkIndex;
-        return true;
-    }
-
-    bool decodeChunk() {
-        sf_count_t got = 0;
-        if (decodesFloat) {
-            // Decoded mp3 may exceed full scale slightly; clip rather than wrap around.
-            floatChunk.resize(chunk.size());
-            got = sf_readf_float(file, floatChunk.data(), DecodeChunkFrames);
-            const size_t samples = size_t(std::max<sf_count_t>(got, 0)) * size_t(channels);
-            for (size_t i = 0; i < samples; ++i)
-                chunk[i] = short(std::lrint(std::clamp(floatChunk[i], -1.0f, 1.0f) * 32767.0f));
-        } else {
-            got = sf_readf_short(file, chunk.data(), DecodeChunkFrames);
-        }
-        chunkFrames = got > 0 ? int(got) : 0;
-        chunkIndex = 0;
-        return chunkFrames > 0;
-    }
-
-    // False (and the stream left where it was) when the decoder cannot reach `frame`: the
-    // length of an mp3 without a header of its own is only an estimate.
-    bool seekFrame(qint64 frame) {
-        if (sf_seek(file, frame, SEEK_SET) < 0)
-            return false;
-        chunkFrames = chunkIndex = 0;
-        framePosition = frame;
-        primed = atEnd = nextMissing = false;
-        phase = 0;
-        // Decoding the first block here, on the caller's thread, keeps the decoder's catching
-        // up after a seek out of the device's time budget.
-        prime();
-        return true;
-    }
-
-    void prime() {
-        primed = true;
-        if (!readFrame(a)) {
-            atEnd = true;
-            return;
-        }
-        if (!readFrame(b)) {
-            nextMissing = true;
-            b[0] = a[0];
-            b[1] = a[1];
-        }
-    }
-
-    // Adds up to `count` output frames at 44100 Hz into `mix`; returns false once the stream
-    // has played out.
-    bool mixInto(int *mix, int count) {
-        if (!primed)
-            prime();
-        const double step = double(rate.load(std::memory_order_relaxed)) / OutputRate;
-        qint64 position = framePosition.load(std::memory_order_relaxed);
-        for (int i = 0; i < count && !atEnd; ++i) {
-            const double p = phase;
-            mix[2 * i] += a[0] + int(std::lround((b[0] - a[0]) * p));
-            mix[2 * i + 1] += a[1] + int(std::lround((b[1] - a[1]) * p));
-            phase += step;
-            while (phase >= 1.0) {
-                phase -= 1.0;
-                ++position;
-                if (nextMissing) {
-                    atEnd = true;
-                    break;
-                }
-                a[0] = b[0];
-                a[1] = b[1];
-                if (!readFrame(b)) {
-                    nextMissing = true;
-                    b[0] = a[0];
-                    b[1] = a[1];
-                }
-            }
-        }
-        framePosition.store(position, std::memory_order_relaxed);
-        return !atEnd;
-    }
-};
+// Frames the decoder thread decodes for one stream before it turns to the next.
+constexpr qint64 FillChunkFrames = 4096;
 
 struct Recording {
     SDL_AudioDeviceID device = 0;
@@ -283,17 +38,40 @@ struct Input {
     bool isDefault = false;
 };
 
+// A decoder kept after its stream was freed, with the file it decodes.
+struct KeptDecoder {
+    std::unique_ptr<SoundDecoder> decoder;
+    QString path;
+    qint64 fileSize = 0;
+    qint64 modified = 0;
+};
+
+// A stream in the engine's table: for file streams, which file it decodes, so that its decoder
+// can be kept and reused.
+struct StreamEntry {
+    std::shared_ptr<DecodedStream> stream;
+    QString path;
+    qint64 fileSize = 0;
+    qint64 modified = 0;
+};
+
 } // namespace
 
 struct AudioEngine::Private {
+    Private() = default;
+    Private(const Private &) = delete;
+    Private &operator=(const Private &) = delete;
+    ~Private() { stopDecoderThread(); }
+
     // The engine's own reference on SDL's audio subsystem (taken by open or openRecording).
     bool sdlAudioHeld = false;
     SDL_AudioDeviceID output = 0;
     int bufferFrames = DefaultOutputBufferFrames;
     mutable AudioError error = AudioError::Ok;
+    FileReadHook fileReadHook;
 
-    std::mutex tableLock; // the stream table against the device thread
-    std::map<SoundHandle, std::shared_ptr<Stream>> streams;
+    std::mutex tableLock; // the stream table against the device and decoder threads
+    std::map<SoundHandle, StreamEntry> streams;
     std::vector<int> mixBuffer;
     OutputTap tap;
     mutable std::mutex statsLock;
@@ -305,33 +83,41 @@ struct AudioEngine::Private {
 
     SoundHandle nextHandle = 1;
 
-    // Decoders of files recently freed, newest last. Reusing one skips opening and keeps the
-    // decoder's index of mp3 frames, so seeking far into a long recording stays quick.
+    // Decoders of files recently freed, newest last. Reusing one skips opening and scanning,
+    // and keeps the decoder's index of mp3 frames, so seeking far into a long recording stays
+    // quick.
     static constexpr size_t DecoderCacheSize = 4;
-    std::vector<std::unique_ptr<Decoder>> decoderCache;
+    std::vector<KeptDecoder> decoderCache;
 
-    void keepDecoder(std::unique_ptr<Decoder> decoder) {
-        if (!decoder || decoder->path.isEmpty())
+    // The decoder thread: fills the rings of the streams ahead of the device.
+    std::thread decoderThread;
+    std::mutex decodeWakeLock;
+    std::condition_variable decodeWake;
+    std::atomic<bool> decodeWanted{false};
+    bool decoderThreadQuits = false;
+
+    void keepDecoder(StreamEntry &entry) {
+        std::unique_ptr<SoundDecoder> decoder = entry.stream->takeDecoder();
+        if (!decoder || entry.path.isEmpty())
             return;
         if (decoderCache.size() >= DecoderCacheSize)
             decoderCache.erase(decoderCache.begin());
-        decoderCache.push_back(std::move(decoder));
+        decoderCache.push_back({std::move(decoder), entry.path, entry.fileSize, entry.modified});
     }
 
-    std::unique_ptr<Decoder> takeCachedDecoder(const QFileInfo &file) {
+    std::unique_ptr<SoundDecoder> takeCachedDecoder(const QFileInfo &file) {
         const QString path = file.absoluteFilePath();
         for (auto it = decoderCache.rbegin(); it != decoderCache.rend(); ++it) {
-            Decoder &cached = **it;
-            if (cached.path != path)
+            if (it->path != path)
                 continue;
-            std::unique_ptr<Decoder> decoder = std::move(*it);
+            KeptDecoder kept = std::move(*it);
             decoderCache.erase(std::next(it).base());
             // A file changed since it was decoded is opened afresh.
-            if (decoder->fileSize != file.size() ||
-                decoder->modified != file.lastModified().toMSecsSinceEpoch())
+            if (kept.fileSize != file.size() ||
+                kept.modified != file.lastModified().toMSecsSinceEpoch() ||
+                !kept.decoder->seek(0))
                 return nullptr;
-            sf_seek(decoder->file, 0, SEEK_SET);
-            return decoder;
+            return std::move(kept.decoder);
         }
         return nullptr;
     }
@@ -358,7 +144,7 @@ struct AudioEngine::Private {
         }
     }
 
-    std::shared_ptr<Stream> find(SoundHandle handle) const {
+    std::shared_ptr<DecodedStream> find(SoundHandle handle) const {
         auto *self = const_cast<Private *>(this);
         std::lock_guard guard(self->tableLock);
         const auto it = streams.find(handle);
@@ -366,32 +152,121 @@ struct AudioEngine::Private {
             error = AudioError::BadHandle;
             return {};
         }
-        return it->second;
+        return it->second.stream;
     }
 
-    SoundHandle add(std::shared_ptr<Stream> stream) {
-        std::lock_guard guard(tableLock);
-        const SoundHandle handle = nextHandle++;
-        streams.emplace(handle, std::move(stream));
+    SoundHandle add(StreamEntry entry) {
+        SoundHandle handle = 0;
+        {
+            std::lock_guard guard(tableLock);
+            handle = nextHandle++;
+            streams.emplace(handle, std::move(entry));
+        }
+        startDecoderThread();
+        wakeDecoderThread();
         return handle;
     }
+
+    // ---- the decoder thread ----
+
+    void startDecoderThread() {
+        if (!decoderThread.joinable())
+            decoderThread = std::thread([this] { runDecoderThread(); });
+    }
+
+    void stopDecoderThread() {
+        if (!decoderThread.joinable())
+            return;
+        {
+            std::lock_guard guard(decodeWakeLock);
+            decoderThreadQuits = true;
+        }
+        decodeWake.notify_one();
+        decoderThread.join();
+    }
+
+    // From the GUI thread: a stream was added, moved or started.
+    void wakeDecoderThread() {
+        {
+            std::lock_guard guard(decodeWakeLock);
+            decodeWanted = true;
+        }
+        decodeWake.notify_one();
+    }
+
+    // From the device thread, which must not wait for the lock. A wake-up lost here is made
+    // up by the decoder thread's own timeout while a stream plays.
+    void wakeDecoderThreadFromDevice() {
+        if (!decodeWanted.exchange(true))
+            decodeWake.notify_one();
+    }
+
+    void runDecoderThread() {
+        std::vector<std::shared_ptr<DecodedStream>> work;
+        bool playing = false;
+        for (;;) {
+            {
+                std::unique_lock guard(decodeWakeLock);
+                const auto woken = [this] { return decoderThreadQuits || decodeWanted.load(); };
+                if (playing)
+                    decodeWake.wait_for(guard, std::chrono::milliseconds(20), woken);
+                else
+                    decodeWake.wait(guard, woken);
+                if (decoderThreadQuits)
+                    return;
+                decodeWanted = false;
+            }
+            {
+                std::lock_guard guard(tableLock);
+                work.clear();
+                for (const auto &[handle, entry] : streams)
+                    work.push_back(entry.stream);
+            }
+            // Playing streams first; then a block for each in turn until every ring is full.
+            std::stable_partition(work.begin(), work.end(),
+                                  [](const auto &stream) { return stream->playing.load(); });
+            for (bool progress = true; progress;) {
+                progress = false;
+                for (const auto &stream : work)
+                    progress = stream->fill(FillChunkFrames) > 0 || progress;
+            }
+            playing = std::any_of(work.begin(), work.end(), [](const auto &stream) {
+                return stream->playing.load() && !stream->fullyDecoded();
+            });
+            work.clear(); // a stream freed meanwhile ends here
+        }
+    }
+
+    // ---- the device thread ----
 
     void mix(Uint8 *out, int byteCount) {
         const auto started = std::chrono::steady_clock::now();
         const int frameCount = byteCount / (OutputChannels * 2);
         mixBuffer.assign(size_t(frameCount) * OutputChannels, 0);
+        int starved = 0;
+        bool wantsDecoding = false;
         {
             std::lock_guard guard(tableLock);
-            for (auto &[handle, stream] : streams) {
-                if (!stream->playing.load(std::memory_order_acquire))
+            for (auto &[handle, entry] : streams) {
+                DecodedStream &stream = *entry.stream;
+                if (!stream.playing.load(std::memory_order_acquire))
                     continue;
-                std::unique_lock streamGuard(stream->lock, std::try_to_lock);
-                if (!streamGuard.owns_lock())
-                    continue; // being moved to a new position: it resumes with the next block
-                if (!stream->mixInto(mixBuffer.data(), frameCount))
-                    stream->playing.store(false, std::memory_order_release);
+                switch (stream.mixInto(mixBuffer.data(), frameCount, OutputRate)) {
+                case DecodedStream::Mixed::Ended:
+                    stream.playing.store(false, std::memory_order_release);
+                    break;
+                case DecodedStream::Mixed::Starved:
+                    ++starved;
+                    break;
+                case DecodedStream::Mixed::Playing:
+                case DecodedStream::Mixed::Skipped:
+                    break;
+                }
+                wantsDecoding = wantsDecoding || stream.wantsFill();
             }
         }
+        if (wantsDecoding)
+            wakeDecoderThreadFromDevice();
         auto *samples = reinterpret_cast<qint16 *>(out);
         for (size_t i = 0; i < mixBuffer.size(); ++i)
             samples[i] = qint16(std::clamp(mixBuffer[i], -32768, 32767));
@@ -403,6 +278,7 @@ struct AudioEngine::Private {
             ++stats.blocks;
             stats.totalMs += ms;
             stats.maxMs = std::max(stats.maxMs, ms);
+            stats.underruns += starved;
         }
         if (tap)
             tap(samples, frameCount);
@@ -621,22 +497,6 @@ void AudioEngine::closeRecording() {
     d->releaseSdlAudio();
 }
 
-static std::shared_ptr<Stream> makeStream(std::unique_ptr<Decoder> decoder) {
-    auto stream = std::make_shared<Stream>();
-    const SF_INFO &info = decoder->info;
-    stream->file = decoder->file;
-    stream->channels = info.channels;
-    stream->fileRate = info.samplerate;
-    stream->frames = info.frames;
-    stream->rate = float(info.samplerate);
-    stream->chunk.resize(size_t(DecodeChunkFrames) * size_t(info.channels));
-    stream->decodesFloat = (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16;
-    stream->decoder = std::move(decoder);
-    // The first block is decoded now, so that playing it only has to mix.
-    stream->prime();
-    return stream;
-}
-
 SoundHandle AudioEngine::createFileStream(const QString &path) {
     d->error = AudioError::Ok;
     if (!d->output) {
@@ -648,16 +508,18 @@ SoundHandle AudioEngine::createFileStream(const QString &path) {
         d->error = AudioError::FileOpen;
         return 0;
     }
-    std::unique_ptr<Decoder> decoder = d->takeCachedDecoder(file);
+    std::unique_ptr<SoundDecoder> decoder = d->takeCachedDecoder(file);
     if (!decoder) {
-        decoder = openDecoder(readFile(path), d->error);
+        decoder = OpenSoundFile(path, d->fileReadHook, d->error);
         if (!decoder)
             return 0;
-        decoder->path = file.absoluteFilePath();
-        decoder->fileSize = file.size();
-        decoder->modified = file.lastModified().toMSecsSinceEpoch();
     }
-    return d->add(makeStream(std::move(decoder)));
+    StreamEntry entry;
+    entry.stream = std::make_shared<DecodedStream>(std::move(decoder));
+    entry.path = file.absoluteFilePath();
+    entry.fileSize = file.size();
+    entry.modified = file.lastModified().toMSecsSinceEpoch();
+    return d->add(std::move(entry));
 }
 
 SoundHandle AudioEngine::createMemoryStream(const QByteArray &image) {
@@ -666,15 +528,17 @@ SoundHandle AudioEngine::createMemoryStream(const QByteArray &image) {
         d->error = AudioError::NotInitialised;
         return 0;
     }
-    std::unique_ptr<Decoder> decoder = openDecoder(holdImage(image), d->error);
+    std::unique_ptr<SoundDecoder> decoder = OpenSoundImage(image, d->error);
     if (!decoder)
         return 0;
-    return d->add(makeStream(std::move(decoder)));
+    StreamEntry entry;
+    entry.stream = std::make_shared<DecodedStream>(std::move(decoder));
+    return d->add(std::move(entry));
 }
 
 void AudioEngine::freeStream(SoundHandle handle) {
     d->error = AudioError::Ok;
-    std::shared_ptr<Stream> stream;
+    StreamEntry entry;
     {
         std::lock_guard guard(d->tableLock);
         const auto it = d->streams.find(handle);
@@ -682,12 +546,16 @@ void AudioEngine::freeStream(SoundHandle handle) {
             d->error = AudioError::BadHandle;
             return;
         }
-        stream = std::move(it->second);
+        entry = std::move(it->second);
         d->streams.erase(it);
     }
     // The device thread no longer sees the stream; its decoder is kept for the next opening
     // of the same file (a lesson recording is opened again for every sentence).
-    d->keepDecoder(std::move(stream->decoder));
+    d->keepDecoder(entry);
+}
+
+void AudioEngine::setFileReadHook(FileReadHook hook) {
+    d->fileReadHook = std::move(hook);
 }
 
 bool AudioEngine::play(SoundHandle handle, bool restart) {
@@ -699,12 +567,10 @@ bool AudioEngine::play(SoundHandle handle, bool restart) {
     const auto stream = d->find(handle);
     if (!stream)
         return false;
-    {
-        std::lock_guard guard(stream->lock);
-        if (restart)
-            stream->seekFrame(0);
-    }
+    if (restart)
+        stream->seekTo(0);
     stream->playing.store(true, std::memory_order_release);
+    d->wakeDecoderThread();
     SDL_PauseAudioDevice(d->output, 0);
     return true;
 }
@@ -745,22 +611,22 @@ bool AudioEngine::setPosition(SoundHandle handle, qint64 bytes) {
     if (!stream)
         return false;
     const qint64 frame = bytes / stream->bytesPerFrame();
-    if (bytes < 0 || (stream->frames > 0 && frame > stream->frames)) {
+    if (bytes < 0 || frame > stream->frames()) {
         d->error = AudioError::Position;
         return false;
     }
-    std::lock_guard guard(stream->lock);
-    if (!stream->seekFrame(frame)) {
+    if (!stream->seekTo(frame)) {
         d->error = AudioError::Position;
         return false;
     }
+    d->wakeDecoderThread();
     return true;
 }
 
 qint64 AudioEngine::length(SoundHandle handle) const {
     d->error = AudioError::Ok;
     const auto stream = d->find(handle);
-    return stream ? qint64(stream->frames) * stream->bytesPerFrame() : -1;
+    return stream ? stream->frames() * stream->bytesPerFrame() : -1;
 }
 
 qint64 AudioEngine::secondsToBytes(SoundHandle handle, double seconds) const {
@@ -769,7 +635,7 @@ qint64 AudioEngine::secondsToBytes(SoundHandle handle, double seconds) const {
     if (!stream)
         return -1;
     // Whole frames, so that a position never falls between the two bytes of a sample.
-    const qint64 frames = qint64(seconds * stream->fileRate);
+    const qint64 frames = qint64(seconds * stream->fileRate());
     return frames * stream->bytesPerFrame();
 }
 

@@ -13,7 +13,7 @@ using SoundHandle = quint32;
 // Error codes of the last engine call (lastError()).
 enum class AudioError {
     Ok = 0,
-    FileOpen = 2,       // the file could not be opened or is not a sound file libsndfile reads
+    FileOpen = 2,       // the file could not be opened or is not a sound file
     BadHandle = 5,      // no stream or recording with that handle
     NotInitialised = 8, // output (or capture) not open
     Position = 7,       // position outside the stream
@@ -36,9 +36,12 @@ struct AudioInputState {
     float volume = 1.0f; // software gain 0..1
 };
 
-// The program's audio layer: SDL2 for the output and capture devices, libsndfile for decoding.
-// The output is one device at 44100 Hz, 2 channels, signed 16-bit; every playing stream is
-// resampled by its own sample-rate attribute and mixed into it on the device's thread.
+// The program's audio layer: SDL2 for the output and capture devices, libmpg123 for decoding
+// mp3 (to its real end: the whole file is scanned when it opens) and libsndfile for WAV and the
+// rest. The output is one device at 44100 Hz, 2 channels, signed 16-bit; every playing stream
+// is resampled by its own sample-rate attribute and mixed into it on the device's thread. The
+// device's thread reads no file: a decoder thread of the engine's own decodes every stream
+// about a second and a half ahead.
 //
 // Positions are byte offsets into the stream's decoded PCM as 16-bit samples in the stream's
 // own channel count and rate (a mono 22050 Hz mp3 has 44100 bytes per second). Every call sets
@@ -81,6 +84,9 @@ public:
         qint64 blocks = 0;
         double totalMs = 0;
         double maxMs = 0;
+        // Times a playing stream had nothing decoded in time and the rest of its block stayed
+        // silent (an audible gap).
+        qint64 underruns = 0;
     };
     MixStats mixStats() const;
     void resetMixStats();
@@ -96,6 +102,11 @@ public:
     // A stream over a sound file image held in memory (a WAV recording, for instance).
     SoundHandle createMemoryStream(const QByteArray &image);
     void freeStream(SoundHandle handle); // handle 0 or unknown: ignored
+    // Runs before every read of a sound file from the disk, on the thread that reads, with the
+    // byte offset and length of the read. Set it before creating streams; for tests and
+    // measurements that slow the disk down or watch which thread reads.
+    using FileReadHook = std::function<void(qint64 offset, qint64 length)>;
+    void setFileReadHook(FileReadHook hook);
     // Starts or resumes; restart plays from the beginning. false when the handle is unknown or
     // the output is not open.
     bool play(SoundHandle handle, bool restart = false);

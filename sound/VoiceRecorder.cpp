@@ -234,13 +234,15 @@ void VoiceRecorder::StartRecording() {
         m_recordCaption = StopCaption();
         m_playEnabled = false;
         m_saveEnabled = false;
-    } else {
-        // Emptied before the box: the poll keeps running while it is up and must not read
-        // the lone header as a recording to replay.
-        clearBuffer();
-        m_dialogs.error(m_dialogParent, errorTitle(), CannotRecordText());
+        Q_EMIT changed();
+        return;
     }
-    Q_EMIT changed();
+    // The earlier recording is gone with the buffer: the panel shows that nothing is recorded
+    // (so Play and Save explain themselves), and it does so before the box, whose event loop
+    // lets the panel repaint and the poll run.
+    clearBuffer();
+    showNothingRecorded();
+    m_dialogs.error(m_dialogParent, errorTitle(), CannotRecordText());
 }
 
 void VoiceRecorder::StopRecording() {
@@ -302,7 +304,7 @@ void VoiceRecorder::PosTimerTimer() {
 }
 
 void VoiceRecorder::bPlayClick() {
-    if (m_statusText == m_values.idleHint) {
+    if (m_statusText == m_values.idleHint || !m_replay.handle() || !holdsSound(bufferSize())) {
         m_dialogs.information(m_dialogParent, PlayGuardTitle(), m_values.guardText);
         return;
     }
@@ -312,7 +314,9 @@ void VoiceRecorder::bPlayClick() {
 }
 
 void VoiceRecorder::bSaveClick() {
-    if (m_statusText == m_values.idleHint) {
+    // Never an empty or header-only file over one the learner chose: it could be an earlier
+    // recording of theirs.
+    if (m_statusText == m_values.idleHint || isRecording() || !holdsSound(bufferSize())) {
         m_dialogs.information(m_dialogParent, SaveGuardTitle(), m_values.guardText);
         return;
     }
@@ -320,14 +324,32 @@ void VoiceRecorder::bSaveClick() {
                                                     SaveFilter(), QStringLiteral("wav"));
     if (fileName.isEmpty())
         return;
-    QSaveFile file(fileName);
     const QByteArray image = waveImage();
+    if (!holdsSound(image.size()))
+        return;
+    QSaveFile file(fileName);
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(image) == image.size() && file.commit();
     if (!written && m_values.reportsSaveFailure) {
         m_dialogs.error(m_dialogParent, errorTitle(),
                         QStringLiteral("不能保存录音文件“%1”！").arg(fileName));
     }
+}
+
+void VoiceRecorder::showNothingRecorded() {
+    m_replay.release();
+    stopPoll();
+    m_ticks = 0;
+    m_barWidth = 0;
+    m_statusText = m_values.idleHint;
+    m_recordCaption = m_values.recordCaption;
+    m_playEnabled = true;
+    m_saveEnabled = true;
+    Q_EMIT changed();
+}
+
+bool VoiceRecorder::holdsSound(qint64 imageSize) {
+    return imageSize > WaveImage::HeaderSize;
 }
 
 void VoiceRecorder::resetPanel() {

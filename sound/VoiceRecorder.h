@@ -126,6 +126,11 @@ Q_SIGNALS:
 private:
     void appendRecorded(const char *data, qsizetype length);
     void clearBuffer();
+    // The panel of a window with nothing recorded: idle hint, empty bar, no replay, and Play
+    // and Save enabled so that they show the guard text.
+    void showNothingRecorded();
+    // Whether a WAV image of this size holds samples beyond its header.
+    static bool holdsSound(qint64 imageSize);
     void startPoll();
     void stopPoll();
 

@@ -4,7 +4,9 @@
 //    several device buffer sizes;
 //  - span start: PlayLessonSpan 9 minutes into a 10-minute mp3, the first time (decoder
 //    opened afresh) and again (decoder kept), to the call's return and to the first sound;
-//  - mixing load with four mp3 streams at once: time spent per device block against its budget.
+//  - mixing load with four mp3 streams at once: time spent per device block against its budget;
+//  - a slow disk: every read of a sound file takes 30 ms more, while a WAV and a lesson span
+//    play; counts the reads, those made on the device's thread, and the underruns.
 // Runs on whatever SDL_AUDIODRIVER selects (a real device on a desktop); without one, on
 // SDL's dummy driver, which asks for blocks in real time as a device does.
 
@@ -25,8 +27,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <random>
 #include <sndfile.h>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -59,16 +63,17 @@ bool writeMp3(const QString &path, double seconds, double frequency, double comp
     sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
     sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof(compression));
     const qint64 frames = qint64(seconds * 44100);
-    std::vector<short> block(2 * 44100);
+    // Floats: libsndfile 1.2's mp3 encoder garbles stereo 16-bit blocks.
+    std::vector<float> block(2 * 44100);
     for (qint64 start = 0; start < frames; start += 44100) {
         const qint64 count = std::min<qint64>(44100, frames - start);
         for (qint64 i = 0; i < count; ++i) {
             // Starts at full level at once (a cosine), so the onset is the first frame.
-            const short v =
-                short(12000 * std::cos(2 * M_PI * frequency * double(start + i) / 44100));
+            const float v =
+                float(0.366 * std::cos(2 * M_PI * frequency * double(start + i) / 44100));
             block[size_t(2 * i)] = block[size_t(2 * i + 1)] = v;
         }
-        sf_writef_short(file, block.data(), count);
+        sf_writef_float(file, block.data(), count);
     }
     sf_close(file);
     return true;
@@ -240,6 +245,56 @@ void mixingLoad(const QString &lessonMp3, const QStringList &words) {
                 stats.maxMs, budget, 100.0 * stats.maxMs / budget);
 }
 
+bool writeWav(const QString &path, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<short> block(2 * 44100, 3000);
+    for (int second = 0; second < int(seconds); ++second)
+        sf_writef_short(file, block.data(), 44100);
+    sf_close(file);
+    return true;
+}
+
+void slowDisk(const QString &wav, const QString &lessonMp3) {
+    AudioEngine engine;
+    std::mutex lock;
+    std::vector<std::thread::id> readers;
+    std::atomic<std::thread::id> deviceThread{};
+    engine.setFileReadHook([&](qint64, qint64) {
+        {
+            std::lock_guard guard(lock);
+            readers.push_back(std::this_thread::get_id());
+        }
+        QThread::msleep(30);
+    });
+    if (!engine.open())
+        return;
+    engine.setOutputTap([&](const qint16 *, int) { deviceThread = std::this_thread::get_id(); });
+    runEvents(100);
+    ChannelSlot word(engine);
+    LessonChannel lesson(engine);
+    engine.resetMixStats();
+    const auto begin = Clock::now();
+    PlaySoundFile(word, wav);
+    lesson.PlayLessonSpan(lessonMp3, 30.0, 35.0);
+    const double startMs = msBetween(begin, Clock::now());
+    while (word.isPlaying() || lesson.slot().isPlaying())
+        runEvents(50);
+    const AudioEngine::MixStats stats = engine.mixStats();
+    std::lock_guard guard(lock);
+    const auto onDevice = std::count(readers.begin(), readers.end(), deviceThread.load());
+    std::printf("  a 5 s WAV and 5 s of a 1-minute lesson: %zu reads (%lld on the device's thread), "
+                "%lld underruns in %lld blocks, mixing at most %.3f ms of an %.1f ms budget; "
+                "both started in %.0f ms (the first reads are the caller's)\n",
+                readers.size(), qint64(onDevice), stats.underruns, stats.blocks, stats.maxMs,
+                engine.outputBufferFrames() * 1000.0 / 44100, startMs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -279,5 +334,11 @@ int main(int argc, char *argv[]) {
     spanStart(smallerLesson);
     std::printf("Mixing load, a lesson span, two words and one word at 1.21x at once:\n");
     mixingLoad(lesson, words);
+    const QString wav = dir.filePath(QStringLiteral("word.wav"));
+    const QString minuteLesson = dir.filePath(QStringLiteral("lesson-minute.mp3"));
+    if (!writeWav(wav, 5.0) || !writeMp3(minuteLesson, 60.0, 220.0, 0.6))
+        return 1;
+    std::printf("Slow disk, 30 ms more for every read of a sound file:\n");
+    slowDisk(wav, minuteLesson);
     return 0;
 }

@@ -1,9 +1,11 @@
+#include "SoundTestSupport.h"
 #include "content/FieldCodec.h"
 #include "content/WordFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void commands_data();
     void commands();
     void updateCountsAndReportsFailure();
+    void playReportsTheDecodedLength_data();
+    void playReportsTheDecodedLength();
     void soundCommandEndsOnTerminate();
 
 private:
@@ -165,6 +169,49 @@ void KitContentCommandsTest::updateCountsAndReportsFailure() {
                QStringLiteral("1")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QStringLiteral("position 9")));
+}
+
+void KitContentCommandsTest::playReportsTheDecodedLength_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("span");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("pattern"); // on standard output, or standard error on failure
+    QTest::newRow("WAV") << QStringLiteral("wav") << QStringList() << 0
+                         << QStringLiteral("^.*sound: 0\\.30 s decoded, 44100 Hz, 2 channel\\(s\\)\n"
+                                           "played \\d+\\.\\d\\d s\n$");
+    QTest::newRow("joined mp3, its last 0.2 s")
+        << QStringLiteral("joined") << QStringList{QStringLiteral("7.9"), QStringLiteral("0")}
+        << 0 << QStringLiteral(": 8\\.1\\d s decoded, .*; its header says 2\\.00 s\n");
+    QTest::newRow("VBR mp3 without Info tag, its last 0.2 s")
+        << QStringLiteral("vbr") << QStringList{QStringLiteral("5.8"), QStringLiteral("0")} << 0
+        << QStringLiteral(": 6\\.0\\d s decoded, .*; its header says [0-4]\\.\\d\\d s\n");
+    QTest::newRow("WAV header only") << QStringLiteral("empty wav") << QStringList() << 1
+                                     << QStringLiteral("nothing played: .* holds no sound");
+    QTest::newRow("mp3 Info frame only") << QStringLiteral("empty mp3") << QStringList() << 1
+                                         << QStringLiteral("nothing played: .* holds no sound");
+}
+
+void KitContentCommandsTest::playReportsTheDecodedLength() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, span);
+    QFETCH(int, exitCode);
+    QFETCH(QString, pattern);
+    using namespace SoundTest;
+    const QString path = m_dir->filePath(QStringLiteral("sound"));
+    if (kind == u"wav")
+        QVERIFY(WriteTone(path, Format::Wav, 0.3));
+    else if (kind == u"joined")
+        QVERIFY(WriteJoinedMp3(path, 2.0, 440.0, 6.0, 660.0));
+    else if (kind == u"vbr")
+        QVERIFY(WriteUntaggedVbrMp3(path, 6.0, 660.0));
+    else if (kind == u"empty wav")
+        QVERIFY(WriteConstantWav(path, 0.0, 0));
+    else
+        QVERIFY(WriteHeaderOnlyMp3(path));
+    const Run run = kit(QStringList{QStringLiteral("play"), path} + span);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString output = exitCode == 0 ? run.out : run.err;
+    QVERIFY2(QRegularExpression(pattern).match(output).hasMatch(), qPrintable(output));
 }
 
 void KitContentCommandsTest::soundCommandEndsOnTerminate() {

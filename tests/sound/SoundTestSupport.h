@@ -24,6 +24,21 @@ bool WriteConstantWav(const QString &path, double seconds, qint16 value, int sam
                       int channels = 2);
 QByteArray ReadFile(const QString &path);
 
+// mp3 files whose header gives a wrong length, as content arrives in practice:
+// two tones joined byte for byte (`cat a.mp3 b.mp3`), where the first clip's Info tag speaks
+// for the whole file;
+bool WriteJoinedMp3(const QString &path, double firstSeconds, double firstFrequency,
+                    double secondSeconds, double secondFrequency);
+// a VBR tone without its Info tag, whose length players estimate from the first frame;
+bool WriteUntaggedVbrMp3(const QString &path, double seconds, double frequency);
+// the Info frame of an mp3 and nothing after it.
+bool WriteHeaderOnlyMp3(const QString &path);
+// The length in frames libsndfile takes from the file (as players that trust the header do);
+// -1 when it cannot open it.
+qint64 LibsndfileFrames(const QString &path);
+// Dominant frequency of a stretch of stereo output, from its zero crossings.
+double Frequency(const QList<qint16> &stereo, int sampleRate = Rate);
+
 // Interleaved stereo 16-bit samples as the disk driver wrote them.
 QList<qint16> ReadRawStereo(const QString &path);
 // Frames whose left and right samples both equal `value`.

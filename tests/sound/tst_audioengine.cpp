@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace SoundTest;
 
@@ -19,6 +22,7 @@ public:
         : m_engine(engine) {
         engine.setOutputTap([this](const qint16 *frames, int count) {
             std::lock_guard guard(m_lock);
+            m_deviceThread = std::this_thread::get_id();
             if (m_recording)
                 m_samples.append(QList<qint16>(frames, frames + 2 * count));
         });
@@ -33,10 +37,15 @@ public:
         std::lock_guard guard(m_lock);
         return m_samples;
     }
+    std::thread::id deviceThread() {
+        std::lock_guard guard(m_lock);
+        return m_deviceThread;
+    }
 
 private:
     AudioEngine &m_engine;
     std::mutex m_lock;
+    std::thread::id m_deviceThread;
     QList<qint16> m_samples;
     bool m_recording = false;
 };
@@ -120,6 +129,84 @@ private Q_SLOTS:
         m_engine.freeStream(stream);
         QCOMPARE(m_engine.lastError(), AudioError::Ok);
         QCOMPARE(m_engine.length(stream), -1);
+    }
+
+    // Files whose header gives a shorter length than they hold: the whole file is decoded,
+    // and its last second plays.
+    void mp3PlaysToItsRealEnd_data() {
+        QTest::addColumn<bool>("joined"); // else a VBR file without Info tag
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("2 s and 6 s joined") << true << 8.0;
+        QTest::newRow("VBR without Info tag") << false << 6.0;
+    }
+    void mp3PlaysToItsRealEnd() {
+        QFETCH(bool, joined);
+        QFETCH(double, seconds);
+        // Both end in 660 Hz; only the joined file's clips are clean enough tones to count
+        // their cycles (the VBR file is coded at its lowest quality).
+        const QString path = m_dir.filePath(QStringLiteral("whole.mp3"));
+        QVERIFY(joined ? WriteJoinedMp3(path, 2.0, 440.0, 6.0, 660.0)
+                       : WriteUntaggedVbrMp3(path, 6.0, 660.0));
+        // What a player going by the header believes.
+        QVERIFY2(LibsndfileFrames(path) < qint64((seconds - 1.5) * Rate),
+                 qPrintable(QString::number(LibsndfileFrames(path))));
+        const SoundHandle stream = m_engine.createFileStream(path);
+        QVERIFY(stream != 0);
+        const qint64 length = m_engine.length(stream);
+        // Joining adds the encoder delays and the second clip's Info frame, about 120 ms.
+        QVERIFY2(std::abs(length / 4 - qint64(seconds * Rate)) < Rate / 6,
+                 qPrintable(QString::number(length / 4)));
+        OutputTap tap(m_engine);
+        QVERIFY(m_engine.setPosition(stream, length - m_engine.secondsToBytes(stream, 1.0)));
+        tap.start();
+        QVERIFY(m_engine.play(stream));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine.isActive(stream), 3000);
+        QCOMPARE(m_engine.position(stream), length);
+        const QList<qint16> out = tap.samples();
+        const qint64 first = FirstLoudFrame(out);
+        const qint64 played = LastLoudFrame(out) - first + 1;
+        QVERIFY2(std::abs(played - Rate) < 1200, qPrintable(QString::number(played)));
+        if (joined) {
+            const double frequency = Frequency(out.mid(2 * first, 2 * played));
+            QVERIFY2(std::abs(frequency - 660.0) < 10, qPrintable(QString::number(frequency)));
+        }
+    }
+
+    // A disk that takes 30 ms for every read: the decoder thread reads ahead, the device thread
+    // reads nothing, and the sound comes out whole, without a gap.
+    void slowDiskLeavesNoGap() {
+        std::mutex lock;
+        std::vector<std::thread::id> readers;
+        m_engine.setFileReadHook([&](qint64, qint64) {
+            {
+                std::lock_guard guard(lock);
+                readers.push_back(std::this_thread::get_id());
+            }
+            QThread::msleep(30);
+        });
+        // 2.5 s of 16-bit stereo are seven windows of the reader.
+        const QString path = m_dir.filePath(QStringLiteral("slow.wav"));
+        QVERIFY(WriteConstantWav(path, 2.5, 1234));
+        OutputTap tap(m_engine);
+        const SoundHandle stream = m_engine.createFileStream(path);
+        QVERIFY(stream != 0);
+        m_engine.resetMixStats();
+        tap.start();
+        QVERIFY(m_engine.play(stream));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine.isActive(stream), 6000);
+        m_engine.setFileReadHook({});
+
+        const AudioEngine::MixStats stats = m_engine.mixStats();
+        QCOMPARE(stats.underruns, 0);
+        QVERIFY2(stats.maxMs < 30, qPrintable(QString::number(stats.maxMs)));
+        const QList<qint16> out = tap.samples();
+        const qint64 frames = CountFrames(out, 1234);
+        QCOMPARE(frames, qint64(2.5 * Rate));
+        QCOMPARE(LastLoudFrame(out) - FirstLoudFrame(out) + 1, frames);
+        std::lock_guard guard(lock);
+        QVERIFY2(readers.size() >= 7, qPrintable(QString::number(readers.size())));
+        QVERIFY(tap.deviceThread() != std::thread::id());
+        QCOMPARE(std::count(readers.begin(), readers.end(), tap.deviceThread()), 0);
     }
 
     void unicodePathOpens() {

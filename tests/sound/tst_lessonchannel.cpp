@@ -93,6 +93,31 @@ private Q_SLOTS:
                  qPrintable(QString::number(played)));
     }
 
+    // Recordings whose header claims less than they hold: the part past the header's length
+    // plays, at its place.
+    void spanPastTheHeaderLengthPlays_data() {
+        QTest::addColumn<bool>("joined"); // else a VBR file without Info tag
+        QTest::newRow("two clips joined") << true;
+        QTest::newRow("VBR without Info tag") << false;
+    }
+    void spanPastTheHeaderLengthPlays() {
+        QFETCH(bool, joined);
+        const QString mp3 = m_dir.filePath(QStringLiteral("long-%1.mp3").arg(m_run));
+        QVERIFY(joined ? WriteJoinedMp3(mp3, 2.0, 440.0, 6.0, 660.0)
+                       : WriteUntaggedVbrMp3(mp3, 6.0, 660.0));
+        QVERIFY(LibsndfileFrames(mp3) < 4 * Rate);
+        QVERIFY(m_channel->PlayLessonSpan(mp3, 5.0, 5.5));
+        const QList<qint16> out = playedOutput();
+        const qint64 first = FirstLoudFrame(out);
+        const qint64 played = LastLoudFrame(out) - first + 1;
+        QVERIFY2(played >= Rate / 2 - 100 && played < qint64(0.56 * Rate),
+                 qPrintable(QString::number(played)));
+        if (joined) { // the second clip, not the first (the VBR file is too rough a tone)
+            const double frequency = Frequency(out.mid(2 * first, 2 * played));
+            QVERIFY2(std::abs(frequency - 660.0) < 10, qPrintable(QString::number(frequency)));
+        }
+    }
+
     void missingRecordingReturnsFalse() {
         QVERIFY(!m_channel->PlayLessonSpan(m_dir.filePath(QStringLiteral("none.mp3")), 0, 4));
         QVERIFY(!m_channel->isPolling());

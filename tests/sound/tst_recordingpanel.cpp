@@ -116,6 +116,7 @@ private Q_SLOTS:
         m_panel->recorder().PosTimerTimer();
         QCOMPARE(label("lPos")->text(), QStringLiteral("录音用时：0.2秒"));
         QCOMPARE(label("lblprogro")->width(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->recorder().bufferSize() > 44, 3000); // some sound
         record->click();
         QVERIFY(!m_panel->isRecording());
         QCOMPARE(record->text(), QStringLiteral("开始录音"));
@@ -131,6 +132,29 @@ private Q_SLOTS:
         button("bSave")->click();
         QCOMPARE(m_dialogs.shown.size(), 1);
         QCOMPARE(m_dialogs.last().title, QStringLiteral("保存说明！"));
+    }
+
+    // What the learner sees after a recording could not start again: the earlier recording's
+    // time and bar are gone, and Play explains itself.
+    void failedRestartShowsNoRecording() {
+        makePanel(RecorderWindow::ClickToRead, true);
+        m_panel->recorder().setBarLimit(50);
+        button("bRecord")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->recorder().bufferSize() > 44, 3000);
+        m_panel->recorder().PosTimerTimer();
+        button("bRecord")->click();
+        QVERIFY(label("lPos")->text().startsWith(QStringLiteral("录音用时：")));
+        QVERIFY(label("lblprogro")->width() > 0);
+
+        m_engine->closeRecording();
+        button("bRecord")->click();
+        QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
+        QCOMPARE(label("lPos")->text(), QStringLiteral("点击“录音”，进行发音对比。"));
+        QCOMPARE(label("lblprogro")->width(), 0);
+        QCOMPARE(button("bRecord")->text(), QStringLiteral("录音"));
+        QVERIFY(button("bPlay")->isEnabled() && button("bSave")->isEnabled());
+        button("bPlay")->click();
+        QCOMPARE(m_dialogs.last().title, QStringLiteral("播放说明！"));
     }
 
     void volumeTrackBar() {

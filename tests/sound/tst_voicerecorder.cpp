@@ -441,6 +441,92 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.last().title, QStringLiteral("播放说明！"));
     }
 
+    // A recording is held and saved; the next one cannot start. The panel then shows that
+    // nothing is recorded, and neither Play nor Save acts on the lost recording: the saved
+    // file keeps it.
+    void failedRestartLeavesNoRecording_data() {
+        QTest::addColumn<RecorderWindow>("window");
+        QTest::newRow("click-to-read") << RecorderWindow::ClickToRead;
+        QTest::newRow("word study") << RecorderWindow::WordStudy;
+        QTest::newRow("word table") << RecorderWindow::WordTable;
+    }
+    void failedRestartLeavesNoRecording() {
+        QFETCH(RecorderWindow, window);
+        makeRecorder(window);
+        m_recorder->setBarLimit(50);
+        m_recorder->bRecordClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44 + 4096, 3000);
+        m_recorder->PosTimerTimer();
+        m_recorder->bRecordClick();
+        QVERIFY(m_recorder->statusText().startsWith(QStringLiteral("录音用时：")));
+        const QString saved = m_dir.filePath(QStringLiteral("earlier.wav"));
+        m_dialogs.saveFileNames.enqueue(saved);
+        m_recorder->bSaveClick();
+        const QByteArray earlier = ReadFile(saved);
+        QVERIFY(earlier.size() > 44 + 4096);
+
+        m_engine->closeRecording(); // the device is gone
+        m_recorder->bRecordClick();
+        QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
+        QCOMPARE(m_dialogs.last().text, VoiceRecorder::CannotRecordText());
+        QVERIFY(!m_recorder->isRecording());
+        QCOMPARE(m_recorder->statusText(), m_recorder->values().idleHint);
+        QCOMPARE(m_recorder->barWidth(), 0);
+        QCOMPARE(m_recorder->recordCaption(), m_recorder->values().recordCaption);
+        QVERIFY(!m_recorder->isPolling());
+        QVERIFY(m_recorder->playEnabled() && m_recorder->saveEnabled());
+        QCOMPARE(m_recorder->replayStream().handle(), 0u);
+
+        const qsizetype boxes = m_dialogs.shown.size();
+        m_recorder->bPlayClick();
+        QCOMPARE(m_dialogs.shown.size(), boxes + 1);
+        QCOMPARE(m_dialogs.last().title, VoiceRecorder::PlayGuardTitle());
+        QCOMPARE(m_dialogs.last().text, m_recorder->values().guardText);
+        QVERIFY(!m_recorder->isPolling());
+        m_dialogs.saveFileNames.enqueue(saved);
+        m_recorder->bSaveClick();
+        QCOMPARE(m_dialogs.shown.size(), boxes + 2);
+        QCOMPARE(m_dialogs.last().title, VoiceRecorder::SaveGuardTitle());
+        QCOMPARE(m_dialogs.saveFileNames.size(), 1); // no file was asked for
+        QCOMPARE(ReadFile(saved), earlier);
+    }
+
+    // A recording stopped before the device delivered any sound holds the header alone: Play
+    // and Save treat it as no recording, and Save must not write it over a file.
+    void recordingWithoutSoundIsNoRecording() {
+        const QString input = m_dir.filePath(QStringLiteral("in.raw"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(knownInput(8192));
+        file.close();
+        // The disk driver delivers its first block after a second.
+        m_driver =
+            std::make_unique<DiskDriver>(m_dir.filePath(QStringLiteral("out.raw")), input, 1000);
+        makeRecorder(RecorderWindow::WordTable);
+        m_recorder->setBarLimit(50);
+        // An earlier recording leaves its time on the status line.
+        m_recorder->bRecordClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44, 3000);
+        m_recorder->PosTimerTimer();
+        m_recorder->bRecordClick();
+        const QString saved = m_dir.filePath(QStringLiteral("earlier.wav"));
+        m_dialogs.saveFileNames.enqueue(saved);
+        m_recorder->bSaveClick();
+        const QByteArray earlier = ReadFile(saved);
+        QVERIFY(earlier.size() > 44);
+
+        m_recorder->bRecordClick();
+        QVERIFY(m_recorder->isRecording());
+        m_recorder->bRecordClick();
+        QCOMPARE(m_recorder->bufferSize(), 44);
+        m_dialogs.saveFileNames.enqueue(saved);
+        m_recorder->bSaveClick();
+        QCOMPARE(m_dialogs.last().title, VoiceRecorder::SaveGuardTitle());
+        QCOMPARE(ReadFile(saved), earlier);
+        m_recorder->bPlayClick();
+        QCOMPARE(m_dialogs.last().title, VoiceRecorder::PlayGuardTitle());
+    }
+
     void recordingThatCannotBeReplayedShowsTheError() {
         makeRecorder(RecorderWindow::ClickToRead);
         m_recorder->bRecordClick();
@@ -538,6 +624,7 @@ private Q_SLOTS:
         makeRecorder(window);
         m_recorder->setBarLimit(50);
         m_recorder->bRecordClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44, 3000);
         m_recorder->PosTimerTimer();
         m_recorder->bRecordClick();
         // Cancelled: nothing written, nothing said.

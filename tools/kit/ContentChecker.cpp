@@ -8,6 +8,7 @@
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
+#include "sound/SoundFileInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +53,30 @@ private:
             return true;
         problem(from, QStringLiteral("%1: missing %2").arg(what, path));
         return false;
+    }
+
+    // A sound must decode. An mp3 whose header gives another length than it holds (clips
+    // joined into one file, VBR without an Info tag) plays whole in the program, but other
+    // players and editors stop early or seek wrongly in it, so it is worth a warning.
+    void requireSound(const QString &path, const QString &from, const QString &what) {
+        if (!requireFile(path, from, what))
+            return;
+        const SoundFileInfo info = ReadSoundFileInfo(path);
+        if (!info.readable) {
+            problem(path, QStringLiteral("%1 is not a readable sound").arg(what));
+        } else if (info.frames == 0) {
+            problem(path, QStringLiteral("%1 holds no sound").arg(what));
+        } else if (info.mp3 && info.headerLengthDiffers()) {
+            const QString header =
+                info.headerFrames < 0
+                    ? QStringLiteral("gives no length")
+                    : QStringLiteral("says %1 s").arg(info.headerSeconds(), 0, 'f', 2);
+            m_problems.append({path,
+                               QStringLiteral("%1: the mp3 header %2, the sound is %3 s long")
+                                   .arg(what, header)
+                                   .arg(info.seconds(), 0, 'f', 2),
+                               true});
+        }
     }
 
     void requireImage(const QString &path, const QString &from, const QString &what) {
@@ -140,10 +165,10 @@ private:
                 continue;
             }
             // The default voice has an empty suffix, so the word's own text names its sound.
-            requireFile(layout.soundFile(record.english), path,
-                        where + QStringLiteral(" word sound"));
-            requireFile(layout.soundFile(record.chinese), path,
-                        where + QStringLiteral(" meaning sound"));
+            requireSound(layout.soundFile(record.english), path,
+                         where + QStringLiteral(" word sound"));
+            requireSound(layout.soundFile(record.chinese), path,
+                         where + QStringLiteral(" meaning sound"));
             Examples examples;
             if (!ReadExamples(path, QString::number(record.position), examples, &error)) {
                 problem(path, error);
@@ -157,8 +182,8 @@ private:
                         path,
                         QStringLiteral("%1: example %2 has no sound name").arg(where).arg(i + 1));
                 else
-                    requireFile(layout.soundFile(examples.soundNames[i]), path,
-                                QStringLiteral("%1 example %2 sound").arg(where).arg(i + 1));
+                    requireSound(layout.soundFile(examples.soundNames[i]), path,
+                                 QStringLiteral("%1 example %2 sound").arg(where).arg(i + 1));
                 if (examples.translations[i].isEmpty())
                     problem(
                         path,
@@ -240,7 +265,7 @@ private:
                             .arg(volume));
             const QString lrc =
                 bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".lrc"));
-            requireFile(
+            requireSound(
                 bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3")),
                 contentsPath, QStringLiteral("recording of ") + lesson);
             for (const QString &record : readRegions(lrc)) {
@@ -295,8 +320,8 @@ private:
                              QStringLiteral("item picture"));
             const QString listening = value("topicsnd");
             if (!listening.trimmed().isEmpty())
-                requireFile(layout.soundFile(listening), path,
-                            QStringLiteral("listening of \"%1\"").arg(listening));
+                requireSound(layout.soundFile(listening), path,
+                             QStringLiteral("listening of \"%1\"").arg(listening));
             if (type == u"3") {
                 for (const char *name : {"item2", "item3", "item4", "item5"}) {
                     const QString option = value(name);
@@ -306,8 +331,8 @@ private:
                         requireImage(pictures + QString(option).replace(u'ɡ', u'g'), path,
                                      QStringLiteral("picture option"));
                     else if (lower.contains(QStringLiteral(".mp3")))
-                        requireFile(soundFolder + u'/' + FileNameForm(option), path,
-                                    QStringLiteral("sound option \"%1\"").arg(option));
+                        requireSound(soundFolder + u'/' + FileNameForm(option), path,
+                                     QStringLiteral("sound option \"%1\"").arg(option));
                 }
             }
         }
@@ -328,7 +353,7 @@ private:
         for (int i = 1; i <= 9; ++i)
             sounds.append(QStringLiteral("test%1.mp3").arg(i));
         for (const QString &sound : sounds)
-            requireFile(layout.feedbackSound(sound), sndsoft, QStringLiteral("feedback sound"));
+            requireSound(layout.feedbackSound(sound), sndsoft, QStringLiteral("feedback sound"));
         for (int i = 0; i <= 5; ++i)
             requireAnimation(layout.feedbackPicture(QStringLiteral("right%1.gif").arg(i)));
         for (int i = 0; i <= 4; ++i)

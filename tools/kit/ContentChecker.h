@@ -10,7 +10,12 @@
 struct ContentProblem {
     QString file;
     QString message;
-    QString toString() const { return file + QStringLiteral(": ") + message; }
+    // Something the program copes with but other tools may not (an mp3 whose header gives
+    // the wrong length, for instance).
+    bool warning = false;
+    QString toString() const {
+        return file + (warning ? QStringLiteral(": warning: ") : QStringLiteral(": ")) + message;
+    }
 };
 
 QList<ContentProblem> CheckContent(const QString &root);

@@ -70,11 +70,16 @@ int check(const QStringList &args) {
     if (!QFileInfo(args[0]).isDir())
         return kit::fail(QStringLiteral("%1 is not a folder").arg(args[0]));
     const QList<ContentProblem> problems = CheckContent(args[0]);
-    for (const ContentProblem &problem : problems)
+    qsizetype warnings = 0;
+    for (const ContentProblem &problem : problems) {
         kit::printLine(problem.toString());
-    if (!problems.isEmpty())
-        return kit::fail(QStringLiteral("%1 problems").arg(problems.size()));
-    kit::printLine(QStringLiteral("no problems found"));
+        warnings += problem.warning;
+    }
+    // Warnings alone leave the content usable.
+    if (problems.size() > warnings)
+        return kit::fail(QStringLiteral("%1 problems").arg(problems.size() - warnings));
+    kit::printLine(warnings ? QStringLiteral("no problems found, %1 warnings").arg(warnings)
+                            : QStringLiteral("no problems found"));
     return kit::ExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/ChannelSlot.h"
 #include "sound/LessonChannel.h"
+#include "sound/SoundFileInfo.h"
 #include "sound/VoiceRecorder.h"
 
 #include <QElapsedTimer>
@@ -53,6 +54,21 @@ int play(const QStringList &args) {
         return kit::usage(QStringLiteral("play"), usageText);
     if (!QFileInfo(path).isFile())
         return kit::fail(QStringLiteral("no such file: %1").arg(path));
+    const SoundFileInfo info = ReadSoundFileInfo(path);
+    if (!info.readable)
+        return kit::fail(QStringLiteral("nothing played: %1 is not a sound file").arg(path));
+    if (info.frames == 0)
+        return kit::fail(QStringLiteral("nothing played: %1 holds no sound").arg(path));
+    QString length = QStringLiteral("%1: %2 s decoded, %3 Hz, %4 channel(s)")
+                         .arg(path)
+                         .arg(info.seconds(), 0, 'f', 2)
+                         .arg(info.sampleRate)
+                         .arg(info.channels);
+    if (info.headerFrames < 0)
+        length += QStringLiteral("; its header gives no length");
+    else if (info.headerLengthDiffers())
+        length += QStringLiteral("; its header says %1 s").arg(info.headerSeconds(), 0, 'f', 2);
+    kit::printLine(length);
 
     AudioEngine engine;
     if (!engine.open())

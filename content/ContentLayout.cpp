@@ -29,6 +29,10 @@ ContentLayout::ContentLayout(ContentPaths paths, QString editionCode)
 }
 
 QString ContentLayout::editionFile(const QString &relative) const {
+    // The edition code comes from the settings and goes through the same checks as the rest:
+    // "../x" or "/x" leads nowhere. An empty code names the content folder itself.
+    if (m_edition.isEmpty())
+        return m_paths.data(relative);
     return m_paths.data(m_edition + QLatin1Char('/') + relative);
 }
 
@@ -54,7 +58,7 @@ QString ContentLayout::pictureFile(const QString &word) const {
                                          QStringLiteral(".bmp")};
     for (const QString &extension : extensions) {
         const QString path = editionFile(QStringLiteral("picture/") + word + extension);
-        if (QFileInfo::exists(path))
+        if (!path.isEmpty() && QFileInfo::exists(path))
             return path;
     }
     return {};

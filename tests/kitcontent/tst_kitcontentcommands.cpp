@@ -152,8 +152,8 @@ void KitContentCommandsTest::updateCountsAndReportsFailure() {
     QCOMPARE(run.exitCode, 0);
     QList<WordRecord> records;
     QVERIFY(ReadWordRecords(m_wordFile, records));
-    QCOMPARE(records[0].testRight, 1);
-    QCOMPARE(records[0].testTotal, 1);
+    QCOMPARE(records[0].testRight, qint64(1));
+    QCOMPARE(records[0].testTotal, qint64(1));
 
     run = kit({QStringLiteral("update"), m_wordFile, QStringLiteral("2"), QStringLiteral("Fav"),
                QStringLiteral("1")});

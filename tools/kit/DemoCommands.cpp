@@ -71,7 +71,7 @@ int check(const QStringList &args) {
         return kit::fail(QStringLiteral("%1 is not a folder").arg(args[0]));
     const QList<ContentProblem> problems = CheckContent(args[0]);
     for (const ContentProblem &problem : problems)
-        kit::printLine(problem.toString());
+        kit::printLine(kit::field(problem.toString(), kit::FieldLimit * 3));
     if (!problems.isEmpty())
         return kit::fail(QStringLiteral("%1 problems").arg(problems.size()));
     kit::printLine(QStringLiteral("no problems found"));

@@ -200,10 +200,12 @@ bool XmlDocument::decodeToUtf8(const QByteArray &bytes, const QString &where, QS
         return false;
     }
     const QString text = decoder.decode(bytes);
-    // Some converters replace bytes they cannot read without saying so: only a text that
-    // encodes back to the same bytes may be written back.
-    m_roundTrips = !decoder.hasError() && encoder.encode(text) == bytes && !encoder.hasError();
     m_text = text.toUtf8();
+    // Some converters replace bytes they cannot read without saying so, and a lone surrogate
+    // of UTF-16 has no UTF-8 form: only a text that goes all the way back to the same bytes may
+    // be written back.
+    m_roundTrips = !decoder.hasError() &&
+                   encoder.encode(QString::fromUtf8(m_text)) == bytes && !encoder.hasError();
     return true;
 }
 

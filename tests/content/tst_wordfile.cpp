@@ -47,6 +47,7 @@ private Q_SLOTS:
     void hugeCounterNeverShrinks();
     void encodings_data();
     void encodings();
+    void unreadableBytesAreNeverRewritten_data();
     void unreadableBytesAreNeverRewritten();
     void saveKeepsLayoutOfDeepFile();
     void saveChangesOnlyTheValue();
@@ -499,10 +500,28 @@ void WordFileTest::encodings() {
     QVERIFY(QString(decoder.decode(saved)).contains(phonetic));
 }
 
-void WordFileTest::unreadableBytesAreNeverRewritten() {
+void WordFileTest::unreadableBytesAreNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("encoding");
     // 0x81 0x20 is no GBK character: the file reads, but a save would have to change it.
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"GBK\"?><words><lesson101_1 English=\"" +
-                     field(QStringLiteral("apple")) + "\" yinbiao=\"\x81 \xD6\xD0\"/></words>";
+    QTest::newRow("GBK") << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?><words>"
+                                       "<lesson101_1 English=\"" +
+                                       field(QStringLiteral("apple")) +
+                                       "\" yinbiao=\"\x81 \xD6\xD0\"/></words>")
+                         << QStringLiteral("GBK");
+    // Found by fuzzing: a lone surrogate in UTF-16 has no UTF-8 form and came back as U+FFFD.
+    QByteArray utf16 = QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)
+                                                     .encode(QStringLiteral("<words><lesson101_1 English=\"") +
+                                                             QString::fromUtf8(field(QStringLiteral("apple"))) +
+                                                             QStringLiteral("\" yinbiao=\"x"));
+    utf16 += QByteArray("\x6E\xDA", 2); // U+DA6E alone
+    utf16 += QStringEncoder(QStringConverter::Utf16LE).encode(QStringLiteral("\"/></words>"));
+    QTest::newRow("UTF-16 lone surrogate") << utf16 << QStringLiteral("UTF-16LE");
+}
+
+void WordFileTest::unreadableBytesAreNeverRewritten() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, encoding);
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(xml);
@@ -513,7 +532,7 @@ void WordFileTest::unreadableBytesAreNeverRewritten() {
     QString error;
     QVERIFY(!UpdateWordRecord(m_path, QStringLiteral("0"), QStringLiteral("TestTotal"), QString(),
                               QString(), QString(), &error));
-    QVERIFY(error.contains(QStringLiteral("GBK")));
+    QVERIFY2(error.contains(encoding), qPrintable(error));
     QCOMPARE(fileBytes(), xml);
 }
 

@@ -63,22 +63,41 @@ bool ContentPaths::staysInside(const QString &relative) {
     return components(relative).has_value();
 }
 
+namespace {
+
+const ContentPaths::ListingCache::Listing &cachedListing(ContentPaths::ListingCache &cache,
+                                                         const QString &dir) {
+    auto found = cache.folders.find(dir);
+    if (found == cache.folders.end()) {
+        ContentPaths::ListingCache::Listing listing;
+        for (const QString &entry : listFolder(dir)) {
+            listing.names.insert(entry);
+            const QString folded = entry.toCaseFolded();
+            if (!listing.byFolded.contains(folded))
+                listing.byFolded.insert(folded, entry);
+        }
+        found = cache.folders.insert(dir, std::move(listing));
+    }
+    return *found;
+}
+
+} // namespace
+
+bool ContentPaths::mayExist(const QString &path) const {
+    if (!m_cache)
+        return true;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return true;
+    return cachedListing(*m_cache, path.left(slash)).names.contains(path.mid(slash + 1));
+}
+
 // The entry of `dir` named `component` in any letter case, or `component` itself; `exists`
 // tells whether there is such an entry.
 QString ContentPaths::matchComponent(const QString &dir, const QString &component,
                                      bool &exists) const {
     if (m_cache) {
-        auto found = m_cache->folders.find(dir);
-        if (found == m_cache->folders.end()) {
-            ListingCache::Listing listing;
-            for (const QString &entry : listFolder(dir)) {
-                listing.names.insert(entry);
-                const QString folded = entry.toCaseFolded();
-                if (!listing.byFolded.contains(folded))
-                    listing.byFolded.insert(folded, entry);
-            }
-            found = m_cache->folders.insert(dir, std::move(listing));
-        }
+        const ListingCache::Listing *found = &cachedListing(*m_cache, dir);
         exists = true;
         if (found->names.contains(component))
             return component;
@@ -100,7 +119,9 @@ QString ContentPaths::matchComponent(const QString &dir, const QString &componen
     return component;
 }
 
-QString ContentPaths::join(const QString &base, const QString &relative) const {
+QString ContentPaths::join(const QString &base, const QString &relative, bool *exists) const {
+    if (exists)
+        *exists = false;
     const std::optional<QStringList> parts = components(relative);
     if (!parts || base.isEmpty())
         return {};
@@ -113,6 +134,8 @@ QString ContentPaths::join(const QString &base, const QString &relative) const {
             name = matchComponent(path, component, parentExists);
         path += QLatin1Char('/') + name;
     }
+    if (exists)
+        *exists = parentExists && (!parts->isEmpty() || QFileInfo::exists(base));
     return path;
 }
 
@@ -122,4 +145,14 @@ QString ContentPaths::resolve(const QString &relative) const {
 
 QString ContentPaths::data(const QString &relative) const {
     return join(join(m_programDir, QStringLiteral("Data")), relative);
+}
+
+QString ContentPaths::existingData(const QString &relative) const {
+    bool dataExists = false;
+    const QString data = join(m_programDir, QStringLiteral("Data"), &dataExists);
+    if (!dataExists)
+        return {};
+    bool exists = false;
+    const QString path = join(data, relative, &exists);
+    return exists ? path : QString();
 }

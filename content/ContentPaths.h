@@ -25,6 +25,9 @@ public:
 
     // `relative` joined below the content folder Data; empty when it would lead outside Data.
     QString data(const QString &relative) const;
+    // As data(), but empty also when no such file or folder exists; costs no more look-ups
+    // than data(), which matches every component anyway.
+    QString existingData(const QString &relative) const;
 
     // True when `relative` stays below the folder it is joined to.
     static bool staysInside(const QString &relative);
@@ -33,10 +36,14 @@ public:
     // copies). For a one-pass reader such as the content check, which looks up many names that
     // do not exist in the same few folders; the program, which may see files appear, does not.
     void cacheListings();
+    // False when the cached listing of the folder of `path` (a path these paths resolved) has no
+    // entry of its name; true when it has, or when listings are not cached.
+    bool mayExist(const QString &path) const;
+
+    struct ListingCache; // per folder: its entries, by name and by case-folded name
 
 private:
-    struct ListingCache;
-    QString join(const QString &base, const QString &relative) const;
+    QString join(const QString &base, const QString &relative, bool *exists = nullptr) const;
     QString matchComponent(const QString &dir, const QString &component, bool &exists) const;
 
     QString m_programDir;

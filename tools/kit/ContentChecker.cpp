@@ -54,9 +54,12 @@ private:
     }
 
     bool requireFile(const QString &path, const QString &from, const QString &what) {
-        const QFileInfo info(path);
-        if (info.isFile() && info.size() > 0)
-            return true;
+        // The folder listings tell most missing files without asking the disk for each.
+        if (m_paths.mayExist(path)) {
+            const QFileInfo info(path);
+            if (info.isFile() && info.size() > 0)
+                return true;
+        }
         problem(from, QStringLiteral("%1: missing %2").arg(what, path));
         return false;
     }

@@ -17,8 +17,9 @@ constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_declaration 
 // A document built in code is written indented; the declaration only when it has one.
 constexpr unsigned BuiltSaveOptions = pugi::format_indent | pugi::format_no_declaration;
 
-constexpr auto DecoderFlags =
-    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+// Not Stateless: a stateless converter counts no errors, and the errors are what tells whether
+// a file can be written back. A byte order mark past the first one is kept as a character.
+constexpr auto DecoderFlags = QStringConverter::Flag::ConvertInitialBom;
 
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
@@ -171,23 +172,23 @@ bool XmlDocument::decodeToUtf8(const QByteArray &bytes, const QString &where, QS
     switch (m_encoding) {
     case Encoding::Utf16LE:
         decoder = QStringDecoder(QStringConverter::Utf16LE, DecoderFlags);
-        encoder = QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        encoder = QStringEncoder(QStringConverter::Utf16LE);
         break;
     case Encoding::Utf16BE:
         decoder = QStringDecoder(QStringConverter::Utf16BE, DecoderFlags);
-        encoder = QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        encoder = QStringEncoder(QStringConverter::Utf16BE);
         break;
     case Encoding::Utf32LE:
         decoder = QStringDecoder(QStringConverter::Utf32LE, DecoderFlags);
-        encoder = QStringEncoder(QStringConverter::Utf32LE, QStringConverter::Flag::Stateless);
+        encoder = QStringEncoder(QStringConverter::Utf32LE);
         break;
     case Encoding::Utf32BE:
         decoder = QStringDecoder(QStringConverter::Utf32BE, DecoderFlags);
-        encoder = QStringEncoder(QStringConverter::Utf32BE, QStringConverter::Flag::Stateless);
+        encoder = QStringEncoder(QStringConverter::Utf32BE);
         break;
     case Encoding::Named:
         decoder = QStringDecoder(m_codecName.constData(), DecoderFlags);
-        encoder = QStringEncoder(m_codecName.constData(), QStringConverter::Flag::Stateless);
+        encoder = QStringEncoder(m_codecName.constData());
         break;
     case Encoding::Utf8:
         break;
@@ -340,9 +341,9 @@ QByteArray XmlDocument::escapedValue(const QString &value, char quote) const {
         const QString character = QString::fromUcs4(&c, 1);
         if (c >= 0x80 && !unicode) {
             // A character the file's encoding cannot hold goes in as a character reference.
-            QStringEncoder probe(m_codecName.constData(), QStringConverter::Flag::Stateless);
-            probe.encode(character);
-            if (probe.hasError()) {
+            QStringEncoder probe(m_codecName.constData());
+            const QByteArray bytes = probe.encode(character); // converts only when taken
+            if (probe.hasError() || bytes.isEmpty()) {
                 appendCodePoint(out, c);
                 continue;
             }

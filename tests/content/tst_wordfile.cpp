@@ -2,6 +2,7 @@
 #include "content/WordFile.h"
 
 #include "content/AtomicFile.h"
+#include "content/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void saveKeepsLayoutOfDeepFile();
     void saveChangesOnlyTheValue();
     void valueWithControlCharacterRefused();
+    void characterOutsideEncodingWrittenAsReference();
     void leftoverTemporaryFilesRemoved();
     void saveKeepsMode_data();
     void saveKeepsMode();
@@ -582,6 +584,28 @@ void WordFileTest::saveChangesOnlyTheValue() {
     QList<WordRecord> records;
     QVERIFY(ReadWordRecords(m_path, records));
     QCOMPARE(records.value(1).fav, QStringLiteral("<\"&'>"));
+}
+
+void WordFileTest::characterOutsideEncodingWrittenAsReference() {
+    // ISO-8859-1 holds é but not 中: that one goes in as a character reference, so the file
+    // stays valid in its own encoding.
+    const QByteArray xml = QStringEncoder(QStringConverter::Latin1)
+                               .encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                                      "<words><lesson101_1 English=\"YQ==\" "
+                                                      "yinbiao=\"é\"/></words>"));
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    QVERIFY(SetRecordsAttribute(m_path, {0}, QStringLiteral("note"), QStringLiteral("中é")));
+    QByteArray expected = xml;
+    expected.replace("yinbiao=\"\xE9\"", "yinbiao=\"\xE9\" note=\"&#x4E2D;\xE9\"");
+    QCOMPARE(fileBytes(), expected);
+    QCOMPARE(ReadUnitField(m_path, QStringLiteral("lesson101"), QStringLiteral("yinbiao")),
+             QStringList{QStringLiteral("é")});
+    XmlDocument doc;
+    QVERIFY(doc.load(m_path));
+    QCOMPARE(attributeText(doc.childAt(0), "note"), QStringLiteral("中é"));
 }
 
 void WordFileTest::valueWithControlCharacterRefused() {

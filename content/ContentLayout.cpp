@@ -4,7 +4,6 @@
 #include "content/KeyPoints.h"
 #include "content/WordFile.h"
 
-
 QString VolumeName(int volume) {
     switch (volume) {
     case 1:
@@ -55,8 +54,8 @@ QString ContentLayout::pictureFile(const QString &word) const {
     static const QString extensions[] = {QStringLiteral(".png"), QStringLiteral(".gif"),
                                          QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
                                          QStringLiteral(".bmp")};
-    const QString folder = m_edition.isEmpty() ? QStringLiteral("picture/")
-                                               : m_edition + QStringLiteral("/picture/");
+    const QString folder =
+        m_edition.isEmpty() ? QStringLiteral("picture/") : m_edition + QStringLiteral("/picture/");
     for (const QString &extension : extensions) {
         const QString path = m_paths.existingData(folder + word + extension);
         if (!path.isEmpty())

@@ -64,7 +64,7 @@ void IniFile::loadWide(const QByteArray &content) {
                            QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(content);
     m_lineBreak = encode(text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
-                                                                 : QStringLiteral("\n"));
+                                                               : QStringLiteral("\n"));
     m_endsWithBreak = text.isEmpty() || text.endsWith(u'\n');
     QStringList lines = text.split(u'\n');
     if (m_endsWithBreak && !lines.isEmpty())

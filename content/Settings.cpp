@@ -49,9 +49,8 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
 
     const auto page = ini.value(QStringLiteral("Book"), QStringLiteral("page"));
     if (!page) {
-        result.failure = !ini.loaded()
-                             ? QStringLiteral("the file cannot be read")
-                             : QStringLiteral("[Book] has no key page");
+        result.failure = !ini.loaded() ? QStringLiteral("the file cannot be read")
+                                       : QStringLiteral("[Book] has no key page");
         return result;
     }
     // Commas separate the counts and so do blanks; an empty part between two commas is a
@@ -59,8 +58,8 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
     const QStringList commaParts = page->split(u',');
     QStringList parts;
     for (qsizetype i = 0; i < commaParts.size() && parts.size() < VolumeCount; ++i) {
-        const QStringList words = commaParts[i].split(QRegularExpression(QStringLiteral("\\s+")),
-                                                      Qt::SkipEmptyParts);
+        const QStringList words =
+            commaParts[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (words.isEmpty()) {
             parts.append(QString());
             continue;
@@ -78,11 +77,10 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
         bool ok = false;
         const int count = parts[i].toInt(&ok);
         if (!ok) {
-            return bad(parts[i].isEmpty()
-                           ? QStringLiteral("count %1 is empty").arg(i + 1)
-                           : QStringLiteral("count %1 (\"%2\") is not an integer")
-                                 .arg(i + 1)
-                                 .arg(parts[i]));
+            return bad(parts[i].isEmpty() ? QStringLiteral("count %1 is empty").arg(i + 1)
+                                          : QStringLiteral("count %1 (\"%2\") is not an integer")
+                                                .arg(i + 1)
+                                                .arg(parts[i]));
         }
         s.pageCounts.append(count);
     }

@@ -117,7 +117,7 @@ bool XmlDocument::parse(QByteArray bytes, const QString &where, QString *error) 
     };
     // Byte order marks first, then the first character '<' in the wider encodings.
     const Mark marks[] = {
-        {{0xEF, 0xBB, 0xBF}, Encoding::Utf8, 3},   {{0xFF, 0xFE, 0, 0}, Encoding::Utf32LE, 4},
+        {{0xEF, 0xBB, 0xBF}, Encoding::Utf8, 3},    {{0xFF, 0xFE, 0, 0}, Encoding::Utf32LE, 4},
         {{0, 0, 0xFE, 0xFF}, Encoding::Utf32BE, 4}, {{0xFF, 0xFE}, Encoding::Utf16LE, 2},
         {{0xFE, 0xFF}, Encoding::Utf16BE, 2},       {{'<', 0, 0, 0}, Encoding::Utf32LE, 0},
         {{0, 0, 0, '<'}, Encoding::Utf32BE, 0},     {{'<', 0}, Encoding::Utf16LE, 0},
@@ -195,8 +195,9 @@ bool XmlDocument::decodeToUtf8(const QByteArray &bytes, const QString &where, QS
     }
     if (!decoder.isValid() || !encoder.isValid()) {
         if (error)
-            *error = where + QStringLiteral("unknown encoding \"%1\"")
-                                 .arg(QString::fromLatin1(m_codecName));
+            *error =
+                where +
+                QStringLiteral("unknown encoding \"%1\"").arg(QString::fromLatin1(m_codecName));
         reset();
         return false;
     }
@@ -205,8 +206,8 @@ bool XmlDocument::decodeToUtf8(const QByteArray &bytes, const QString &where, QS
     // Some converters replace bytes they cannot read without saying so, and a lone surrogate
     // of UTF-16 has no UTF-8 form: only a text that goes all the way back to the same bytes may
     // be written back.
-    m_roundTrips = !decoder.hasError() &&
-                   encoder.encode(QString::fromUtf8(m_text)) == bytes && !encoder.hasError();
+    m_roundTrips = !decoder.hasError() && encoder.encode(QString::fromUtf8(m_text)) == bytes &&
+                   !encoder.hasError();
     return true;
 }
 

@@ -71,7 +71,7 @@ private:
     QByteArray m_parseBuffer; // the copy pugixml parsed in place; its strings point into it
     QByteArray m_bom;         // the byte order mark the file began with
     Encoding m_encoding = Encoding::Utf8;
-    QByteArray m_codecName; // for Encoding::Named
+    QByteArray m_codecName;   // for Encoding::Named
     bool m_roundTrips = true; // re-encoding the text gives the file's bytes again
     QList<Edit> m_edits;
 };

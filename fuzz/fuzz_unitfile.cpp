@@ -15,7 +15,8 @@ int depthOf(const QList<ContentTreeNode> &nodes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QString path = fuzz::writeScratchFile(QStringLiteral("unit.xml"), fuzz::bytes(data, size));
+    const QString path =
+        fuzz::writeScratchFile(QStringLiteral("unit.xml"), fuzz::bytes(data, size));
     const ContentTree tree = ReadContentTree(path);
     fuzz::check(depthOf(tree.topLevel) <= MaxContentTreeDepth, "no tree deeper than allowed");
     return 0;

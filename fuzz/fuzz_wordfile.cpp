@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (i == 0)
             continue;
         fuzz::check(after[i].testRight == records[i].testRight &&
-                        after[i].testTotal == records[i].testTotal && after[i].fav == records[i].fav,
+                        after[i].testTotal == records[i].testTotal &&
+                        after[i].fav == records[i].fav,
                     "a save changes no other record");
     }
     const qint64 old = first.testRight;

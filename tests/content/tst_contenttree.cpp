@@ -93,7 +93,8 @@ void ContentTreeTest::deepNestingStopsWithError() {
     QFETCH(int, depth);
     QByteArray xml = "<unit>";
     for (int i = 0; i < depth; ++i)
-        xml += "<n text=\"" + QByteArray::number(i + 1) + "\" ImageIndex=\"0\" SelectedIndex=\"0\">";
+        xml +=
+            "<n text=\"" + QByteArray::number(i + 1) + "\" ImageIndex=\"0\" SelectedIndex=\"0\">";
     for (int i = 0; i < depth; ++i)
         xml += "</n>";
     xml += "<after text=\"after\" ImageIndex=\"0\" SelectedIndex=\"0\"/></unit>";

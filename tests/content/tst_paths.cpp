@@ -106,11 +106,11 @@ void PathsTest::layoutNeverLeavesData_data() {
     QTest::addColumn<QString>("word");
     QTest::newRow("word picture climbing out")
         << QStringLiteral("RJ") << QStringLiteral("../../../outside/secret");
-    QTest::newRow("word picture, absolute") << QStringLiteral("RJ") << m_root->path() +
-                                                                           QStringLiteral("/outside/secret");
+    QTest::newRow("word picture, absolute")
+        << QStringLiteral("RJ") << m_root->path() + QStringLiteral("/outside/secret");
     QTest::newRow("edition climbing out") << QStringLiteral("../outside") << QStringLiteral("x");
-    QTest::newRow("edition absolute") << m_root->path() + QStringLiteral("/outside")
-                                      << QStringLiteral("x");
+    QTest::newRow("edition absolute")
+        << m_root->path() + QStringLiteral("/outside") << QStringLiteral("x");
 }
 
 void PathsTest::layoutNeverLeavesData() {
@@ -122,9 +122,9 @@ void PathsTest::layoutNeverLeavesData() {
     touch(QStringLiteral("outside/xml/hanzi1.xml"));
     const ContentLayout layout(ContentPaths(m_root->path()), edition);
     const QString data = m_root->path() + QStringLiteral("/Data/");
-    for (const QString &path : {layout.pictureFile(word), layout.wordFile(1),
-                                layout.unitTreeFile(), layout.soundFile(word),
-                                layout.paperFolder(13), layout.editionFile(word)}) {
+    for (const QString &path :
+         {layout.pictureFile(word), layout.wordFile(1), layout.unitTreeFile(),
+          layout.soundFile(word), layout.paperFolder(13), layout.editionFile(word)}) {
         QVERIFY2(path.isEmpty() || path.startsWith(data), qPrintable(path));
     }
     QCOMPARE(layout.pictureFile(word), QString());

@@ -1,7 +1,6 @@
+#include "content/AtomicFile.h"
 #include "content/FieldCodec.h"
 #include "content/WordFile.h"
-
-#include "content/AtomicFile.h"
 #include "content/XmlDocument.h"
 
 #include <QDir>
@@ -397,8 +396,8 @@ void WordFileTest::countedUp_data() {
     QTest::newRow("leading zeros") << QStringLiteral("0099") << QStringLiteral("100");
     QTest::newRow("int top") << QStringLiteral("2147483647") << QStringLiteral("2147483648");
     QTest::newRow("above int") << QStringLiteral("99999999999") << QStringLiteral("100000000000");
-    QTest::newRow("above 64 bits") << QStringLiteral("99999999999999999999999")
-                                   << QStringLiteral("100000000000000000000000");
+    QTest::newRow("above 64 bits")
+        << QStringLiteral("99999999999999999999999") << QStringLiteral("100000000000000000000000");
     QTest::newRow("negative") << QStringLiteral("-5") << QStringLiteral("-4");
 }
 
@@ -455,8 +454,8 @@ void WordFileTest::encodings_data() {
                              << QStringLiteral("苹果 ˈæpl 😀");
     QTest::newRow("ISO-8859-1") << QByteArray("ISO-8859-1") << QByteArray("ISO-8859-1") << false
                                 << QStringLiteral("pommé ñ");
-    QTest::newRow("UTF-16 with BOM") << QByteArray("UTF-16LE") << QByteArray("UTF-16") << true
-                                     << chinese;
+    QTest::newRow("UTF-16 with BOM")
+        << QByteArray("UTF-16LE") << QByteArray("UTF-16") << true << chinese;
     QTest::newRow("UTF-16BE without BOM")
         << QByteArray("UTF-16BE") << QByteArray("UTF-16") << false << chinese;
     QTest::newRow("UTF-8 with BOM") << QByteArray("UTF-8") << QByteArray() << true << chinese;
@@ -490,13 +489,16 @@ void WordFileTest::encodings() {
     const QByteArray saved = fileBytes();
     QCOMPARE(saved.startsWith(original.left(4)), true);
     QByteArray expected = original;
-    const QByteArray before = QStringEncoder(codec.constData()).encode(QStringLiteral("TestTotal='3'"));
+    const QByteArray before =
+        QStringEncoder(codec.constData()).encode(QStringLiteral("TestTotal='3'"));
     const QByteArray after =
         QStringEncoder(codec.constData()).encode(QStringLiteral("TestTotal='6' Fav=\"1\""));
     expected.replace(before, after);
-    const QByteArray pearTag = QStringEncoder(codec.constData()).encode(QStringLiteral("yinbiao=\"x\""));
-    expected.replace(pearTag, pearTag + QStringEncoder(codec.constData())
-                                            .encode(QStringLiteral(" TestRight=\"3\"")));
+    const QByteArray pearTag =
+        QStringEncoder(codec.constData()).encode(QStringLiteral("yinbiao=\"x\""));
+    expected.replace(
+        pearTag,
+        pearTag + QStringEncoder(codec.constData()).encode(QStringLiteral(" TestRight=\"3\"")));
     QCOMPARE(saved, expected);
     QStringDecoder decoder(codec.constData());
     QVERIFY(QString(decoder.decode(saved)).contains(phonetic));
@@ -512,10 +514,11 @@ void WordFileTest::unreadableBytesAreNeverRewritten_data() {
                                        "\" yinbiao=\"\x81 \xD6\xD0\"/></words>")
                          << QStringLiteral("GBK");
     // Found by fuzzing: a lone surrogate in UTF-16 has no UTF-8 form and came back as U+FFFD.
-    QByteArray utf16 = QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)
-                                                     .encode(QStringLiteral("<words><lesson101_1 English=\"") +
-                                                             QString::fromUtf8(field(QStringLiteral("apple"))) +
-                                                             QStringLiteral("\" yinbiao=\"x"));
+    QByteArray utf16 =
+        QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)
+                                     .encode(QStringLiteral("<words><lesson101_1 English=\"") +
+                                             QString::fromUtf8(field(QStringLiteral("apple"))) +
+                                             QStringLiteral("\" yinbiao=\"x"));
     utf16 += QByteArray("\x6E\xDA", 2); // U+DA6E alone
     utf16 += QStringEncoder(QStringConverter::Utf16LE).encode(QStringLiteral("\"/></words>"));
     QTest::newRow("UTF-16 lone surrogate") << utf16 << QStringLiteral("UTF-16LE");
@@ -589,10 +592,11 @@ void WordFileTest::saveChangesOnlyTheValue() {
 void WordFileTest::characterOutsideEncodingWrittenAsReference() {
     // ISO-8859-1 holds é but not 中: that one goes in as a character reference, so the file
     // stays valid in its own encoding.
-    const QByteArray xml = QStringEncoder(QStringConverter::Latin1)
-                               .encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-                                                      "<words><lesson101_1 English=\"YQ==\" "
-                                                      "yinbiao=\"é\"/></words>"));
+    const QByteArray xml =
+        QStringEncoder(QStringConverter::Latin1)
+            .encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                   "<words><lesson101_1 English=\"YQ==\" "
+                                   "yinbiao=\"é\"/></words>"));
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(xml);

@@ -132,8 +132,8 @@ void ContentCheckTest::printedTextIsEscaped_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("lines");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("terminal escape") << QStringLiteral("a\x1B[2Jb") << false
-                                     << QStringLiteral("a\\x1B[2Jb");
+    QTest::newRow("terminal escape")
+        << QStringLiteral("a\x1B[2Jb") << false << QStringLiteral("a\\x1B[2Jb");
     QTest::newRow("right-to-left override")
         << QStringLiteral("abc\u202Egpj.exe") << false << QStringLiteral("abc\\u202Egpj.exe");
     QTest::newRow("isolates and marks") << QStringLiteral("\u2066x\u2069\u200F") << false
@@ -145,8 +145,9 @@ void ContentCheckTest::printedTextIsEscaped_data() {
         << QStringLiteral("一\r\n二\n\t三\r") << true << QStringLiteral("一\n二\n\t三\\r");
     QTest::newRow("Chinese and phonetics untouched")
         << QStringLiteral("苹果 ˈæpl") << false << QStringLiteral("苹果 ˈæpl");
-    QTest::newRow("long field cut") << QString(250, u'a') << false
-                                    << QString(200, u'a') + QStringLiteral("… (50 more characters)");
+    QTest::newRow("long field cut")
+        << QString(250, u'a') << false
+        << QString(200, u'a') + QStringLiteral("… (50 more characters)");
 }
 
 void ContentCheckTest::printedTextIsEscaped() {

@@ -76,9 +76,8 @@ void KitContentCommandsTest::init() {
     outside.close();
     QFile evil(m_dir->filePath(QStringLiteral("evil.xml")));
     QVERIFY(evil.open(QIODevice::WriteOnly));
-    evil.write("<words><lesson101_1 English=\"" +
-               f(QStringLiteral("red\x1B[31m\u202Eexe.txt\tx")) + "\" Chinese=\"" +
-               f(QString(300, u'长')) + "\" yinbiao=\"\"/></words>");
+    evil.write("<words><lesson101_1 English=\"" + f(QStringLiteral("red\x1B[31m\u202Eexe.txt\tx")) +
+               "\" Chinese=\"" + f(QString(300, u'长')) + "\" yinbiao=\"\"/></words>");
     evil.close();
     QFile keyPoints(m_dir->filePath(QStringLiteral("book13_dyzs.xml")));
     QVERIFY(keyPoints.open(QIODevice::WriteOnly));
@@ -154,8 +153,9 @@ void KitContentCommandsTest::commands_data() {
 void KitContentCommandsTest::settingsLeadingOutsideWarned() {
     const Run run = kit({QStringLiteral("settings"), QStringLiteral("outside")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.contains(QStringLiteral("BanBen=\"../../elsewhere\" names a folder outside Data")),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(QStringLiteral("BanBen=\"../../elsewhere\" names a folder outside Data")),
+        qPrintable(run.err));
 }
 
 void KitContentCommandsTest::commands() {

@@ -249,9 +249,9 @@ private:
         const QStringList pages = pageList(volume);
         const ContentPaths bookPaths(folder);
         for (const QString &page : pages) {
-            const QString picture = inside(bookPaths, QStringLiteral("picture/") + page +
-                                                          QStringLiteral(".png"),
-                                           m_settings.iniPath, QStringLiteral("page"));
+            const QString picture =
+                inside(bookPaths, QStringLiteral("picture/") + page + QStringLiteral(".png"),
+                       m_settings.iniPath, QStringLiteral("page"));
             if (!picture.isEmpty())
                 requireImage(picture, folder, QStringLiteral("page ") + page);
         }
@@ -346,8 +346,9 @@ private:
                         if (!file.isEmpty())
                             requireImage(file, path, QStringLiteral("picture option"));
                     } else if (lower.contains(QStringLiteral(".mp3"))) {
-                        requireFile(edition.resolve(QStringLiteral("sound/") + FileNameForm(option)),
-                                    path, QStringLiteral("sound option \"%1\"").arg(option));
+                        requireFile(
+                            edition.resolve(QStringLiteral("sound/") + FileNameForm(option)), path,
+                            QStringLiteral("sound option \"%1\"").arg(option));
                     }
                 }
             }

@@ -355,7 +355,8 @@ private:
             const QString path = m_layout.feedbackPicture(animation.fileName);
             tasks.append([this, animation, path] {
                 QString problem;
-                if (insideData(path) && !GifWriter::write(path,
+                if (insideData(path) &&
+                    !GifWriter::write(path,
                                       DrawAnimationFrames(animation.picture, QSize(200, 200), 8),
                                       100, &problem))
                     error(problem);

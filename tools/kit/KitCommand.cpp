@@ -27,9 +27,11 @@ QString escaped(const QString &text, bool keepLines, qsizetype limit) {
         } else if (c == U'\r') {
             out += QStringLiteral("\\r");
         } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            out += QStringLiteral("\\x%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(2, u'0'));
+            out += QStringLiteral("\\x%1").arg(
+                QString::number(uint(c), 16).toUpper().rightJustified(2, u'0'));
         } else if (isBidiControl(c)) {
-            out += QStringLiteral("\\u%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+            out += QStringLiteral("\\u%1").arg(
+                QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
         } else {
             out += QString::fromUcs4(&c, 1);
         }

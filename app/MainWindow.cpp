@@ -23,6 +23,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +35,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -210,6 +215,55 @@ void Tfrm_Main::buildToolbar() {
     connect(dictation, &QToolButton::clicked, this, &Tfrm_Main::dictationClick);
     connect(easy, &QToolButton::clicked, this, &Tfrm_Main::easyMemorisationClick);
     connect(papers, &QToolButton::clicked, papers, [papers] { papers->setChecked(false); });
+
+    // The captions' own spaces only pad them; their letters are what must fit a narrowed button.
+    for (std::size_t i = 0; i < ToolbarFitting::PointSizes.size(); ++i) {
+        QFont font = m_toolbar->font();
+        font.setPointSize(ToolbarFitting::PointSizes[i]);
+        const QFontMetrics metrics(font);
+        for (const QToolButton *button : std::as_const(m_buttons))
+            m_widestCaption[i] =
+                qMax(m_widestCaption[i], metrics.horizontalAdvance(button->text().trimmed()));
+    }
+}
+
+void Tfrm_Main::fitToolbar() {
+    const QStyle *style = m_toolbar->style();
+    const QMargins margins = m_toolbar->contentsMargins();
+    const int frame = style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, m_toolbar) +
+                      style->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, m_toolbar);
+    const int spacing = style->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, m_toolbar);
+    const int separator = style->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, m_toolbar);
+    const int items = m_toolbar->actions().size();
+    const int separators = items - int(m_buttons.size());
+    // A few pixels to spare, so that rounding never tips the last button into the overflow.
+    constexpr int Spare = 4;
+    const int available = width() - margins.left() - margins.right() - 2 * frame -
+                          (items - 1) * spacing - separators * separator - Spare;
+    const ToolbarFit fit = ToolbarFitting::Fit(available, int(m_buttons.size()), m_widestCaption);
+    if (fit == m_toolbarFit)
+        return;
+    m_toolbarFit = fit;
+    QFont font = m_toolbar->font();
+    font.setPointSize(fit.pointSize);
+    m_toolbar->setFont(font);
+    m_toolbar->setIconSize(QSize(fit.iconSize, fit.iconSize));
+    for (QToolButton *button : std::as_const(m_buttons))
+        button->setFixedSize(fit.buttonWidth, 79);
+}
+
+void Tfrm_Main::clearHoverAfterMenu(QToolButton *button) {
+    // The open menu takes the mouse, so the button never hears that the pointer left it and
+    // would stay drawn as hovered; once the menu is gone it is told, unless the pointer is
+    // really back over it.
+    if (button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+        return;
+    if (button->testAttribute(Qt::WA_UnderMouse)) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        button->setAttribute(Qt::WA_UnderMouse, false);
+    }
+    button->update();
 }
 
 void Tfrm_Main::buildMenus() {
@@ -305,6 +359,9 @@ void Tfrm_Main::buildMenus() {
         QToolButton *button = m_buttons.value(QString::fromUtf16(dropDown.code));
         button->setMenu(dropDown.menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        connect(dropDown.menu, &QMenu::aboutToHide, button, [this, button] {
+            QTimer::singleShot(0, button, [this, button] { clearHoverAfterMenu(button); });
+        });
     }
 }
 
@@ -609,6 +666,15 @@ void Tfrm_Main::closePaper() {
 void Tfrm_Main::firstShow() {
     m_firstShow = false;
     LoadContentTree();
+    if (!m_context.tree.complete()) {
+        // Without the contents the window would stand empty with no word and no reason given.
+        const QString path = QDir::toNativeSeparators(m_context.layout().unitTreeFile());
+        const bool readable = QFileInfo(path).isReadable();
+        m_context.dialogs().error(this, QStringLiteral("读取课本目录出错！"),
+                                  readable
+                                      ? QStringLiteral("课本目录文件有错误，目录不完整：\n") + path
+                                      : QStringLiteral("无法读取课本目录文件：\n") + path);
+    }
     // The first unit is the first child of the first child of the first top node.
     QTreeWidgetItem *top = m_tree->topLevelItem(0);
     QTreeWidgetItem *volume = top ? top->child(0) : nullptr;
@@ -663,6 +729,7 @@ void Tfrm_Main::closeEvent(QCloseEvent *event) {
 
 void Tfrm_Main::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
+    fitToolbar();
     if (m_paperHost->isVisible())
         m_paperHost->setGeometry(rect());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PaperMenu.h"
+#include "app/ToolbarFit.h"
 #include "drills/KeyPointsWindow.h"
 #include "lessons/WordStudyWindow.h"
 #include "testpaper/PaperWindow.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class ModuleArea;
@@ -115,6 +117,8 @@ protected:
 
 private:
     void buildToolbar();
+    void fitToolbar();
+    void clearHoverAfterMenu(QToolButton *button);
     void buildMenus();
     void buildTimers();
     QToolButton *addButton(const QString &name, const QString &code, const QString &caption);
@@ -136,6 +140,8 @@ private:
     bool m_firstShow = true;
 
     QToolBar *m_toolbar = nullptr;
+    std::array<int, 4> m_widestCaption{}; // at each caption size the toolbar may use
+    ToolbarFit m_toolbarFit;
     QHash<QString, QToolButton *> m_buttons;
     QSplitter *m_splitter = nullptr;
     QTreeWidget *m_tree = nullptr;

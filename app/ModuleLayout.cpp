@@ -5,9 +5,22 @@ namespace ModuleLayout {
 std::array<QRect, 2> LessonTiles(QSize area) {
     const int w = area.width();
     const int h = area.height();
-    const int top = (h - LessonTileSize.height()) / 2;
-    return {QRect(QPoint(2 * w / 5 - LessonTileSize.width(), top), LessonTileSize),
-            QRect(QPoint(6 * w / 10, top), LessonTileSize)};
+    if (w >= 2 * LessonTileSize.width() + LessonTileSize.width() / 2) {
+        const int top = (h - LessonTileSize.height()) / 2;
+        return {QRect(QPoint(2 * w / 5 - LessonTileSize.width(), top), LessonTileSize),
+                QRect(QPoint(6 * w / 10, top), LessonTileSize)};
+    }
+    // Below 800 pixels the rule above would push tile 1 past the left edge and tile 2 past the
+    // right one: the tiles share the width with equal gaps instead, shrinking (in proportion)
+    // once even 10-pixel gaps leave no room for their full size.
+    constexpr int MinGap = 10;
+    int tileWidth = qMin(LessonTileSize.width(), (w - 3 * MinGap) / 2);
+    tileWidth = qMin(tileWidth, h * LessonTileSize.width() / LessonTileSize.height());
+    tileWidth = qMax(tileWidth, 1);
+    const QSize size(tileWidth, tileWidth * LessonTileSize.height() / LessonTileSize.width());
+    const int gap = qMax(0, (w - 2 * tileWidth) / 3);
+    const int top = (h - size.height()) / 2;
+    return {QRect(QPoint(gap, top), size), QRect(QPoint(2 * gap + tileWidth, top), size)};
 }
 
 int PracticeTileWidth(int areaWidth) {

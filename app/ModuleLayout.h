@@ -12,7 +12,8 @@ namespace ModuleLayout {
 inline constexpr QSize LessonTileSize{320, 257};
 inline constexpr int FrameCorner = 14;
 
-// Tiles 1 and 2: tile 1 ends at 2W/5, tile 2 starts at 6W/10; both centred vertically.
+// Tiles 1 and 2: tile 1 ends at 2W/5, tile 2 starts at 6W/10; both centred vertically. An area
+// narrower than 800 pixels spaces them evenly and, where it must, shrinks them to stay inside.
 std::array<QRect, 2> LessonTiles(QSize area);
 
 // Width of tiles 3 to 6 for a module page `areaWidth` wide: 160 below 900, 200 below 1100,

@@ -166,7 +166,8 @@ void ModulePage::applyLayout() {
         m_tiles[i]->setGeometry(r);
         m_titles[i]->setGeometry(0, 0, r.width(), r.height());
         // The icon sits centred at the top of the tile with room for the title below it.
-        const int iconSize = i < 2 ? 170 : r.width() - 50;
+        const int iconSize =
+            i < 2 ? 170 * r.width() / ModuleLayout::LessonTileSize.width() : r.width() - 50;
         // Hidden tiles get their pictures when they are shown.
         if (m_iconSize[i] != iconSize && !m_tiles[i]->isHidden()) {
             m_icons[i]->setPixmap(Artwork::TilePicture(i + 1, iconSize));

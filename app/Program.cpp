@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/FontSubstitutions.h"
+#include "app/InterfaceLanguage.h"
 #include "app/RightClickFilter.h"
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
@@ -20,6 +21,9 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
                                         ProgramSound &sound) {
     QApplication::setApplicationName(QStringLiteral("Veltaro"));
     InstallFontSubstitutions();
+    if (!InstallChineseTranslation(QtTranslationFolders()))
+        qWarning(
+            "Qt's Chinese translation (qtbase_zh_CN) is missing: standard buttons stay English");
     // The interface is Chinese: one CJK family (which has Latin letters too) for every text
     // spares looking up fallback fonts for each Chinese character.
     QFont interfaceFont = QApplication::font();

@@ -1,5 +1,6 @@
 #include "app/StatusPanels.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 StatusPanels::StatusPanels(QWidget *parent)
@@ -11,7 +12,46 @@ void StatusPanels::setPanelText(int panel, const QString &text) {
     if (panel < 0 || panel >= m_texts.size() || m_texts[panel] == text)
         return;
     m_texts[panel] = text;
+    if (panel == 2)
+        updateTooltip();
     update();
+}
+
+std::array<QRect, 3> StatusPanels::PanelRects(QSize size) {
+    const int left2 = PanelWidths[0] + PanelWidths[1];
+    return {QRect(0, 0, PanelWidths[0], size.height()),
+            QRect(PanelWidths[0], 0, PanelWidths[1], size.height()),
+            QRect(left2, 0, qMax(0, size.width() - left2), size.height())};
+}
+
+QString StatusPanels::FittedPanel2Text(const QString &text, const QFontMetrics &metrics,
+                                       int width) {
+    return metrics.horizontalAdvance(text) <= width
+               ? text
+               : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QFont StatusPanels::panel2Font() const {
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    return bold;
+}
+
+// The text is drawn 2 pixels in from the panel's left edge.
+QString StatusPanels::shownPanel2Text() const {
+    return FittedPanel2Text(m_texts[2], QFontMetrics(panel2Font()),
+                            PanelRects(size())[2].width() - 4);
+}
+
+void StatusPanels::updateTooltip() {
+    const QString shown = shownPanel2Text();
+    setToolTip(shown == m_texts[2] ? QString() : m_texts[2]);
+}
+
+void StatusPanels::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    updateTooltip();
 }
 
 QSize StatusPanels::sizeHint() const {
@@ -20,9 +60,9 @@ QSize StatusPanels::sizeHint() const {
 
 void StatusPanels::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    int left = 0;
+    const auto rects = PanelRects(size());
     for (int panel = 0; panel < 3; ++panel) {
-        const QRect r(left, 0, PanelWidths[panel], height());
+        const QRect &r = rects[panel];
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(r.topRight(), r.bottomRight());
         if (panel < 2) {
@@ -32,13 +72,9 @@ void StatusPanels::paintEvent(QPaintEvent *) {
         } else {
             m_red = !m_red;
             m_lastColor = m_red ? QColor(Qt::red) : QColor(Qt::blue);
-            QFont bold = font();
-            bold.setBold(true);
-            bold.setPointSize(10);
-            p.setFont(bold);
+            p.setFont(panel2Font());
             p.setPen(m_lastColor);
-            p.drawText(r.adjusted(2, 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, m_texts[panel]);
+            p.drawText(r.adjusted(2, 6, -2, 0), Qt::AlignLeft | Qt::AlignTop, shownPanel2Text());
         }
-        left += PanelWidths[panel];
     }
 }

@@ -14,6 +14,7 @@ void ShiftOffscreen(QWidget *window, int amount) {
     window->setProperty(ShiftedFromProperty, window->pos());
     window->setProperty(ShiftedMaximizedProperty, window->isMaximized());
     window->move(OffscreenShiftedLeft(window->x(), amount), window->y());
+    window->hide();
 }
 
 void RestoreFromOffscreen(QWidget *window, int amount) {
@@ -28,6 +29,8 @@ void RestoreFromOffscreen(QWidget *window, int amount) {
     window->setProperty(ShiftedFromProperty, QVariant());
     window->setProperty(ShiftedMaximizedProperty, QVariant());
     window->move(from.toPoint());
-    if (wasMaximized && !window->isMaximized())
+    if (wasMaximized)
         window->showMaximized();
+    else
+        window->show();
 }

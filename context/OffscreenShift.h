@@ -8,9 +8,11 @@ class QWidget;
 inline int OffscreenShiftedLeft(int left, int amount) {
     return -left - amount;
 }
-// Moves the window off the screen and remembers where it stood and whether it was maximised.
+// Moves the window off the screen and hides it, remembering where it stood and whether it was
+// maximised. A window manager clamps such a move and would leave a strip of the window, with
+// working title-bar buttons, on the screen; hidden, nothing of it can be clicked.
 void ShiftOffscreen(QWidget *window, int amount);
-// Brings the window back. A window manager may have clamped the move or taken the maximised
-// state away, so the remembered place is restored rather than the shift applied again; a window
-// that was never shifted gets the shift applied.
+// Brings the window back and shows it. A window manager may have clamped the move or taken the
+// maximised state away, so the remembered place is restored rather than the shift applied again;
+// a window that was never shifted gets the shift applied.
 void RestoreFromOffscreen(QWidget *window, int amount);

@@ -3,8 +3,10 @@
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "app/FontSubstitutions.h"
+#include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
 #include "app/RightClickFilter.h"
+#include "app/StatusPanels.h"
 #include "app/UnitSelection.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +52,10 @@ class TestAppParts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void chineseStandardButtons_data();
+    void chineseStandardButtons();
+    void statusPanel2_data();
+    void statusPanel2();
     void loadCurrentUnit_data();
     void loadCurrentUnit();
     void loadCurrentUnit_unreadableWordFile();
@@ -77,6 +85,76 @@ private:
 void TestAppParts::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void TestAppParts::chineseStandardButtons_data() {
+    QTest::addColumn<bool>("translationThere");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    // Without the translation the buttons fall back to English and nothing fails.
+    QTest::newRow("translation missing") << false << "OK"
+                                         << "&Yes"
+                                         << "&No";
+    QTest::newRow("translation installed") << true << "确定"
+                                           << "是"
+                                           << "否";
+}
+
+void TestAppParts::chineseStandardButtons() {
+    QFETCH(bool, translationThere);
+    QFETCH(QString, ok);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    const QTemporaryDir empty;
+    const QStringList folders =
+        translationThere ? QtTranslationFolders() : QStringList{empty.path()};
+    QCOMPARE(InstallChineseTranslation(folders), translationThere);
+
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Ok)->text().remove(u'&'), QString(ok).remove(u'&'));
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&').remove(QStringLiteral("(Y)")),
+             QString(yes).remove(u'&'));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&').remove(QStringLiteral("(N)")),
+             QString(no).remove(u'&'));
+}
+
+void TestAppParts::statusPanel2_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("elided");
+    const QString longName =
+        QStringLiteral("正在学习：英语（示范版）→【Unit 12 What did you do last weekend? "
+                       "Section B 阅读与写作】");
+    QTest::newRow("wide bar holds the long name") << 1366 << longName << false;
+    QTest::newRow("narrow bar elides the long name") << 500 << longName << true;
+    QTest::newRow("narrow bar holds a short name")
+        << 500 << QStringLiteral("正在学习：一单元") << false;
+}
+
+void TestAppParts::statusPanel2() {
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QFETCH(bool, elided);
+    StatusPanels panels;
+    panels.resize(width, 30);
+    panels.setPanelText(2, text);
+
+    // The third panel reaches the right edge, whatever the bar's width.
+    const auto rects = StatusPanels::PanelRects(panels.size());
+    QCOMPARE(rects[2].left(), StatusPanels::PanelWidths[0] + StatusPanels::PanelWidths[1]);
+    QCOMPARE(rects[2].right(), width - 1);
+
+    const QString shown = panels.shownPanel2Text();
+    QCOMPARE(shown != text, elided);
+    if (elided) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(shown.chopped(1)));
+        QCOMPARE(panels.toolTip(), text);
+    } else {
+        QVERIFY(panels.toolTip().isEmpty());
+    }
 }
 
 void TestAppParts::loadCurrentUnit_data() {
@@ -304,11 +382,14 @@ void TestAppParts::offscreenShiftRestoresPlace() {
     const QPoint before = window.pos();
     ShiftOffscreen(&window, 5000);
     QCOMPARE(window.x(), OffscreenShiftedLeft(before.x(), 5000));
+    // Nothing of it may stay on the screen to be clicked, even where the move was clamped.
+    QVERIFY(!window.isVisible());
     // A window manager that un-maximises a moved window or clamps the move must not keep the
     // main window off the screen once the viewer closes.
-    window.showNormal();
+    window.setWindowState(Qt::WindowNoState);
     window.move(-1229, before.y());
     RestoreFromOffscreen(&window, 5000);
+    QVERIFY(window.isVisible());
     QCOMPARE(window.pos(), before);
     QCOMPARE(window.isMaximized(), maximized);
 }

@@ -24,6 +24,7 @@
 #include "wordbook/SpellingWindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
@@ -69,9 +70,13 @@ private Q_SLOTS:
     void startupFailure();
     void startupProbesAndEngine();
     void wrongEngineVersion();
+    void missingContentTree_data();
     void missingContentTree();
     void toolbar_data();
     void toolbar();
+    void toolbarFitsNarrowWindows_data();
+    void toolbarFitsNarrowWindows();
+    void dropDownButtonNotLeftHovered();
     void keysSeenBeforeFocusedControl();
     void statusPanel2AlternatesColour();
     void startWindows_data();
@@ -261,19 +266,36 @@ void TestMainWindow::wrongEngineVersion() {
     QCOMPARE(main()->tree()->currentItem(), unitItem(1, 1));
 }
 
+void TestMainWindow::missingContentTree_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << false << QStringLiteral("无法读取课本目录文件：\n");
+    QTest::newRow("broken") << true << QStringLiteral("课本目录文件有错误，目录不完整：\n");
+}
+
 void TestMainWindow::missingContentTree() {
+    QFETCH(bool, present);
+    QFETCH(QString, text);
     QVERIFY(WriteSampleContent(m_dir->path()));
-    QVERIFY(QFile::remove(m_dir->path() + QStringLiteral("/Data/RJ/xml/unit.xml")));
+    const QString path = m_dir->path() + QStringLiteral("/Data/RJ/xml/unit.xml");
+    QVERIFY(QFile::remove(path));
+    if (present) {
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<?xml version=\"1.0\"?><unit><node text=\"x\" ImageIndex=\"one\"/>");
+    }
     m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
     QVERIFY(m_program);
     m_program->show();
-    // The tree stays empty, no unit is chosen, no module opens and no box is shown.
+    // An error box names the file; the tree stays empty, no unit is chosen, no module opens.
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
+    QCOMPARE(m_dialogs->last().text, text + QDir::toNativeSeparators(path));
     QCOMPARE(main()->tree()->topLevelItemCount(), 0);
     QCOMPARE(m_program->context().unit.volume, 0);
     QVERIFY(main()->statusPanels()->panelText(2).isEmpty());
     for (const char *code : {"kwxx", "dcxx", "dclx", "dctx"})
         QVERIFY(!main()->moduleButton(QString::fromLatin1(code))->isChecked());
-    QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
     // Nor is the lesson page there to be clicked.
     QVERIFY(!main()->moduleArea()->page()->isVisible());
@@ -345,6 +367,9 @@ void TestMainWindow::toolbar() {
     QFETCH(QString, menu);
     QFETCH(bool, separatorAfter);
     QVERIFY(start());
+    // Wide enough for the buttons' full size.
+    main()->showNormal();
+    main()->resize(1366, 768);
     QToolButton *button = main()->moduleButton(code);
     QVERIFY(button);
     QCOMPARE(button->objectName(), name);
@@ -367,6 +392,57 @@ void TestMainWindow::toolbar() {
     QVERIFY(at >= 0);
     const bool separator = at + 1 < actions.size() && actions.at(at + 1)->isSeparator();
     QCOMPARE(separator, separatorAfter);
+}
+
+void TestMainWindow::toolbarFitsNarrowWindows_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("restored on a 1366 x 768 screen") << QSize(1093, 614);
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+    QTest::newRow("1024 x 600") << QSize(1024, 600);
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("the minimum width") << QSize(600, 450);
+}
+
+void TestMainWindow::toolbarFitsNarrowWindows() {
+    QFETCH(QSize, size);
+    QVERIFY(start());
+    main()->showNormal();
+    main()->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    QCoreApplication::processEvents();
+    QToolBar *toolbar = main()->findChild<QToolBar *>(QStringLiteral("TOBzhuanti"));
+    QVERIFY(toolbar);
+    // Every button stands on the toolbar itself, none behind the overflow arrow, and its
+    // caption fits it.
+    const QStringList codes = {
+        QStringLiteral("kwxx"), QStringLiteral("dcxx"), QStringLiteral("dclx"),
+        QStringLiteral("jzlx"), QStringLiteral("dctx"), QStringLiteral("qsbdc"),
+        QStringLiteral("scb"),  QStringLiteral("zxxx"), QStringLiteral("sz")};
+    for (const QString &code : codes) {
+        QToolButton *button = main()->moduleButton(code);
+        QVERIFY2(button->isVisible(), qPrintable(code));
+        QVERIFY2(button->geometry().left() >= 0, qPrintable(code));
+        QVERIFY2(button->geometry().right() < toolbar->width(), qPrintable(code));
+        const int caption = button->fontMetrics().horizontalAdvance(button->text().trimmed());
+        QVERIFY2(caption <= button->width(), qPrintable(code));
+    }
+    const auto *overflow = toolbar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(!overflow || !overflow->isVisible());
+}
+
+void TestMainWindow::dropDownButtonNotLeftHovered() {
+    QVERIFY(start());
+    QToolButton *button = main()->moduleButton(QStringLiteral("sz"));
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    // The pointer was over the button when its menu opened and is elsewhere when it closes.
+    QCursor::setPos(main()->mapToGlobal(QPoint(main()->width() / 2, main()->height() / 2)));
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    QVERIFY(button->underMouse());
+    QMenu *menu = main()->settingsMenu();
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    menu->hide();
+    QTRY_VERIFY(!button->underMouse());
 }
 
 void TestMainWindow::keysSeenBeforeFocusedControl() {

@@ -1,4 +1,5 @@
 #include "app/ModuleLayout.h"
+#include "app/ToolbarFit.h"
 
 #include <QTest>
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void tileFrame();
     void noWordsNotice_data();
     void noWordsNotice();
+    void toolbarFit_data();
+    void toolbarFit();
 };
 
 void TestModuleLayout::practiceTileWidth_data() {
@@ -73,8 +76,14 @@ void TestModuleLayout::lessonTiles_data() {
                                 << QRect(650, 196, 320, 257);
     QTest::newRow("odd sizes truncate")
         << QSize(1003, 600) << QRect(81, 171, 320, 257) << QRect(601, 171, 320, 257);
-    QTest::newRow("too small goes negative")
-        << QSize(600, 200) << QRect(-80, -28, 320, 257) << QRect(360, -28, 320, 257);
+    QTest::newRow("800 keeps the rule")
+        << QSize(800, 600) << QRect(0, 171, 320, 257) << QRect(480, 171, 320, 257);
+    QTest::newRow("799 spaces them evenly")
+        << QSize(799, 600) << QRect(53, 171, 320, 257) << QRect(426, 171, 320, 257);
+    QTest::newRow("600 shrinks them")
+        << QSize(600, 600) << QRect(10, 186, 285, 228) << QRect(305, 186, 285, 228);
+    QTest::newRow("low area shrinks them to its height")
+        << QSize(600, 200) << QRect(34, 0, 249, 199) << QRect(317, 0, 249, 199);
 }
 
 void TestModuleLayout::lessonTiles() {
@@ -84,6 +93,13 @@ void TestModuleLayout::lessonTiles() {
     const auto tiles = LessonTiles(area);
     QCOMPARE(tiles[0], first);
     QCOMPARE(tiles[1], second);
+    // Whatever the width, both tiles stay inside the area and apart.
+    if (area.width() < 800) {
+        const QRect inside(QPoint(0, 0), area);
+        QVERIFY(inside.contains(tiles[0]));
+        QVERIFY(inside.contains(tiles[1]));
+        QVERIFY(!tiles[0].intersects(tiles[1]));
+    }
 }
 
 void TestModuleLayout::tileFrame_data() {
@@ -134,6 +150,37 @@ void TestModuleLayout::noWordsNotice() {
     const auto rects = NoWordsNotice(area, picture, label);
     QCOMPARE(rects.picture, pictureRect);
     QCOMPARE(rects.label, labelRect);
+}
+
+void TestModuleLayout::toolbarFit_data() {
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("captions"); // the widest caption at 10, 9, 8 and 7 points
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("icon");
+    const QList<int> five = {65, 60, 55, 48}; // five Chinese characters
+    QTest::newRow("room for the full size") << 1071 << five << 119 << 10 << 44;
+    QTest::newRow("one pixel short narrows") << 1070 << five << 118 << 10 << 44;
+    QTest::newRow("share still holds 10-point captions") << 639 << five << 71 << 10 << 44;
+    QTest::newRow("9-point captions") << 630 << five << 70 << 9 << 44;
+    QTest::newRow("8-point captions") << 560 << five << 62 << 8 << 44;
+    QTest::newRow("7-point captions") << 500 << five << 55 << 7 << 44;
+    QTest::newRow("too narrow: buttons keep what 7 points need") << 400 << five << 54 << 7 << 44;
+    QTest::newRow("short captions: icons shrink to the share")
+        << 360 << QList<int>{28, 26, 24, 22} << 40 << 10 << 34;
+}
+
+void TestModuleLayout::toolbarFit() {
+    QFETCH(int, available);
+    QFETCH(QList<int>, captions);
+    QFETCH(int, width);
+    QFETCH(int, pointSize);
+    QFETCH(int, icon);
+    const ToolbarFit fit =
+        ToolbarFitting::Fit(available, 9, {captions[0], captions[1], captions[2], captions[3]});
+    QCOMPARE(fit.buttonWidth, width);
+    QCOMPARE(fit.pointSize, pointSize);
+    QCOMPARE(fit.iconSize, icon);
 }
 
 QTEST_GUILESS_MAIN(TestModuleLayout)

@@ -1,6 +1,7 @@
 #include "tools/kit/ContentCommands.h"
 #include "tools/kit/DemoCommands.h"
 #include "tools/kit/KitCommand.h"
+#include "tools/kit/PaperCommands.h"
 #include "tools/kit/SoundCommands.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@ QList<KitCommand> allCommands() {
     QList<KitCommand> commands;
     commands += contentCommands();
     commands += soundCommands();
+    commands += paperCommands();
     commands += demoCommands();
     return commands;
 }

@@ -1,0 +1,135 @@
+#include "testpaper/PaperLint.h"
+
+#include "testpaper/PaperFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class Linter {
+public:
+    Linter(const ContentLayout &layout, const QString &bookFolder)
+        : m_layout(layout)
+        , m_bookFolder(bookFolder) {}
+
+    void item(const PaperItem &item) {
+        m_position = item.position;
+        const int type = item.type;
+        if (!item.blanksMatchAnswers())
+            report(QStringLiteral("%1 blanks but %2 answers")
+                       .arg(item.blankCount())
+                       .arg(item.answers().size()));
+        const bool judged = type <= PaperType::ChoiceRow || type == PaperType::TrueFalse;
+        if (judged && !item.pointsValid())
+            report(QStringLiteral("item13 \"%1\" is not a whole number of points")
+                       .arg(item.value("item13")));
+        if (type == PaperType::SingleChoice) {
+            if (!ChoiceColumnsValid(item.value("item7")))
+                report(QStringLiteral("item7 \"%1\" is not a positive number of columns")
+                           .arg(item.value("item7")));
+            if (!QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                             QStringLiteral("D")}
+                     .contains(item.value("item6")))
+                report(
+                    QStringLiteral("item6 \"%1\" is not one of A to D").arg(item.value("item6")));
+            for (const QString &option : ChoiceOptions(item)) {
+                if (ChoiceOptionKind(option) == OptionKind::Picture)
+                    picture(option, QStringLiteral("picture option"));
+                else if (ChoiceOptionKind(option) == OptionKind::Sound)
+                    file(PaperSoundOptionPath(m_layout, option),
+                         QStringLiteral("sound option \"%1\"").arg(option));
+            }
+        }
+        if (item.hasPicture() && usesPicture(type))
+            picture(item.value("item12"), QStringLiteral("item picture"));
+        const QString listening = item.value("topicsnd");
+        if (!listening.trimmed().isEmpty() && usesListening(type))
+            file(PaperListeningPath(m_layout, listening),
+                 QStringLiteral("listening file of \"%1\"").arg(listening));
+    }
+
+    void unknown(const PaperItem &item) {
+        m_position = item.position;
+        report(QStringLiteral("type \"%1\" is not one of 1 to 15; the item is skipped")
+                   .arg(item.value("ty")));
+    }
+
+    QList<PaperProblem> problems;
+
+private:
+    static bool usesPicture(int type) {
+        using namespace PaperType;
+        return type != ChoiceRow && type != TrueFalse && type != SectionHeading &&
+               type != UnderlinedPassage && type != FilledPassage;
+    }
+    static bool usesListening(int type) {
+        using namespace PaperType;
+        return type == BracketBlanks || type == UnderlineBlanks || type == SingleChoice ||
+               type == OpenBracketBlanks || type == OpenUnderlineBlanks;
+    }
+
+    void picture(const QString &name, const QString &what) {
+        const QString path = PaperPicturePath(m_layout, m_bookFolder, name);
+        if (path.isEmpty())
+            report(QStringLiteral("%1 \"%2\" leads outside the content folder").arg(what, name));
+        else
+            file(path, QStringLiteral("%1 \"%2\"").arg(what, name));
+    }
+    void file(const QString &path, const QString &what) {
+        if (!QFileInfo(path).isFile())
+            report(QStringLiteral("%1 is missing: %2").arg(what, path));
+    }
+    void report(const QString &text) { problems.append({m_position, text}); }
+
+    const ContentLayout &m_layout;
+    QString m_bookFolder;
+    int m_position = 0;
+};
+
+} // namespace
+
+QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layout,
+                              const QString &bookFolder) {
+    Linter linter(layout, bookFolder);
+    // In paper order, unknown items among the rest.
+    QList<const PaperItem *> all;
+    for (const PaperItem &item : paper.items)
+        all.append(&item);
+    for (const PaperItem &item : paper.unknown)
+        all.append(&item);
+    std::sort(all.begin(), all.end(),
+              [](const PaperItem *a, const PaperItem *b) { return a->position < b->position; });
+    for (const PaperItem *item : std::as_const(all)) {
+        if (item->type >= PaperType::BracketBlanks && item->type <= PaperType::FilledPassage)
+            linter.item(*item);
+        else
+            linter.unknown(*item);
+    }
+    return linter.problems;
+}
+
+qint64 PaperPointsAtStake(const PaperRead &paper) {
+    qint64 total = 0;
+    for (const PaperItem &item : paper.items) {
+        const qint64 points = item.points();
+        switch (item.type) {
+        case PaperType::BracketBlanks:
+        case PaperType::UnderlineBlanks:
+        case PaperType::TrueFalse:
+            total += points * item.blankCount();
+            break;
+        case PaperType::SingleChoice:
+        case PaperType::ChoiceList:
+        case PaperType::ChoiceRow:
+        case PaperType::Matching:
+            total += points;
+            break;
+        case PaperType::WordStriking:
+            total += points * item.value("item8").trimmed().size();
+            break;
+        default:
+            break;
+        }
+    }
+    return total;
+}

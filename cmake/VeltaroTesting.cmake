@@ -7,7 +7,14 @@ function(veltaro_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VELTARO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 300)
+  set(environment "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VELTARO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(VELTARO_SANITIZE)
+    # Leaks inside the system's libraries (fontconfig, drivers) are listed in the suppressions
+    # file; our own are findings like any other.
+    list(APPEND environment
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()

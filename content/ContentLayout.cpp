@@ -4,8 +4,6 @@
 #include "content/KeyPoints.h"
 #include "content/WordFile.h"
 
-#include <QFileInfo>
-
 QString VolumeName(int volume) {
     switch (volume) {
     case 1:
@@ -29,6 +27,10 @@ ContentLayout::ContentLayout(ContentPaths paths, QString editionCode)
 }
 
 QString ContentLayout::editionFile(const QString &relative) const {
+    // The edition code comes from the settings and goes through the same checks as the rest:
+    // "../x" or "/x" leads nowhere. An empty code names the content folder itself.
+    if (m_edition.isEmpty())
+        return m_paths.data(relative);
     return m_paths.data(m_edition + QLatin1Char('/') + relative);
 }
 
@@ -52,9 +54,11 @@ QString ContentLayout::pictureFile(const QString &word) const {
     static const QString extensions[] = {QStringLiteral(".png"), QStringLiteral(".gif"),
                                          QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
                                          QStringLiteral(".bmp")};
+    const QString folder =
+        m_edition.isEmpty() ? QStringLiteral("picture/") : m_edition + QStringLiteral("/picture/");
     for (const QString &extension : extensions) {
-        const QString path = editionFile(QStringLiteral("picture/") + word + extension);
-        if (QFileInfo::exists(path))
+        const QString path = m_paths.existingData(folder + word + extension);
+        if (!path.isEmpty())
             return path;
     }
     return {};

@@ -10,7 +10,10 @@ bool isBlank(QChar c) {
 
 QStringList SplitDelimited(const QString &text) {
     QStringList items;
-    const qsizetype n = text.size();
+    // A NUL character ends the text, as it ends a string of the platform the lists come from.
+    // (Stopping an item at it without stepping over it looped for ever.)
+    const qsizetype nul = text.indexOf(QChar());
+    const qsizetype n = nul >= 0 ? nul : text.size();
     qsizetype i = 0;
     while (i < n && isBlank(text[i]))
         ++i;
@@ -32,7 +35,7 @@ QStringList SplitDelimited(const QString &text) {
             }
         } else {
             const qsizetype start = i;
-            while (i < n && !isBlank(text[i]) && text[i] != u',' && text[i].unicode() != 0)
+            while (i < n && !isBlank(text[i]) && text[i] != u',')
                 ++i;
             item = text.mid(start, i - start);
         }

@@ -9,12 +9,25 @@
 bool IniFile::load(const QString &path) {
     m_path = path;
     m_lines.clear();
-    m_gbk = false;
+    m_encoding = Encoding::Utf8;
+    m_bom.clear();
+    m_loaded = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray content = file.readAll();
-    m_bom.clear();
+    m_loaded = true;
+
+    // Notepad's "Unicode" is UTF-16 with a byte order mark; its "UTF-8" may carry one too.
+    if (content.startsWith("\xFF\xFE"))
+        m_encoding = Encoding::Utf16LE;
+    else if (content.startsWith("\xFE\xFF"))
+        m_encoding = Encoding::Utf16BE;
+    if (m_encoding != Encoding::Utf8) {
+        m_bom = content.left(2);
+        loadWide(content.mid(2));
+        return true;
+    }
     if (content.startsWith("\xEF\xBB\xBF")) {
         m_bom = content.left(3);
         content.remove(0, 3);
@@ -22,7 +35,8 @@ bool IniFile::load(const QString &path) {
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString probe = utf8.decode(content); // decoding happens on conversion
-    m_gbk = utf8.hasError();
+    if (utf8.hasError())
+        m_encoding = Encoding::Gbk;
 
     m_lineBreak = content.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     m_endsWithBreak = content.isEmpty() || content.endsWith('\n');
@@ -33,7 +47,7 @@ bool IniFile::load(const QString &path) {
         if (raw.endsWith('\r'))
             raw.chop(1);
         QString text;
-        if (m_gbk) {
+        if (m_encoding == Encoding::Gbk) {
             QStringDecoder gbk("GBK");
             text = gbk.decode(raw);
         } else {
@@ -42,6 +56,24 @@ bool IniFile::load(const QString &path) {
         m_lines.append({raw, text});
     }
     return true;
+}
+
+void IniFile::loadWide(const QByteArray &content) {
+    QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
+                                                           : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(content);
+    m_lineBreak = encode(text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
+                                                               : QStringLiteral("\n"));
+    m_endsWithBreak = text.isEmpty() || text.endsWith(u'\n');
+    QStringList lines = text.split(u'\n');
+    if (m_endsWithBreak && !lines.isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        m_lines.append({encode(line), line});
+    }
 }
 
 std::optional<QString> IniFile::sectionName(const QString &line) {
@@ -87,9 +119,17 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
 }
 
 QByteArray IniFile::encode(const QString &text) const {
-    if (m_gbk) {
+    switch (m_encoding) {
+    case Encoding::Gbk: {
         QStringEncoder gbk("GBK");
         return gbk.encode(text);
+    }
+    case Encoding::Utf16LE:
+        return QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case Encoding::Utf16BE:
+        return QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    case Encoding::Utf8:
+        break;
     }
     return text.toUtf8();
 }
@@ -136,4 +176,12 @@ bool IniFile::save() const {
             content += m_lineBreak;
     }
     return WriteFileAtomically(m_path, content);
+}
+
+QStringList IniFile::lines() const {
+    QStringList texts;
+    texts.reserve(m_lines.size());
+    for (const Line &line : m_lines)
+        texts.append(line.text);
+    return texts;
 }

@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // A small INI reader and writer for the configuration file. Sections and keys are matched
 // without regard to case, values are trimmed. Writing a value changes only the line of that
 // key (or adds one), so every other line of the file keeps its bytes, comments and encoding.
 // Files are read as UTF-8, or as GBK when they are not valid UTF-8 (files saved on Chinese
-// Windows).
+// Windows), or as UTF-16 when they begin with its byte order mark (Notepad's "Unicode").
 class IniFile {
 public:
     // False when the file cannot be read.
@@ -22,20 +23,26 @@ public:
     bool save() const;
 
     const QString &path() const { return m_path; }
-    bool isGbk() const { return m_gbk; }
+    bool loaded() const { return m_loaded; }
+    bool isGbk() const { return m_encoding == Encoding::Gbk; }
+    // Every line of the file, decoded, without line breaks.
+    QStringList lines() const;
 
 private:
     struct Line {
         QByteArray raw; // without the line break
         QString text;   // decoded
     };
+    enum class Encoding { Utf8, Gbk, Utf16LE, Utf16BE };
     static std::optional<QString> sectionName(const QString &line);
+    void loadWide(const QByteArray &content);
     QByteArray encode(const QString &text) const;
 
     QString m_path;
     QList<Line> m_lines;
     QByteArray m_bom;
     QByteArray m_lineBreak = QByteArrayLiteral("\r\n");
-    bool m_gbk = false;
+    Encoding m_encoding = Encoding::Utf8;
+    bool m_loaded = false;
     bool m_endsWithBreak = true;
 };

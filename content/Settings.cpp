@@ -48,18 +48,39 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
         s.editionCode = *edition;
 
     const auto page = ini.value(QStringLiteral("Book"), QStringLiteral("page"));
-    if (!page)
+    if (!page) {
+        result.failure = !ini.loaded() ? QStringLiteral("the file cannot be read")
+                                       : QStringLiteral("[Book] has no key page");
         return result;
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-    const QStringList parts = page->split(separators, Qt::SkipEmptyParts);
+    }
+    // Commas separate the counts and so do blanks; an empty part between two commas is a
+    // count left out, not a separator to skip.
+    const QStringList commaParts = page->split(u',');
+    QStringList parts;
+    for (qsizetype i = 0; i < commaParts.size() && parts.size() < VolumeCount; ++i) {
+        const QStringList words =
+            commaParts[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (words.isEmpty()) {
+            parts.append(QString());
+            continue;
+        }
+        parts += words;
+    }
+    const auto bad = [&](const QString &why) {
+        s.pageCounts.clear();
+        result.failure = QStringLiteral("[Book] page=\"%1\": %2").arg(*page, why);
+        return result;
+    };
     if (parts.size() < VolumeCount)
-        return result;
+        return bad(QStringLiteral("%1 counts, five are needed").arg(parts.size()));
     for (int i = 0; i < VolumeCount; ++i) {
         bool ok = false;
         const int count = parts[i].toInt(&ok);
         if (!ok) {
-            s.pageCounts.clear();
-            return result;
+            return bad(parts[i].isEmpty() ? QStringLiteral("count %1 is empty").arg(i + 1)
+                                          : QStringLiteral("count %1 (\"%2\") is not an integer")
+                                                .arg(i + 1)
+                                                .arg(parts[i]));
         }
         s.pageCounts.append(count);
     }

@@ -28,6 +28,9 @@ struct Settings {
 struct SettingsLoad {
     bool ok = false; // false: the start-up failure
     Settings settings;
+    // Why the settings are unusable: the key and the value at fault ("[Book] page=\"8,,7\":
+    // count 2 is empty"), for the content kit; the program shows its own fixed message.
+    QString failure;
 };
 
 // Reads Data/systxt/Set.ini. Fails when `page` of [Book] is missing (also when the file is),

@@ -4,6 +4,7 @@
 #include "content/FieldCodec.h"
 #include "content/XmlDocument.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -54,14 +55,19 @@ bool isXmlName(const QByteArray &name) {
     return true;
 }
 
-int counterValue(const pugi::xml_node &node, const char *name) {
+qint64 counterValue(const pugi::xml_node &node, const char *name) {
+    const QString text = attributeText(node, name).trimmed();
     bool ok = false;
-    const int value = attributeText(node, name).trimmed().toInt(&ok);
-    return ok ? value : 0;
+    const qint64 value = text.toLongLong(&ok);
+    if (ok)
+        return value;
+    // A count of more digits than 64 bits hold reads as the largest count.
+    static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
+    return digits.match(text).hasMatch() ? std::numeric_limits<qint64>::max() : 0;
 }
 
-// The five sentences of a record; a null record gives five empty entries in every list.
-void appendExamples(const pugi::xml_node &record, Examples &examples) {
+Examples examplesOf(const pugi::xml_node &record) {
+    Examples examples;
     for (int i = 1; i <= ExampleCount; ++i) {
         const QByteArray n = QByteArray::number(i);
         examples.sentences.append(DecodeField(attributeText(record, "juzi" + n)));
@@ -71,9 +77,36 @@ void appendExamples(const pugi::xml_node &record, Examples &examples) {
         examples.soundNames.append(items.value(0));
         examples.secondItems.append(items.value(1));
     }
+    return examples;
 }
 
 } // namespace
+
+QString CountedUp(const QString &counter) {
+    QString digits = counter.trimmed();
+    if (digits.startsWith(u'+'))
+        digits.remove(0, 1);
+    bool allDigits = !digits.isEmpty();
+    for (const QChar c : digits)
+        allDigits = allDigits && c >= u'0' && c <= u'9';
+    if (!allDigits) {
+        // A negative count goes up by one; anything else is not a number and counts as 0.
+        bool ok = false;
+        const qint64 value = counter.trimmed().toLongLong(&ok);
+        return QString::number(ok && value < 0 ? value + 1 : 1);
+    }
+    // Counted on the decimal digits themselves, so no count is too large to go up by one.
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits.remove(0, 1);
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits[i] == u'9')
+        digits[i--] = u'0';
+    if (i < 0)
+        digits.prepend(u'1');
+    else
+        digits[i] = QChar(digits[i].unicode() + 1);
+    return digits;
+}
 
 QString UnitKey(int volume, int unit) {
     return QStringLiteral("lesson%1%2").arg(volume).arg(unit, 2, 10, QLatin1Char('0'));
@@ -127,7 +160,7 @@ bool ReadExamples(const QString &path, const QString &position, Examples &exampl
     const pugi::xml_node record = recordAt(doc, position, error);
     if (!record)
         return false;
-    appendExamples(record, examples);
+    examples = examplesOf(record);
     return true;
 }
 
@@ -147,9 +180,9 @@ bool ReadExamplesOfRecords(const QString &path, const QStringList &positions,
         const int position = text.trimmed().toInt(&ok);
         const pugi::xml_node record =
             ok && position >= 0 && position < nodes.size() ? nodes[position] : pugi::xml_node();
-        Examples found;
-        appendExamples(record.type() == pugi::node_element ? record : pugi::xml_node(), found);
-        examples.append(std::move(found));
+        // A position that names no record gives five empty entries in every list.
+        examples.append(
+            examplesOf(record.type() == pugi::node_element ? record : pugi::xml_node()));
     }
     return true;
 }
@@ -174,20 +207,20 @@ bool UpdateWordRecord(const QString &path, const QString &position, const QStrin
                 *error = QStringLiteral("bad attribute name \"%1\"").arg(name);
             return false;
         }
-        if (name == u"TestTotal" || name == u"TestRight") {
-            // Counters only go up; one that has reached the top stays there.
-            const int current = counterValue(record, attribute.constData());
-            const int next = current == std::numeric_limits<int>::max() ? current : current + 1;
-            setAttributeText(record, attribute.constData(), QString::number(next));
-        } else {
-            setAttributeText(record, attribute.constData(), value);
-        }
+        const QString next = name == u"TestTotal" || name == u"TestRight"
+                                 ? CountedUp(attributeText(record, attribute.constData()))
+                                 : value;
+        if (!doc.setAttribute(record, attribute.constData(), next, error))
+            return false;
     }
     return doc.save(path, error);
 }
 
-bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *error) {
+bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *error,
+                     QList<Examples> *examples) {
     records.clear();
+    if (examples)
+        examples->clear();
     XmlDocument doc;
     if (!doc.load(path, error))
         return false;
@@ -205,6 +238,8 @@ bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *e
             record.testRight = counterValue(child, "TestRight");
             record.fav = attributeText(child, "Fav");
             records.append(std::move(record));
+            if (examples)
+                examples->append(examplesOf(child));
         }
         ++position;
     }
@@ -224,8 +259,9 @@ bool SetRecordsAttribute(const QString &path, const QList<int> &positions, const
         return false;
     for (const int position : positions) {
         pugi::xml_node record = doc.childAt(position);
-        if (record.type() == pugi::node_element)
-            setAttributeText(record, attribute.constData(), value);
+        if (record.type() == pugi::node_element &&
+            !doc.setAttribute(record, attribute.constData(), value, error))
+            return false;
     }
     return doc.save(path, error);
 }

@@ -9,6 +9,10 @@
 // its index among the document element's child nodes (comments and processing instructions
 // count too). Every operation opens the file afresh, and every update rewrites it atomically.
 
+// A study counter after one more counted answer: a missing or non-numeric counter counts as 0
+// and becomes "1"; a count of any length goes up by one, so no count ever gets smaller.
+QString CountedUp(const QString &counter);
+
 // "lesson" + volume number + unit number padded to two digits: UnitKey(1, 3) == "lesson103".
 QString UnitKey(int volume, int unit);
 
@@ -66,15 +70,17 @@ struct WordRecord {
     QString chinese;
     QString phonetic;
     QString info;
-    int testTotal = 0;
-    int testRight = 0;
+    qint64 testTotal = 0; // a count too long for 64 bits reads as the largest value
+    qint64 testRight = 0;
     QString fav;
     bool isNewWord() const { return fav.contains(u'1'); }
     bool belongsTo(const QString &unitKey) const { return elementName.contains(unitKey); }
 };
 
-// Every record (element child) of the file in record order; false when it cannot be read.
-bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *error = nullptr);
+// Every record (element child) of the file in record order; false when it cannot be read. With
+// `examples`, also the examples of each record, in the same order, from the same one reading.
+bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *error = nullptr,
+                     QList<Examples> *examples = nullptr);
 
 // Sets attribute `name` to `value` on the records at `positions` and saves the file once.
 // Positions that name no element are skipped. False when the file cannot be loaded or saved.

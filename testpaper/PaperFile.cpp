@@ -253,28 +253,11 @@ QStringList AnswerKeyLines(const QList<PaperItem> &items) {
     return lines;
 }
 
-bool StaysInsideFolder(const QString &name) {
-    QString path = name;
-    path.replace(u'\\', u'/');
-    if (path.startsWith(u'/') || (path.size() >= 2 && path.at(1) == u':'))
-        return false;
-    int depth = 0;
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u"..") {
-            if (--depth < 0)
-                return false;
-        } else if (part != u".") {
-            ++depth;
-        }
-    }
-    return true;
-}
-
 QString PaperFilePath(const ContentLayout &layout, const QString &bookFolder,
                       const QString &paperName) {
     const QString relative =
         QStringLiteral("ceshi/") + bookFolder + u'/' + paperName + QStringLiteral(".xml");
-    if (!StaysInsideFolder(bookFolder + u'/' + paperName))
+    if (!ContentPaths::staysInside(bookFolder + u'/' + paperName))
         return {};
     return layout.editionFile(relative);
 }
@@ -282,7 +265,8 @@ QString PaperFilePath(const ContentLayout &layout, const QString &bookFolder,
 QString PaperPicturePath(const ContentLayout &layout, const QString &bookFolder,
                          const QString &fileName) {
     const QString name = QString(fileName).replace(QChar(0x0261), u'g');
-    if (name.isEmpty() || !StaysInsideFolder(bookFolder + u'/' + name) || !StaysInsideFolder(name))
+    if (name.isEmpty() || !ContentPaths::staysInside(bookFolder + u'/' + name) ||
+        !ContentPaths::staysInside(name))
         return {};
     return layout.editionFile(QStringLiteral("TestPicture/") + bookFolder + u'/' + name);
 }

@@ -117,6 +117,3 @@ QString PaperPicturePath(const ContentLayout &layout, const QString &bookFolder,
 QString PaperListeningPath(const ContentLayout &layout, const QString &topicsnd);
 // A sound option: the file-name form of the option text, which carries its own extension.
 QString PaperSoundOptionPath(const ContentLayout &layout, const QString &option);
-// Whether a name taken from content stays inside the folder it is joined to: no ".." that
-// climbs out, no absolute path, no drive letter.
-bool StaysInsideFolder(const QString &name);

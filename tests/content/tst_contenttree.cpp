@@ -1,6 +1,7 @@
 #include "content/ContentTree.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,9 @@ private Q_SLOTS:
     void badIndexStopsBuilding_data();
     void badIndexStopsBuilding();
     void missingFile();
+    void deepNestingStopsWithError_data();
+    void deepNestingStopsWithError();
+    void gb2312CaptionsRead();
 
 private:
     QTemporaryDir m_dir;
@@ -75,6 +79,44 @@ void ContentTreeTest::missingFile() {
     const ContentTree tree = ReadContentTree(m_dir.filePath(QStringLiteral("none.xml")));
     QVERIFY(!tree.complete());
     QVERIFY(tree.topLevel.isEmpty());
+}
+
+void ContentTreeTest::deepNestingStopsWithError_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("deepest allowed") << MaxContentTreeDepth;
+    QTest::newRow("one too deep") << MaxContentTreeDepth + 1;
+    // 30,000 levels overflowed the stack of the recursive builder; 200,000 does with any frame.
+    QTest::newRow("200,000 levels") << 200000;
+}
+
+void ContentTreeTest::deepNestingStopsWithError() {
+    QFETCH(int, depth);
+    QByteArray xml = "<unit>";
+    for (int i = 0; i < depth; ++i)
+        xml +=
+            "<n text=\"" + QByteArray::number(i + 1) + "\" ImageIndex=\"0\" SelectedIndex=\"0\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "</n>";
+    xml += "<after text=\"after\" ImageIndex=\"0\" SelectedIndex=\"0\"/></unit>";
+    const ContentTree tree = ReadContentTree(write(xml));
+    int levels = 0;
+    for (const QList<ContentTreeNode> *nodes = &tree.topLevel; !nodes->isEmpty();
+         nodes = &nodes->first().children)
+        ++levels;
+    QCOMPARE(levels, std::min(depth, MaxContentTreeDepth));
+    QCOMPARE(tree.complete(), depth <= MaxContentTreeDepth);
+    QCOMPARE(tree.topLevel.size(), depth <= MaxContentTreeDepth ? 2 : 1);
+    if (depth > MaxContentTreeDepth)
+        QVERIFY2(tree.error.contains(QStringLiteral("levels deep")), qPrintable(tree.error));
+}
+
+void ContentTreeTest::gb2312CaptionsRead() {
+    QStringEncoder gbk("GBK");
+    const ContentTree tree = ReadContentTree(write(gbk.encode(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<unit><top text=\"七年级上册\" "
+        "ImageIndex=\"0\" SelectedIndex=\"0\"/></unit>"))));
+    QVERIFY(tree.complete());
+    QCOMPARE(tree.topLevel.value(0).caption, QStringLiteral("七年级上册"));
 }
 
 QTEST_GUILESS_MAIN(ContentTreeTest)

@@ -31,6 +31,13 @@ void DelimitedListTest::split_data() {
     QTest::newRow("trailing comma")
         << QStringLiteral("a,") << QStringList{QStringLiteral("a"), QString()};
     QTest::newRow("leading blanks") << QStringLiteral("  a") << QStringList{QStringLiteral("a")};
+    // Found by fuzzing: a NUL after a separator looped for ever, growing the list.
+    QTest::newRow("NUL ends the text") << QStringLiteral("s1 ,") + QChar() + QStringLiteral("t1")
+                                       << QStringList{QStringLiteral("s1"), QString()};
+    QTest::newRow("NUL inside an item") << QStringLiteral("s1") + QChar() + QStringLiteral("x,t1")
+                                        << QStringList{QStringLiteral("s1")};
+    QTest::newRow("NUL inside quotes") << QStringLiteral("\"a") + QChar() + QStringLiteral("b\",c")
+                                       << QStringList{QStringLiteral("a")};
 }
 
 void DelimitedListTest::split() {

@@ -14,6 +14,11 @@ private Q_SLOTS:
     void resolve();
     void layoutFindsFilesInAnyCase();
     void pictureTakesFirstExistingExtension();
+    void namesLeadingOutsideAreRefused_data();
+    void namesLeadingOutsideAreRefused();
+    void layoutNeverLeavesData_data();
+    void layoutNeverLeavesData();
+    void cachedListingsMatchAsWithout();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -49,6 +54,9 @@ void PathsTest::resolve_data() {
         << QStringLiteral("data/RJ/sound/Abc.mp3") << QStringLiteral("Data/RJ/sound/Abc.mp3");
     QTest::newRow("below a missing folder")
         << QStringLiteral("Data/nothing/Here.xml") << QStringLiteral("Data/nothing/Here.xml");
+    QTest::newRow("dot-dot that stays inside")
+        << QStringLiteral("Data/RJ/picture/../xml/./hanzi1.xml")
+        << QStringLiteral("Data/RJ/xml/hanzi1.xml");
 }
 
 void PathsTest::resolve() {
@@ -67,6 +75,70 @@ void PathsTest::layoutFindsFilesInAnyCase() {
     QCOMPARE(layout.soundFile(QStringLiteral("How are you?")),
              m_root->path() + QStringLiteral("/Data/RJ/sound/SG93IGFyZSB5b3U(z).mp3"));
     QCOMPARE(layout.paperFolder(15), m_root->path() + QStringLiteral("/Data/RJ/ceshi/book15"));
+}
+
+void PathsTest::namesLeadingOutsideAreRefused_data() {
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("underData"); // joined below Data instead of the program folder
+    QTest::newRow("climbing out") << QStringLiteral("../outside/secret") << false;
+    QTest::newRow("climbing out after a folder") << QStringLiteral("Data/../../x") << false;
+    QTest::newRow("climbing out with backslashes") << QStringLiteral("a\\..\\..\\x") << false;
+    QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << false;
+    QTest::newRow("absolute with backslash") << QStringLiteral("\\\\server\\share") << false;
+    QTest::newRow("drive letter") << QStringLiteral("C:/Windows/win.ini") << false;
+    QTest::newRow("drive-relative") << QStringLiteral("Data/C:secret") << false;
+    QTest::newRow("NUL") << QStringLiteral("Data/a") + QChar() + QStringLiteral("b") << false;
+    QTest::newRow("out of Data to the program folder") << QStringLiteral("..") << true;
+    QTest::newRow("out of Data and back in") << QStringLiteral("../Data/RJ") << true;
+    QTest::newRow("picture climbing out") << QStringLiteral("RJ/picture/../../../x.png") << true;
+}
+
+void PathsTest::namesLeadingOutsideAreRefused() {
+    QFETCH(QString, relative);
+    QFETCH(bool, underData);
+    const ContentPaths paths(m_root->path());
+    QCOMPARE(underData ? paths.data(relative) : paths.resolve(relative), QString());
+    QVERIFY(!ContentPaths::staysInside(relative) || underData);
+}
+
+void PathsTest::layoutNeverLeavesData_data() {
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("word picture climbing out")
+        << QStringLiteral("RJ") << QStringLiteral("../../../outside/secret");
+    QTest::newRow("word picture, absolute")
+        << QStringLiteral("RJ") << m_root->path() + QStringLiteral("/outside/secret");
+    QTest::newRow("edition climbing out") << QStringLiteral("../outside") << QStringLiteral("x");
+    QTest::newRow("edition absolute")
+        << m_root->path() + QStringLiteral("/outside") << QStringLiteral("x");
+}
+
+void PathsTest::layoutNeverLeavesData() {
+    QFETCH(QString, edition);
+    QFETCH(QString, word);
+    // Files that a name leading out of Data would reach.
+    touch(QStringLiteral("outside/secret.png"));
+    touch(QStringLiteral("outside/picture/x.png"));
+    touch(QStringLiteral("outside/xml/hanzi1.xml"));
+    const ContentLayout layout(ContentPaths(m_root->path()), edition);
+    const QString data = m_root->path() + QStringLiteral("/Data/");
+    for (const QString &path :
+         {layout.pictureFile(word), layout.wordFile(1), layout.unitTreeFile(),
+          layout.soundFile(word), layout.paperFolder(13), layout.editionFile(word)}) {
+        QVERIFY2(path.isEmpty() || path.startsWith(data), qPrintable(path));
+    }
+    QCOMPARE(layout.pictureFile(word), QString());
+}
+
+void PathsTest::cachedListingsMatchAsWithout() {
+    ContentPaths cached(m_root->path());
+    cached.cacheListings();
+    const ContentPaths plain(m_root->path());
+    for (const QString &relative :
+         {QStringLiteral("DATA\\rj\\XML\\Hanzi1.XML"), QStringLiteral("data/systxt\\set.ini"),
+          QStringLiteral("Data/RJ/sound/Abc.mp3"), QStringLiteral("Data/nothing/Here.xml"),
+          QStringLiteral("../x")})
+        QCOMPARE(cached.resolve(relative), plain.resolve(relative));
 }
 
 void PathsTest::pictureTakesFirstExistingExtension() {

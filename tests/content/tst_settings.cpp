@@ -22,6 +22,10 @@ private Q_SLOTS:
     void writeVoiceChoiceKeepsOtherLines();
     void writeVoiceChoiceKeepsGbkBytes();
     void failureTextNamesSupportNumber();
+    void failureNamesKeyAndValue_data();
+    void failureNamesKeyAndValue();
+    void utf16FileIsReadAndWritten_data();
+    void utf16FileIsReadAndWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -58,6 +62,11 @@ void SettingsTest::pageCounts_data() {
     QTest::newRow("non-integer among first five")
         << QByteArray("40,50,x,70,80") << false << QList<int>();
     QTest::newRow("empty value") << QByteArray("") << false << QList<int>();
+    QTest::newRow("empty part between commas")
+        << QByteArray("40,,50,60,70,80") << false << QList<int>();
+    QTest::newRow("blank part between commas")
+        << QByteArray("40, ,50,60,70,80") << false << QList<int>();
+    QTest::newRow("trailing comma after five") << QByteArray("40,50,60,70,80,") << true << five;
 }
 
 void SettingsTest::pageCounts() {
@@ -190,6 +199,59 @@ void SettingsTest::failureTextNamesSupportNumber() {
     QVERIFY(StartupFailureText().startsWith(
         QStringLiteral("无法载入软件所需资源！\r\r请重新安装软件，或联系客服QQ:")));
     QVERIFY(StartupFailureText().endsWith(QString::fromUtf16(SupportContactNumber)));
+}
+
+void SettingsTest::failureNamesKeyAndValue_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("empty part") << QByteArray("[Book]\npage=8,,7,7,7,7\n")
+                                << QStringList{QStringLiteral("[Book] page=\"8,,7,7,7,7\""),
+                                               QStringLiteral("count 2 is empty")};
+    QTest::newRow("not an integer") << QByteArray("[Book]\npage=8,7,seven,7,7\n")
+                                    << QStringList{QStringLiteral("page=\"8,7,seven,7,7\""),
+                                                   QStringLiteral("count 3 (\"seven\")")};
+    QTest::newRow("too few") << QByteArray("[Book]\npage=8,7\n")
+                             << QStringList{QStringLiteral("page=\"8,7\""),
+                                            QStringLiteral("2 counts, five are needed")};
+    QTest::newRow("no key") << QByteArray("[Book]\npages=8,7,7,7,7\n")
+                            << QStringList{QStringLiteral("[Book] has no key page")};
+}
+
+void SettingsTest::failureNamesKeyAndValue() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, parts);
+    writeIni(ini);
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(!load.ok);
+    for (const QString &part : parts)
+        QVERIFY2(load.failure.contains(part), qPrintable(load.failure));
+}
+
+void SettingsTest::utf16FileIsReadAndWritten_data() {
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("little endian, as Notepad writes") << QByteArray("UTF-16LE");
+    QTest::newRow("big endian") << QByteArray("UTF-16BE");
+}
+
+void SettingsTest::utf16FileIsReadAndWritten() {
+    QFETCH(QByteArray, codec);
+    QStringEncoder encoder(codec.constData(), QStringConverter::Flag::WriteBom);
+    const QString text = QStringLiteral(
+        "[BasicSet]\r\nJiaoCai=外语教学与研究出版社\r\nDianDu=0\r\nispeek=1\r\n[Book]\r\n"
+        "page=8,7,7,7,7\r\npage1=目录,1\r\n");
+    writeIni(encoder.encode(text));
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY2(load.ok, qPrintable(load.failure));
+    QCOMPARE(load.settings.publisher, QStringLiteral("外语教学与研究出版社"));
+    QVERIFY(!load.settings.lessonModuleAtStart);
+    QCOMPARE(load.settings.pageCounts, (QList<int>{8, 7, 7, 7, 7}));
+    QCOMPARE(load.settings.firstVolumePageLabels,
+             (QStringList{QStringLiteral("目录"), QStringLiteral("1")}));
+    // The voice choice is written in the file's own encoding, byte order mark first.
+    QVERIFY(WriteVoiceChoice(load.settings, 0));
+    QStringEncoder again(codec.constData(), QStringConverter::Flag::WriteBom);
+    QCOMPARE(readIni(), again.encode(QString(text).replace(QStringLiteral("ispeek=1"),
+                                                           QStringLiteral("ispeek=0"))));
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -1,11 +1,20 @@
+#include "content/AtomicFile.h"
 #include "content/FieldCodec.h"
 #include "content/WordFile.h"
+#include "content/XmlDocument.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A word file with a declaration, a comment and a processing instruction among the records, so
 // record positions count them as the program's DOM does.
@@ -33,6 +42,21 @@ private Q_SLOTS:
     void failedSaveLeavesOldFileWhole();
     void readWordRecords();
     void setRecordsAttributeSavesOnce();
+    void countedUp_data();
+    void countedUp();
+    void hugeCounterNeverShrinks();
+    void encodings_data();
+    void encodings();
+    void unreadableBytesAreNeverRewritten_data();
+    void unreadableBytesAreNeverRewritten();
+    void saveKeepsLayoutOfDeepFile();
+    void saveChangesOnlyTheValue();
+    void valueWithControlCharacterRefused();
+    void characterOutsideEncodingWrittenAsReference();
+    void leftoverTemporaryFilesRemoved();
+    void saveKeepsMode_data();
+    void saveKeepsMode();
+    void fullDiskIsNamed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -344,8 +368,8 @@ void WordFileTest::readWordRecords() {
     QCOMPARE(records[0].info, QStringLiteral("(n.名词)"));
     QVERIFY(records[2].belongsTo(QStringLiteral("lesson101")));
     QCOMPARE(records[4].position, 6);
-    QCOMPARE(records[4].testTotal, 7);
-    QCOMPARE(records[4].testRight, 0);
+    QCOMPARE(records[4].testTotal, qint64(7));
+    QCOMPARE(records[4].testRight, qint64(0));
     QVERIFY(records[4].isNewWord());
     QVERIFY(!records[0].isNewWord());
     QVERIFY(!ReadWordRecords(m_dir->filePath(QStringLiteral("none.xml")), records));
@@ -360,6 +384,311 @@ void WordFileTest::setRecordsAttributeSavesOnce() {
     QVERIFY(fileBytes().contains("<!-- unit 1 -->"));
     QVERIFY(!SetRecordsAttribute(m_dir->filePath(QStringLiteral("none.xml")), {1},
                                  QStringLiteral("Fav"), QStringLiteral("1")));
+}
+
+void WordFileTest::countedUp_data() {
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("missing") << QString() << QStringLiteral("1");
+    QTest::newRow("not a number") << QStringLiteral("abc") << QStringLiteral("1");
+    QTest::newRow("plain") << QStringLiteral("7") << QStringLiteral("8");
+    QTest::newRow("blanks and plus") << QStringLiteral(" +41 ") << QStringLiteral("42");
+    QTest::newRow("leading zeros") << QStringLiteral("0099") << QStringLiteral("100");
+    QTest::newRow("int top") << QStringLiteral("2147483647") << QStringLiteral("2147483648");
+    QTest::newRow("above int") << QStringLiteral("99999999999") << QStringLiteral("100000000000");
+    QTest::newRow("above 64 bits")
+        << QStringLiteral("99999999999999999999999") << QStringLiteral("100000000000000000000000");
+    QTest::newRow("negative") << QStringLiteral("-5") << QStringLiteral("-4");
+}
+
+void WordFileTest::countedUp() {
+    QFETCH(QString, counter);
+    QFETCH(QString, next);
+    QCOMPARE(CountedUp(counter), next);
+}
+
+void WordFileTest::hugeCounterNeverShrinks() {
+    QByteArray xml = fileBytes();
+    xml.replace("TestTotal=\"7\"", "TestTotal=\"99999999999\"");
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("6"), QStringLiteral("TestRight"), QString(),
+                             QStringLiteral("TestTotal"), QString()));
+    QVERIFY(fileBytes().contains("TestTotal=\"100000000000\""));
+    QList<WordRecord> records;
+    QVERIFY(ReadWordRecords(m_path, records));
+    QCOMPARE(records.last().testTotal, qint64(100000000000));
+}
+
+// A word file in the given encoding: a declaration naming it (unless empty), the byte order
+// mark when asked, records whose phonetic text and comment need the encoding.
+static QByteArray encodedWordFile(const char *codec, const QByteArray &declared, bool bom,
+                                  const QString &phonetic) {
+    QString xml;
+    if (!declared.isEmpty())
+        xml += QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n")
+                   .arg(QString::fromLatin1(declared));
+    xml += QStringLiteral("<words>\r\n\t<!-- %1 -->\r\n").arg(phonetic);
+    xml += QStringLiteral("\t<lesson101_1 English='%1' yinbiao='%2' TestTotal='3'/>\r\n")
+               .arg(QString::fromUtf8(field(QStringLiteral("apple"))), phonetic);
+    xml += QStringLiteral("\t<lesson101_2 English=\"%1\" yinbiao=\"x\"/>\r\n</words>\r\n")
+               .arg(QString::fromUtf8(field(QStringLiteral("pear"))));
+    QStringEncoder encoder(codec, bom ? QStringConverter::Flag::WriteBom
+                                      : QStringConverter::Flag::Default);
+    return encoder.encode(xml);
+}
+
+void WordFileTest::encodings_data() {
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("declared");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<QString>("phonetic");
+    const QString chinese = QStringLiteral("苹果 ˈæpl");
+    QTest::newRow("GB2312") << QByteArray("GBK") << QByteArray("GB2312") << false
+                            << QStringLiteral("苹果 píng");
+    QTest::newRow("GBK") << QByteArray("GBK") << QByteArray("gbk") << false
+                         << QStringLiteral("苹果 ɑ ɡ");
+    QTest::newRow("GB18030") << QByteArray("GB18030") << QByteArray("GB18030") << false
+                             << QStringLiteral("苹果 ˈæpl 😀");
+    QTest::newRow("ISO-8859-1") << QByteArray("ISO-8859-1") << QByteArray("ISO-8859-1") << false
+                                << QStringLiteral("pommé ñ");
+    QTest::newRow("UTF-16 with BOM")
+        << QByteArray("UTF-16LE") << QByteArray("UTF-16") << true << chinese;
+    QTest::newRow("UTF-16BE without BOM")
+        << QByteArray("UTF-16BE") << QByteArray("UTF-16") << false << chinese;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("UTF-8") << QByteArray() << true << chinese;
+}
+
+void WordFileTest::encodings() {
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, declared);
+    QFETCH(bool, bom);
+    QFETCH(QString, phonetic);
+    const QByteArray original = encodedWordFile(codec.constData(), declared, bom, phonetic);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(original);
+    file.close();
+
+    UnitWords words;
+    QVERIFY(ReadUnitWords(m_path, QStringLiteral("lesson101"), words));
+    QCOMPARE(words.phonetic.value(0), phonetic);
+    QCOMPARE(words.english.value(1), QStringLiteral("pear"));
+    // Three counted answers: nothing but the counters may change, however often it is saved.
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("TestTotal"),
+                                 QString(), QStringLiteral("Fav"), QStringLiteral("1")));
+        QVERIFY(UpdateWordRecord(m_path, QStringLiteral("2"), QStringLiteral("TestRight"),
+                                 QString(), QString(), QString()));
+    }
+    QVERIFY(ReadUnitWords(m_path, QStringLiteral("lesson101"), words));
+    QCOMPARE(words.phonetic.value(0), phonetic);
+    // Any other reader of the declared encoding sees the file as it was, with the new counts.
+    const QByteArray saved = fileBytes();
+    QCOMPARE(saved.startsWith(original.left(4)), true);
+    QByteArray expected = original;
+    const QByteArray before =
+        QStringEncoder(codec.constData()).encode(QStringLiteral("TestTotal='3'"));
+    const QByteArray after =
+        QStringEncoder(codec.constData()).encode(QStringLiteral("TestTotal='6' Fav=\"1\""));
+    expected.replace(before, after);
+    const QByteArray pearTag =
+        QStringEncoder(codec.constData()).encode(QStringLiteral("yinbiao=\"x\""));
+    expected.replace(
+        pearTag,
+        pearTag + QStringEncoder(codec.constData()).encode(QStringLiteral(" TestRight=\"3\"")));
+    QCOMPARE(saved, expected);
+    QStringDecoder decoder(codec.constData());
+    QVERIFY(QString(decoder.decode(saved)).contains(phonetic));
+}
+
+void WordFileTest::unreadableBytesAreNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("encoding");
+    // 0x81 0x20 is no GBK character: the file reads, but a save would have to change it.
+    QTest::newRow("GBK") << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?><words>"
+                                       "<lesson101_1 English=\"" +
+                                       field(QStringLiteral("apple")) +
+                                       "\" yinbiao=\"\x81 \xD6\xD0\"/></words>")
+                         << QStringLiteral("GBK");
+    // Found by fuzzing: a lone surrogate in UTF-16 has no UTF-8 form and came back as U+FFFD.
+    QByteArray utf16 =
+        QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)
+                                     .encode(QStringLiteral("<words><lesson101_1 English=\"") +
+                                             QString::fromUtf8(field(QStringLiteral("apple"))) +
+                                             QStringLiteral("\" yinbiao=\"x"));
+    utf16 += QByteArray("\x6E\xDA", 2); // U+DA6E alone
+    utf16 += QStringEncoder(QStringConverter::Utf16LE).encode(QStringLiteral("\"/></words>"));
+    QTest::newRow("UTF-16 lone surrogate") << utf16 << QStringLiteral("UTF-16LE");
+}
+
+void WordFileTest::unreadableBytesAreNeverRewritten() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, encoding);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    UnitWords words;
+    QVERIFY(ReadUnitWords(m_path, QStringLiteral("lesson101"), words));
+    QCOMPARE(words.english, QStringList{QStringLiteral("apple")});
+    QString error;
+    QVERIFY(!UpdateWordRecord(m_path, QStringLiteral("0"), QStringLiteral("TestTotal"), QString(),
+                              QString(), QString(), &error));
+    QVERIFY2(error.contains(encoding), qPrintable(error));
+    QCOMPARE(fileBytes(), xml);
+}
+
+void WordFileTest::saveKeepsLayoutOfDeepFile() {
+    // A record holding elements nested thousands deep, written without any layout: indenting
+    // it again at every save made such a file grow with the square of its depth.
+    constexpr int Depth = 5000;
+    QByteArray xml = "<words><lesson101_1 English=\"" + field(QStringLiteral("deep")) + "\">";
+    for (int i = 0; i < Depth; ++i)
+        xml += "<n>";
+    for (int i = 0; i < Depth; ++i)
+        xml += "</n>";
+    xml += "</lesson101_1>\n</words>\n";
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("0"), QStringLiteral("TestRight"), QString(),
+                             QStringLiteral("TestTotal"), QString()));
+    const QByteArray added = " TestRight=\"1\" TestTotal=\"1\"";
+    QCOMPARE(QFileInfo(m_path).size(), xml.size() + added.size());
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("0"), QStringLiteral("TestTotal"), QString(),
+                             QString(), QString()));
+    QCOMPARE(QFileInfo(m_path).size(), xml.size() + added.size());
+}
+
+void WordFileTest::saveChangesOnlyTheValue() {
+    // Line breaks, single quotes, character references, tabs and the place of each attribute
+    // stay as the file had them.
+    const QByteArray xml = "<?xml version='1.0'?>\r\n<words>\r\n\t<lesson101_1  English='" +
+                           field(QStringLiteral("apple")) +
+                           "'\r\n\t\tTestTotal = '12' Fav='' note='&#x4E2D;&amp;'/>\r\n"
+                           "\t<lesson101_2 English=\"" +
+                           field(QStringLiteral("pear")) + "\" >text</lesson101_2>\r\n</words>";
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("0"), QStringLiteral("TestTotal"), QString(),
+                             QStringLiteral("Fav"), QStringLiteral("1")));
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("Fav"),
+                             QStringLiteral("<\"&'>"), QString(), QString()));
+    QByteArray expected = xml;
+    expected.replace("TestTotal = '12' Fav=''", "TestTotal = '13' Fav='1'");
+    expected.replace("\" >text", "\" Fav=\"&lt;&quot;&amp;'&gt;\" >text");
+    QCOMPARE(fileBytes(), expected);
+    QList<WordRecord> records;
+    QVERIFY(ReadWordRecords(m_path, records));
+    QCOMPARE(records.value(1).fav, QStringLiteral("<\"&'>"));
+}
+
+void WordFileTest::characterOutsideEncodingWrittenAsReference() {
+    // ISO-8859-1 holds é but not 中: that one goes in as a character reference, so the file
+    // stays valid in its own encoding.
+    const QByteArray xml =
+        QStringEncoder(QStringConverter::Latin1)
+            .encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                   "<words><lesson101_1 English=\"YQ==\" "
+                                   "yinbiao=\"é\"/></words>"));
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    QVERIFY(SetRecordsAttribute(m_path, {0}, QStringLiteral("note"), QStringLiteral("中é")));
+    QByteArray expected = xml;
+    expected.replace("yinbiao=\"\xE9\"", "yinbiao=\"\xE9\" note=\"&#x4E2D;\xE9\"");
+    QCOMPARE(fileBytes(), expected);
+    QCOMPARE(ReadUnitField(m_path, QStringLiteral("lesson101"), QStringLiteral("yinbiao")),
+             QStringList{QStringLiteral("é")});
+    XmlDocument doc;
+    QVERIFY(doc.load(m_path));
+    QCOMPARE(attributeText(doc.childAt(0), "note"), QStringLiteral("中é"));
+}
+
+void WordFileTest::valueWithControlCharacterRefused() {
+    const QByteArray before = fileBytes();
+    QString error;
+    QVERIFY(!UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("Fav"),
+                              QStringLiteral("a\x01b"), QString(), QString(), &error));
+    QVERIFY(error.contains(QStringLiteral("control character")));
+    QCOMPARE(fileBytes(), before);
+}
+
+void WordFileTest::leftoverTemporaryFilesRemoved() {
+    // What a kill between writing the temporary file and the rename leaves behind.
+    const QStringList ours{QStringLiteral(".hanzi1.xml.veltaro-Ab12Cd"),
+                           QStringLiteral(".hanzi1.xml.veltaro-zzzzzz")};
+    const QStringList others{QStringLiteral("hanzi1.xml.backup"),
+                             QStringLiteral(".hanzi2.xml.veltaro-Ab12Cd"),
+                             QStringLiteral(".hanzi1.xml.veltaro-Ab12Cd.keep")};
+    for (const QString &name : ours + others) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fileBytes());
+    }
+    QVERIFY(UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("TestTotal"), QString(),
+                             QString(), QString()));
+    QStringList expected = others;
+    expected.append(QStringLiteral("hanzi1.xml"));
+    expected.sort();
+    QStringList found = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    QCOMPARE(found, expected);
+}
+
+void WordFileTest::saveKeepsMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0604") << 0604;
+    QTest::newRow("0444 read-only") << 0444;
+}
+
+void WordFileTest::saveKeepsMode() {
+    QFETCH(int, mode);
+    const QByteArray path = QFile::encodeName(m_path);
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    const QByteArray before = fileBytes();
+    const bool writable = ::access(path.constData(), W_OK) == 0; // root writes even 0444
+    QCOMPARE(UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("TestTotal"), QString(),
+                              QString(), QString()),
+             writable);
+    if (!writable)
+        QCOMPARE(fileBytes(), before);
+    else
+        QVERIFY(fileBytes() != before);
+    struct stat after {};
+    QCOMPARE(::stat(path.constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+}
+
+void WordFileTest::fullDiskIsNamed() {
+    const QByteArray before = fileBytes();
+    // The disk fills up after the first few bytes.
+    AtomicFile::setWriteFunctionForTesting([](int fd, const void *data, std::size_t size) -> long {
+        static bool first = true;
+        if (first && size > 100) {
+            first = false;
+            return long(::write(fd, data, 100));
+        }
+        errno = ENOSPC;
+        return -1;
+    });
+    QString error;
+    const bool saved = UpdateWordRecord(m_path, QStringLiteral("1"), QStringLiteral("TestTotal"),
+                                        QString(), QString(), QString(), &error);
+    AtomicFile::setWriteFunctionForTesting(nullptr);
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(QStringLiteral("no space left on device")), qPrintable(error));
+    QCOMPARE(fileBytes(), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("hanzi1.xml")});
 }
 
 QTEST_GUILESS_MAIN(WordFileTest)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -81,6 +82,17 @@ bool hasProblem(const QList<ContentProblem> &problems, const QString &file,
 }
 
 } // namespace
+
+// Changes a file's bytes in place, as an author's editor would.
+static void editFile(const QString &path, const std::function<void(QByteArray &)> &edit) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    edit(bytes);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
 
 class DemoBuildTest : public QObject {
     Q_OBJECT
@@ -206,28 +218,23 @@ private Q_SLOTS:
         {
             XmlDocument paper;
             QVERIFY(paper.load(data + QStringLiteral("RJ/ceshi/book13/测试.xml")));
-            paper.childAt(2).attribute("item13").set_value("15");
+            QVERIFY(paper.setAttribute(paper.childAt(2), "item13", QStringLiteral("15")));
             QVERIFY(paper.save(data + QStringLiteral("RJ/ceshi/book13/测试.xml")));
         }
         // Key points lost for unit 2, a page picture gone, a one-frame animation.
-        {
-            XmlDocument points;
-            QVERIFY(points.load(data + QStringLiteral("RJ/xml/book14_dyzs.xml")));
-            points.documentElement().remove_child("lesson2");
-            QVERIFY(points.save(data + QStringLiteral("RJ/xml/book14_dyzs.xml")));
-        }
+        editFile(data + QStringLiteral("RJ/xml/book14_dyzs.xml"), [](QByteArray &xml) {
+            const qsizetype start = xml.indexOf("<lesson2 ");
+            xml.remove(start, xml.indexOf("/>", start) + 2 - start);
+        });
         QVERIFY(QFile::remove(data + QStringLiteral("RJ/Lesson/book15/picture/3-4.png")));
         QImage single(10, 10, QImage::Format_RGB32);
         single.fill(Qt::red);
         QFile::remove(data + QStringLiteral("res/pic_pd/right0.gif"));
         QVERIFY(single.save(data + QStringLiteral("res/pic_pd/right0.gif"), "PNG"));
         // A word that belongs to no unit.
-        {
-            XmlDocument words;
-            QVERIFY(words.load(data + QStringLiteral("RJ/xml/hanzi5.xml")));
-            words.documentElement().append_child("lesson509").append_attribute("English") = "eA==";
-            QVERIFY(words.save(data + QStringLiteral("RJ/xml/hanzi5.xml")));
-        }
+        editFile(data + QStringLiteral("RJ/xml/hanzi5.xml"), [](QByteArray &xml) {
+            xml.insert(xml.lastIndexOf("</"), "<lesson509 English=\"eA==\"/>");
+        });
 
         const QList<ContentProblem> after = CheckContent(m_first.path());
         QVERIFY(hasProblem(after, QStringLiteral("测试.xml"), QStringLiteral("add up to 90")));

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void updateCountsAndReportsFailure();
     void playReportsTheDecodedLength_data();
     void playReportsTheDecodedLength();
+    void settingsLeadingOutsideWarned();
     void soundCommandEndsOnTerminate();
 
 private:
@@ -67,6 +68,21 @@ void KitContentCommandsTest::init() {
     ini.write("[BasicSet]\r\nDianDu=0\r\nBanBen=RJ\r\n[Book]\r\npage=10,11,12,13,14\r\n");
     ini.close();
     QDir().mkpath(m_dir->filePath(QStringLiteral("bad")));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("badpage/Data/systxt")));
+    QFile badPage(m_dir->filePath(QStringLiteral("badpage/Data/systxt/Set.ini")));
+    QVERIFY(badPage.open(QIODevice::WriteOnly));
+    badPage.write("[BasicSet]\r\nBanBen=../../elsewhere\r\n[Book]\r\npage=8,,7,7,7,7\r\n");
+    badPage.close();
+    QDir().mkpath(m_dir->filePath(QStringLiteral("outside/Data/systxt")));
+    QFile outside(m_dir->filePath(QStringLiteral("outside/Data/systxt/Set.ini")));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.write("[BasicSet]\r\nBanBen=../../elsewhere\r\n[Book]\r\npage=8,7,7,7,7\r\n");
+    outside.close();
+    QFile evil(m_dir->filePath(QStringLiteral("evil.xml")));
+    QVERIFY(evil.open(QIODevice::WriteOnly));
+    evil.write("<words><lesson101_1 English=\"" + f(QStringLiteral("red\x1B[31m\u202Eexe.txt\tx")) +
+               "\" Chinese=\"" + f(QString(300, u'长')) + "\" yinbiao=\"\"/></words>");
+    evil.close();
     QFile keyPoints(m_dir->filePath(QStringLiteral("book13_dyzs.xml")));
     QVERIFY(keyPoints.open(QIODevice::WriteOnly));
     keyPoints.write("<r><lesson2 LessonInfo=\"" + f(QStringLiteral("一般现在时")) + "\"/></r>");
@@ -108,6 +124,15 @@ void KitContentCommandsTest::commands_data() {
     QTest::newRow("settings start-up failure")
         << QStringList{QStringLiteral("settings"), QStringLiteral("bad")} << 1
         << QStringLiteral("程序错误！");
+    QTest::newRow("settings failure names key and value")
+        << QStringList{QStringLiteral("settings"), QStringLiteral("badpage")} << 1
+        << QStringLiteral("[Book] page=\"8,,7,7,7,7\": count 2 is empty");
+    QTest::newRow("decoded text is escaped and cut")
+        << QStringList{QStringLiteral("words"), QStringLiteral("evil.xml"),
+                       QStringLiteral("lesson101")}
+        << 0
+        << QStringLiteral("red\\x1B[31m\\u202Eexe.txt\\tx\t") + QString(200, u'长') +
+               QStringLiteral("… (100 more characters)\t\t0\n");
     QTest::newRow("words of missing file")
         << QStringList{QStringLiteral("words"), QStringLiteral("none.xml"),
                        QStringLiteral("lesson101")}
@@ -127,6 +152,14 @@ void KitContentCommandsTest::commands_data() {
         << QStringList{QStringLiteral("words"), words} << 2 << QStringLiteral("usage");
     QTest::newRow("unknown command")
         << QStringList{QStringLiteral("frobnicate")} << 2 << QStringLiteral("unknown command");
+}
+
+void KitContentCommandsTest::settingsLeadingOutsideWarned() {
+    const Run run = kit({QStringLiteral("settings"), QStringLiteral("outside")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(
+        run.err.contains(QStringLiteral("BanBen=\"../../elsewhere\" names a folder outside Data")),
+        qPrintable(run.err));
 }
 
 void KitContentCommandsTest::commands() {
@@ -156,8 +189,8 @@ void KitContentCommandsTest::updateCountsAndReportsFailure() {
     QCOMPARE(run.exitCode, 0);
     QList<WordRecord> records;
     QVERIFY(ReadWordRecords(m_wordFile, records));
-    QCOMPARE(records[0].testRight, 1);
-    QCOMPARE(records[0].testTotal, 1);
+    QCOMPARE(records[0].testRight, qint64(1));
+    QCOMPARE(records[0].testTotal, qint64(1));
 
     run = kit({QStringLiteral("update"), m_wordFile, QStringLiteral("2"), QStringLiteral("Fav"),
                QStringLiteral("1")});

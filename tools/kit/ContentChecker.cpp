@@ -4,29 +4,35 @@
 #include "content/ContentTree.h"
 #include "content/DelimitedList.h"
 #include "content/FieldCodec.h"
+#include "content/IniFile.h"
 #include "content/KeyPoints.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
 #include "sound/SoundFileInfo.h"
+#include "tools/kit/KitCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
 class Checker {
 public:
     explicit Checker(const QString &root)
-        : m_paths(root) {}
+        : m_paths(root) {
+        // The check looks up thousands of names, most of them in a few folders; nothing is
+        // written meanwhile, so each folder is listed once.
+        m_paths.cacheListings();
+    }
 
     QList<ContentProblem> run() {
         const SettingsLoad load = LoadSettings(m_paths);
         if (!load.ok) {
-            problem(load.settings.iniPath,
-                    QStringLiteral("missing, or [Book] page is not five integers"));
+            problem(load.settings.iniPath, load.failure);
             return m_problems;
         }
         m_settings = load.settings;
@@ -49,8 +55,12 @@ private:
     }
 
     bool requireFile(const QString &path, const QString &from, const QString &what) {
-        if (QFileInfo(path).isFile() && QFileInfo(path).size() > 0)
-            return true;
+        // The folder listings tell most missing files without asking the disk for each.
+        if (m_paths.mayExist(path)) {
+            const QFileInfo info(path);
+            if (info.isFile() && info.size() > 0)
+                return true;
+        }
         problem(from, QStringLiteral("%1: missing %2").arg(what, path));
         return false;
     }
@@ -107,18 +117,25 @@ private:
     QStringList pageList(int volume) {
         // The page lists of volumes other than the first are not part of the program's
         // settings, so they are read from the file here.
-        QFile file(m_settings.iniPath);
-        if (!file.open(QIODevice::ReadOnly))
+        IniFile ini;
+        if (!ini.load(m_settings.iniPath))
             return {};
-        const QString key = QStringLiteral("page%1=").arg(volume);
-        for (const QString &line : QString::fromUtf8(file.readAll())
-                                       .split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
-            if (line.trimmed().startsWith(key, Qt::CaseInsensitive))
-                return line.trimmed()
-                    .mid(key.size())
-                    .split(QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts);
-        }
-        return {};
+        const auto pages = ini.value(QStringLiteral("Book"), QStringLiteral("page%1").arg(volume));
+        if (!pages)
+            return {};
+        static const QRegularExpression separators(QStringLiteral("[, ]+"));
+        return pages->split(separators, Qt::SkipEmptyParts);
+    }
+
+    // The path of `relative` below `paths`, or empty with a problem when a name in it leads
+    // outside the folder.
+    QString inside(const ContentPaths &paths, const QString &relative, const QString &from,
+                   const QString &what) {
+        const QString path = paths.resolve(relative);
+        if (path.isEmpty())
+            problem(from, QStringLiteral("%1 \"%2\" leads outside the content folder")
+                              .arg(what, kit::field(relative, 80)));
+        return path;
     }
 
     void checkTree(const ContentLayout &layout) {
@@ -145,21 +162,29 @@ private:
     void checkWords(const ContentLayout &layout, int volume) {
         const QString path = layout.wordFile(volume);
         QList<WordRecord> records;
+        QList<Examples> allExamples;
         QString error;
-        if (!ReadWordRecords(path, records, &error)) {
+        // One reading for all records: reading the file again per record made the check
+        // quadratic in the size of the file.
+        if (!ReadWordRecords(path, records, &error, &allExamples)) {
             problem(path, error);
             return;
         }
         const int units = m_unitCounts[volume - 1];
-        for (const WordRecord &record : records) {
-            const QString where =
-                QStringLiteral("record %1 (%2)").arg(record.position).arg(record.english);
+        QStringList unitKeys;
+        for (int unit = 1; unit <= units; ++unit)
+            unitKeys.append(UnitKey(volume, unit));
+        for (qsizetype r = 0; r < records.size(); ++r) {
+            const WordRecord &record = records[r];
+            const QString where = QStringLiteral("record %1 (%2)")
+                                      .arg(record.position)
+                                      .arg(kit::field(record.english, 60));
             bool inUnit = false;
-            for (int unit = 1; unit <= units; ++unit)
-                inUnit = inUnit || record.belongsTo(UnitKey(volume, unit));
+            for (const QString &key : unitKeys)
+                inUnit = inUnit || record.belongsTo(key);
             if (!inUnit)
                 problem(path, QStringLiteral("%1: element %2 belongs to no unit")
-                                  .arg(where, record.elementName));
+                                  .arg(where, kit::field(record.elementName, 60)));
             if (record.english.isEmpty() || record.chinese.isEmpty()) {
                 problem(path, QStringLiteral("%1: English or Chinese is empty").arg(where));
                 continue;
@@ -169,11 +194,7 @@ private:
                          where + QStringLiteral(" word sound"));
             requireSound(layout.soundFile(record.chinese), path,
                          where + QStringLiteral(" meaning sound"));
-            Examples examples;
-            if (!ReadExamples(path, QString::number(record.position), examples, &error)) {
-                problem(path, error);
-                continue;
-            }
+            const Examples &examples = allExamples[r];
             for (qsizetype i = 0; i < examples.sentences.size(); ++i) {
                 if (examples.sentences[i].isEmpty())
                     continue;
@@ -188,6 +209,13 @@ private:
                     problem(
                         path,
                         QStringLiteral("%1: example %2 has no translation").arg(where).arg(i + 1));
+            }
+            if (!ContentPaths::staysInside(layout.editionCode() + QStringLiteral("/picture/") +
+                                           record.english)) {
+                problem(path, QStringLiteral("%1: the English text names a picture outside the "
+                                             "content folder")
+                                  .arg(where));
+                continue;
             }
             const QString picture = layout.pictureFile(record.english);
             if (!picture.isEmpty())
@@ -245,10 +273,13 @@ private:
         const QString folder = layout.lessonFolder(book);
         const QStringList pages = pageList(volume);
         const ContentPaths bookPaths(folder);
-        for (const QString &page : pages)
-            requireImage(
-                bookPaths.resolve(QStringLiteral("picture/") + page + QStringLiteral(".png")),
-                folder, QStringLiteral("page ") + page);
+        for (const QString &page : pages) {
+            const QString picture =
+                inside(bookPaths, QStringLiteral("picture/") + page + QStringLiteral(".png"),
+                       m_settings.iniPath, QStringLiteral("page"));
+            if (!picture.isEmpty())
+                requireImage(picture, folder, QStringLiteral("page ") + page);
+        }
         const QString contentsPath = bookPaths.resolve(QStringLiteral("Lesson/目录.lrc"));
         const QStringList contents = readRegions(contentsPath);
         if (contents.isEmpty())
@@ -264,7 +295,10 @@ private:
                             .arg(lesson, page)
                             .arg(volume));
             const QString lrc =
-                bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".lrc"));
+                inside(bookPaths, QStringLiteral("Lesson/") + lesson + QStringLiteral(".lrc"),
+                       contentsPath, QStringLiteral("lesson"));
+            if (lrc.isEmpty())
+                continue;
             requireSound(
                 bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3")),
                 contentsPath, QStringLiteral("recording of ") + lesson);
@@ -294,7 +328,7 @@ private:
             problem(folder, QStringLiteral("no test papers"));
         for (const QString &name : papers) {
             const QString path = folder + u'/' + name;
-            const int total = PaperPointTotal(path, m_problems);
+            const qint64 total = PaperPointTotal(path, m_problems);
             if (total != 100)
                 problem(path, QStringLiteral("the point values add up to %1, not 100").arg(total));
             checkPaperMedia(layout, volume, path);
@@ -305,9 +339,8 @@ private:
         XmlDocument doc;
         if (!doc.load(path))
             return;
-        const QString pictures =
-            layout.testPictureFolder() + QStringLiteral("/book%1/").arg(BookNumber(volume));
-        const QString soundFolder = layout.editionFile(QStringLiteral("sound"));
+        const QString pictures = QStringLiteral("TestPicture/book%1/").arg(BookNumber(volume));
+        const ContentPaths edition(layout.editionFile(QString()));
         for (pugi::xml_node item = doc.documentElement().first_child(); item;
              item = item.next_sibling()) {
             auto value = [&](const char *name) {
@@ -315,9 +348,13 @@ private:
             };
             const QString type = value("ty");
             const QString picture = value("item12");
-            if (picture.size() >= 5 && value("item11").size() >= 3)
-                requireImage(pictures + QString(picture).replace(u'ɡ', u'g'), path,
-                             QStringLiteral("item picture"));
+            if (picture.size() >= 5 && value("item11").size() >= 3) {
+                const QString file =
+                    inside(edition, pictures + QString(picture).replace(u'ɡ', u'g'), path,
+                           QStringLiteral("item picture"));
+                if (!file.isEmpty())
+                    requireImage(file, path, QStringLiteral("item picture"));
+            }
             const QString listening = value("topicsnd");
             if (!listening.trimmed().isEmpty())
                 requireSound(layout.soundFile(listening), path,
@@ -327,12 +364,17 @@ private:
                     const QString option = value(name);
                     const QString lower = option.toLower();
                     if (lower.contains(QStringLiteral(".jpg")) ||
-                        lower.contains(QStringLiteral(".png")))
-                        requireImage(pictures + QString(option).replace(u'ɡ', u'g'), path,
-                                     QStringLiteral("picture option"));
-                    else if (lower.contains(QStringLiteral(".mp3")))
-                        requireSound(soundFolder + u'/' + FileNameForm(option), path,
-                                     QStringLiteral("sound option \"%1\"").arg(option));
+                        lower.contains(QStringLiteral(".png"))) {
+                        const QString file =
+                            inside(edition, pictures + QString(option).replace(u'ɡ', u'g'), path,
+                                   QStringLiteral("picture option"));
+                        if (!file.isEmpty())
+                            requireImage(file, path, QStringLiteral("picture option"));
+                    } else if (lower.contains(QStringLiteral(".mp3"))) {
+                        requireSound(
+                            edition.resolve(QStringLiteral("sound/") + FileNameForm(option)), path,
+                            QStringLiteral("sound option \"%1\"").arg(option));
+                    }
                 }
             }
         }
@@ -386,14 +428,35 @@ QStringList splitBars(const QString &value) {
 
 } // namespace
 
-int PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
+namespace {
+
+// Points add up in 64 bits and stop at the top instead of wrapping: a sum that wrapped round
+// to exactly 100 would pass a broken paper.
+qint64 saturatingSum(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return sum;
+}
+
+qint64 saturatingProduct(qint64 a, qint64 b) {
+    qint64 product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min()
+                                  : std::numeric_limits<qint64>::max();
+    return product;
+}
+
+} // namespace
+
+qint64 PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
     XmlDocument doc;
     QString error;
     if (!doc.load(paperPath, &error)) {
         problems.append({paperPath, error});
         return 0;
     }
-    int total = 0;
+    qint64 total = 0;
     int number = 0;
     for (pugi::xml_node item = doc.documentElement().first_child(); item;
          item = item.next_sibling()) {
@@ -409,12 +472,16 @@ int PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
             continue;
         }
         const QString pointsText = attributeText(item, "item13");
-        const int points = pointsText.toInt(&ok);
+        const qint64 points = pointsText.toLongLong(&ok);
         const bool judged = type <= 8;
-        if (judged && !ok) {
-            problems.append({paperPath, where + QStringLiteral(": item13 is not a number")});
+        if (judged && (!ok || points < 0)) {
+            problems.append(
+                {paperPath, where + QStringLiteral(": item13 is not a number of points")});
             continue;
         }
+        const auto add = [&](qint64 count) {
+            total = saturatingSum(total, saturatingProduct(points, count));
+        };
         const QString text = value("item1");
         const QStringList answers = splitBars(value("item2"));
         auto blanks = [&](const QString &marker) {
@@ -426,19 +493,19 @@ int PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
                 problems.append({paperPath, where + QStringLiteral(": %1 blanks but %2 answers")
                                                         .arg(count)
                                                         .arg(answers.size())});
-            return int(count);
+            return qint64(count);
         };
         switch (type) {
         case 1:
         case 2:
-            total += points * blanks(type == 1 ? QStringLiteral("(  ") : QStringLiteral("﹏_"));
+            add(blanks(type == 1 ? QStringLiteral("(  ") : QStringLiteral("﹏_")));
             break;
         case 11:
         case 12:
             blanks(type == 11 ? QStringLiteral("(  ") : QStringLiteral("﹏_"));
             break;
         case 8:
-            total += points * blanks(QStringLiteral("(     "));
+            add(blanks(QStringLiteral("(     ")));
             break;
         case 15:
             blanks(QStringLiteral("_______"));
@@ -453,16 +520,16 @@ int PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
                              QStringLiteral("D")}
                      .contains(value("item6")))
                 problems.append({paperPath, where + QStringLiteral(": item6 must be A to D")});
-            total += points;
+            add(1);
             break;
         }
         case 4:
         case 5:
         case 6:
-            total += points;
+            add(1);
             break;
         case 7:
-            total += points * int(value("item8").trimmed().size());
+            add(value("item8").trimmed().size());
             break;
         default:
             break;

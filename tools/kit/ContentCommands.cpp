@@ -11,7 +11,10 @@
 namespace {
 
 QString tabbed(const QStringList &fields) {
-    return fields.join(QLatin1Char('\t'));
+    QStringList shown;
+    for (const QString &value : fields)
+        shown.append(kit::field(value));
+    return shown.join(QLatin1Char('\t'));
 }
 
 int encode(const QStringList &args) {
@@ -24,7 +27,7 @@ int encode(const QStringList &args) {
 int decode(const QStringList &args) {
     if (args.size() != 1)
         return kit::usage(QStringLiteral("decode"), QStringLiteral("TEXT"));
-    kit::print(DecodeField(args[0]));
+    kit::print(kit::text(DecodeField(args[0])));
     return kit::ExitOk;
 }
 
@@ -58,7 +61,7 @@ int field(const QStringList &args) {
     if (!ReadUnitWords(args[0], args[1], probe, &error))
         return kit::fail(error);
     for (const QString &value : ReadUnitField(args[0], args[1], args[2]))
-        kit::printLine(value);
+        kit::printLine(kit::field(value));
     return kit::ExitOk;
 }
 
@@ -99,7 +102,7 @@ int keyPoints(const QStringList &args) {
         return kit::fail(read.error);
     if (!read.found)
         return kit::fail(QStringLiteral("%1 has no key points for unit %2").arg(args[0]).arg(unit));
-    kit::printLine(read.text);
+    kit::printLine(kit::text(read.text));
     return kit::ExitOk;
 }
 
@@ -111,22 +114,33 @@ int settings(const QStringList &args) {
     const SettingsLoad load = LoadSettings(ContentPaths(args[0]));
     const Settings &s = load.settings;
     if (!load.ok) {
-        return kit::fail(QStringLiteral("start-up failure reading %1: %2 %3")
-                             .arg(s.iniPath, StartupFailureTitle(),
+        return kit::fail(QStringLiteral("%1: %2 (the program stops at start with %3 %4)")
+                             .arg(s.iniPath, kit::field(load.failure, kit::FieldLimit * 2),
+                                  StartupFailureTitle(),
                                   QString(StartupFailureText()).replace(u'\r', u' ')));
     }
+    // Values the program accepts but that lead nowhere.
+    const QString edition = s.editionCode.isEmpty() ? QStringLiteral("x") : s.editionCode;
+    if (!ContentPaths::staysInside(edition + QStringLiteral("/xml")))
+        kit::fail(QStringLiteral("warning: [BasicSet] BanBen=\"%1\" names a folder outside Data; "
+                                 "no content will be found")
+                      .arg(kit::field(s.editionCode)));
+    if (s.gBegin.trimmed() != u"0" && !s.singleVolumeMode())
+        kit::fail(QStringLiteral("warning: [BasicSet] GBegin=\"%1\" is neither 0 nor a book number "
+                                 "13 to 17")
+                      .arg(kit::field(s.gBegin)));
     QStringList counts;
     for (const int count : s.pageCounts)
         counts.append(QString::number(count));
     kit::printLine(QStringLiteral("file\t%1").arg(s.iniPath));
     kit::printLine(QStringLiteral("DianDu\t%1").arg(s.lessonModuleAtStart ? 1 : 0));
-    kit::printLine(QStringLiteral("JiaoCai\t%1").arg(s.publisher));
-    kit::printLine(QStringLiteral("BanBen\t%1").arg(s.editionCode));
-    kit::printLine(QStringLiteral("GBegin\t%1").arg(s.gBegin));
+    kit::printLine(QStringLiteral("JiaoCai\t%1").arg(kit::field(s.publisher)));
+    kit::printLine(QStringLiteral("BanBen\t%1").arg(kit::field(s.editionCode)));
+    kit::printLine(QStringLiteral("GBegin\t%1").arg(kit::field(s.gBegin)));
     kit::printLine(QStringLiteral("ibook_Width\t%1").arg(s.bookWidth));
     kit::printLine(QStringLiteral("ibook_height\t%1").arg(s.bookHeight));
     kit::printLine(QStringLiteral("page\t%1").arg(counts.join(u',')));
-    kit::printLine(QStringLiteral("page1\t%1").arg(s.firstVolumePageLabels.join(u',')));
+    kit::printLine(QStringLiteral("page1\t%1").arg(kit::field(s.firstVolumePageLabels.join(u','))));
     return kit::ExitOk;
 }
 

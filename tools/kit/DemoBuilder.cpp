@@ -136,7 +136,21 @@ private:
         m_soundFolder = m_layout.editionFile(QStringLiteral("sound"));
     }
 
+    // Every name of a written file comes from the sources; none may lead out of Data.
+    bool insideData(const QString &path) {
+        const QString data = m_root + QStringLiteral("/Data/");
+        const QString clean = QDir::cleanPath(path);
+        if (!path.isEmpty() && clean.startsWith(data) &&
+            ContentPaths::staysInside(clean.mid(data.size())))
+            return true;
+        error(QStringLiteral("%1 lies outside the Data folder; its name in the sources is wrong")
+                  .arg(path));
+        return false;
+    }
+
     void writeFile(const QString &path, const QByteArray &bytes) {
+        if (!insideData(path))
+            return;
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
@@ -251,7 +265,7 @@ private:
                 return;
             }
             for (const QString &target : job.targets) {
-                if (!WriteSoundFile(target, samples, &problem))
+                if (insideData(target) && !WriteSoundFile(target, samples, &problem))
                     error(problem);
             }
         } else {
@@ -268,6 +282,8 @@ private:
     }
 
     void savePng(const QImage &image, const QString &path) {
+        if (!insideData(path))
+            return;
         if (!image.save(path, "PNG"))
             error(QStringLiteral("cannot write %1").arg(path));
     }
@@ -342,7 +358,8 @@ private:
             const QString path = m_layout.feedbackPicture(animation.fileName);
             tasks.append([this, animation, path] {
                 QString problem;
-                if (!GifWriter::write(path,
+                if (insideData(path) &&
+                    !GifWriter::write(path,
                                       DrawAnimationFrames(animation.picture, QSize(200, 200), 8),
                                       100, &problem))
                     error(problem);
@@ -377,7 +394,7 @@ private:
                             Append(recording, Samples(size_t(plan.gapSamples), 0));
                         }
                         QString problem;
-                        if (!WriteSoundFile(path, recording, &problem))
+                        if (insideData(path) && !WriteSoundFile(path, recording, &problem))
                             error(problem);
                     });
                 }
@@ -396,7 +413,7 @@ private:
                     Append(samples, speech);
                 }
                 QString problem;
-                if (!WriteSoundFile(path, samples, &problem))
+                if (insideData(path) && !WriteSoundFile(path, samples, &problem))
                     error(problem);
             });
         }

@@ -72,7 +72,7 @@ int check(const QStringList &args) {
     const QList<ContentProblem> problems = CheckContent(args[0]);
     qsizetype warnings = 0;
     for (const ContentProblem &problem : problems) {
-        kit::printLine(problem.toString());
+        kit::printLine(kit::field(problem.toString(), kit::FieldLimit * 3));
         warnings += problem.warning;
     }
     // Warnings alone leave the content usable.

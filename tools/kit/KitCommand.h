@@ -21,6 +21,17 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
+// Decoded content is the content author's, not ours: before it reaches a terminal, control
+// characters (which move the cursor or change colours) and the marks that reverse the direction
+// of text (which make a line read as something else) are shown as escapes such as "\x1B" and
+// "\u202E", and a very long text is cut, saying how much was left out.
+inline constexpr qsizetype FieldLimit = 200;  // one field of a tab-separated line
+inline constexpr qsizetype TextLimit = 10000; // a whole text printed on its own lines
+// One field: tabs and line breaks are escaped too, so each record stays one line.
+QString field(const QString &text, qsizetype limit = FieldLimit);
+// A text of several lines: its line breaks (LF or CR LF, printed as LF) and tabs stay.
+QString text(const QString &text, qsizetype limit = TextLimit);
+
 // Writes `text` as UTF-8 to standard output as it stands (no newline added).
 void print(const QString &text);
 // Writes `text` and a newline.

@@ -1,0 +1,25 @@
+// Set.ini: the settings reader and the writer of the voice choice.
+#include "content/ContentPaths.h"
+#include "content/Settings.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz::writeScratchFile(QStringLiteral("Data/systxt/Set.ini"), fuzz::bytes(data, size));
+    const ContentPaths paths(fuzz::scratchFolder());
+    const SettingsLoad first = LoadSettings(paths);
+    fuzz::check(first.ok == first.failure.isEmpty(), "a failure says why");
+    fuzz::check(!first.ok || first.settings.pageCounts.size() == 5, "five page counts");
+    // Writing the voice choice changes nothing the program reads.
+    WriteVoiceChoice(first.settings, 0);
+    const SettingsLoad second = LoadSettings(paths);
+    fuzz::check(second.ok == first.ok, "the voice choice keeps the settings usable or not");
+    fuzz::check(second.settings.pageCounts == first.settings.pageCounts, "same page counts");
+    fuzz::check(second.settings.editionCode == first.settings.editionCode, "same edition");
+    fuzz::check(second.settings.publisher == first.settings.publisher, "same publisher");
+    fuzz::check(second.settings.gBegin == first.settings.gBegin, "same GBegin");
+    fuzz::check(second.settings.lessonModuleAtStart == first.settings.lessonModuleAtStart,
+                "same DianDu");
+    fuzz::check(second.settings.firstVolumePageLabels == first.settings.firstVolumePageLabels,
+                "same page1");
+    return 0;
+}

@@ -527,6 +527,8 @@ void Tfrm_Main::wordStudyClick() {
         m_wordStudy->close(); // shown again below, which reads the new unit
     } else {
         m_wordStudy = new Tfrmwordstudy(m_context, m_moduleArea);
+        connect(m_wordStudy, &Tfrmwordstudy::practiceRequested, this,
+                &Tfrm_Main::wordPracticeClick);
         m_moduleArea->adoptChildWindow(m_wordStudy);
     }
     m_moduleArea->hideAllPanels();

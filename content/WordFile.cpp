@@ -60,6 +60,19 @@ int counterValue(const pugi::xml_node &node, const char *name) {
     return ok ? value : 0;
 }
 
+// The five sentences of a record; a null record gives five empty entries in every list.
+void appendExamples(const pugi::xml_node &record, Examples &examples) {
+    for (int i = 1; i <= ExampleCount; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        examples.sentences.append(DecodeField(attributeText(record, "juzi" + n)));
+        examples.translations.append(DecodeField(attributeText(record, "juyi" + n)));
+        const QStringList items =
+            SplitDelimited(DecodeField(attributeText(record, "snd_juzi" + n)));
+        examples.soundNames.append(items.value(0));
+        examples.secondItems.append(items.value(1));
+    }
+}
+
 } // namespace
 
 QString UnitKey(int volume, int unit) {
@@ -114,14 +127,29 @@ bool ReadExamples(const QString &path, const QString &position, Examples &exampl
     const pugi::xml_node record = recordAt(doc, position, error);
     if (!record)
         return false;
-    for (int i = 1; i <= ExampleCount; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        examples.sentences.append(DecodeField(attributeText(record, "juzi" + n)));
-        examples.translations.append(DecodeField(attributeText(record, "juyi" + n)));
-        const QStringList items =
-            SplitDelimited(DecodeField(attributeText(record, "snd_juzi" + n)));
-        examples.soundNames.append(items.value(0));
-        examples.secondItems.append(items.value(1));
+    appendExamples(record, examples);
+    return true;
+}
+
+bool ReadExamplesOfRecords(const QString &path, const QStringList &positions,
+                           QList<Examples> &examples, QString *error) {
+    examples.clear();
+    XmlDocument doc;
+    if (!doc.load(path, error))
+        return false;
+    // One walk over the records instead of one per position.
+    QList<pugi::xml_node> nodes;
+    for (pugi::xml_node child : doc.documentElement().children())
+        nodes.append(child);
+    examples.reserve(positions.size());
+    for (const QString &text : positions) {
+        bool ok = false;
+        const int position = text.trimmed().toInt(&ok);
+        const pugi::xml_node record =
+            ok && position >= 0 && position < nodes.size() ? nodes[position] : pugi::xml_node();
+        Examples found;
+        appendExamples(record.type() == pugi::node_element ? record : pugi::xml_node(), found);
+        examples.append(std::move(found));
     }
     return true;
 }

@@ -44,6 +44,12 @@ struct Examples {
 bool ReadExamples(const QString &path, const QString &position, Examples &examples,
                   QString *error = nullptr);
 
+// ReadExamples for several records with one reading of the file: one entry per position, in
+// that order; a position that names no record gives five empty sentences. False (list empty)
+// when the file cannot be read.
+bool ReadExamplesOfRecords(const QString &path, const QStringList &positions,
+                           QList<Examples> &examples, QString *error = nullptr);
+
 // Loads the file, applies both pairs to the record at `position` and saves. `TestTotal` and
 // `TestRight` are counted up by one (a missing or non-numeric counter counts as 0, the value is
 // ignored); other names are set to the value; a blank name skips its pair. Returns false with a

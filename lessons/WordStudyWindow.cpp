@@ -1,18 +1,899 @@
 #include "lessons/WordStudyWindow.h"
 
 #include "context/ProgramContext.h"
+#include "lessons/HoverLabel.h"
+#include "lessons/WordStudySession.h"
+#include "sound/RecordingPanel.h"
+#include "sound/SoundPlayback.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QMovie>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <map>
+
+namespace {
+
+const QColor Background(0, 42, 56);
+const QColor BarBackground(0, 28, 38);
+const QColor SentenceColor(238, 238, 238);
+const QColor TranslationColor(111, 208, 255);
+const QColor TranslationHover(0, 255, 0);
+const QColor ListWordColor(0, 255, 0);
+const QColor WordColor(255, 255, 255);
+const QColor PhoneticColor(255, 214, 64);
+const QColor MeaningColor(0, 255, 0);
+const QColor InfoColor(111, 208, 255);
+const QColor StateColor(200, 220, 228);
+
+constexpr int BarHeight = 56;
+constexpr int ProgressHeight = 25;
+constexpr int RecordingWidth = 250;
+constexpr int Margin = 12;
+constexpr int LineStep = 40;          // one line of the mouse wheel
+constexpr int ListBuildBudgetMs = 30; // rows built per turn of the event loop
+
+const QString ExampleFamily = QStringLiteral("宋体");
+
+void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+void paintBackground(QWidget *widget, const QColor &color) {
+    widget->setAutoFillBackground(true);
+    setColor(widget, QPalette::Window, color);
+}
+
+QFont pointFont(const QString &family, int points, bool bold = false) {
+    QFont font(family);
+    font.setPointSize(qMax(1, points));
+    font.setBold(bold);
+    return font;
+}
+
+QFont interfaceFont(const QWidget *widget, int points, bool bold = false) {
+    QFont font = widget->font();
+    font.setPointSize(qMax(1, points));
+    font.setBold(bold);
+    return font;
+}
+
+QSize textSize(const QFont &font, const QString &text) {
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(text) + 2, metrics.height()};
+}
+
+HoverLabel *makeLabel(const QString &name, const QColor &normal, const QColor &hover,
+                      QWidget *parent) {
+    auto *label = new HoverLabel(normal, hover, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QToolButton *makeIconButton(const QString &name, const QIcon &icon, int size, QWidget *parent) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(size - 4, size - 4));
+    button->setAutoRaise(true);
+    button->setFixedSize(size, size);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPushButton *makeBarButton(const QString &name, const QString &caption, QWidget *parent) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(34);
+    button->setMinimumWidth(button->sizeHint().width() + 16);
+    button->resize(button->minimumWidth(), 34);
+    return button;
+}
+
+QString listName(const char *prefix, int v, int item) {
+    return QString::fromLatin1(prefix) + QString::number(v) + QString::number(item);
+}
+
+// The dotted line between the words of the list.
+class DottedLine : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0, 122, 62), 1, Qt::DotLine));
+        painter.drawLine(0, 0, width(), 0);
+    }
+};
+
+// Clicks on a label of the size and browse choices tick their control.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString &name, const QString &text, std::function<void()> onClick,
+               QWidget *parent)
+        : QLabel(text, parent)
+        , m_onClick(std::move(onClick)) {
+        setObjectName(name);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
 
 Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context) {
+    , m_context(context)
+    , m_session(new WordStudySession(context, this)) {
     setObjectName(QStringLiteral("Tfrmwordstudy"));
     setWindowTitle(QStringLiteral("单词详解"));
-    auto *layout = new QVBoxLayout(this);
-    auto *caption = new QLabel(windowTitle(), this);
-    caption->setAlignment(Qt::AlignCenter);
-    layout->addWidget(caption);
-    resize(800, 600);
+    paintBackground(this, Background);
+    setColor(this, QPalette::WindowText, StateColor);
+    m_session->setDialogParent(this);
+
+    buildCard();
+    buildBars();
+
+    m_recording = new RecordingPanel(context.playback().engine(), context.dialogs(),
+                                     RecorderWindow::WordStudy, context.recordingAvailable, m_card);
+    setColor(m_recording, QPalette::WindowText, StateColor);
+    m_recording->setUp();
+    m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
+
+    connect(m_session, &WordStudySession::indexChanged, this, &Tfrmwordstudy::showCard);
+    connect(m_session, &WordStudySession::autoBrowseChanged, this, [this](bool on) {
+        if (m_auto->isChecked() != on)
+            m_auto->setChecked(on);
+    });
+    resize(900, 600);
+}
+
+Tfrmwordstudy::~Tfrmwordstudy() = default;
+
+QScrollArea *Tfrmwordstudy::listBox() const {
+    return m_listBox;
+}
+
+void Tfrmwordstudy::buildCard() {
+    m_card = new QFrame(this);
+    m_card->setObjectName(QStringLiteral("pnlword_xiangjie"));
+    paintBackground(m_card, Background);
+
+    m_picture = new QLabel(m_card);
+    m_picture->setObjectName(QStringLiteral("imgself"));
+    m_picture->setAlignment(Qt::AlignCenter);
+
+    // The size and browse choices with the card's position, in one strip above the word.
+    m_sizeBar = new QWidget(m_card);
+    m_sizeBar->setObjectName(QStringLiteral("pnlsize"));
+    auto *strip = new QHBoxLayout(m_sizeBar);
+    strip->setContentsMargins(0, 0, 0, 0);
+    m_state = new QLabel(m_sizeBar);
+    m_state->setObjectName(QStringLiteral("lblword_state"));
+    strip->addWidget(m_state);
+    strip->addStretch(1);
+    strip->addWidget(new ClickLabel(
+        QStringLiteral("Label3"), QStringLiteral("字体大小："), [] {}, m_sizeBar));
+    const struct {
+        const char *radio;
+        const char *label;
+        const char *caption;
+        int tag;
+        QRadioButton **slot;
+    } sizes[] = {{"rb_small", "Label1", "小", SmallSizeStep, &m_small},
+                 {"rb_normal", "Label4", "中", NormalSizeStep, &m_normal},
+                 {"rb_large", "Label5", "大", LargeSizeStep, &m_large}};
+    for (const auto &size : sizes) {
+        auto *radio = new QRadioButton(m_sizeBar);
+        radio->setObjectName(QString::fromLatin1(size.radio));
+        radio->setProperty("Tag", size.tag);
+        radio->setFocusPolicy(Qt::NoFocus);
+        *size.slot = radio;
+        const int tag = size.tag;
+        connect(radio, &QRadioButton::clicked, this, [this, tag] { setSizeStep(tag); });
+        strip->addWidget(radio);
+        strip->addWidget(new ClickLabel(
+            QString::fromLatin1(size.label), QString::fromUtf8(size.caption),
+            [radio] { radio->click(); }, m_sizeBar));
+        strip->addSpacing(6);
+    }
+    m_small->setChecked(true);
+    strip->addSpacing(18);
+    m_auto = new QCheckBox(m_sizeBar);
+    m_auto->setObjectName(QStringLiteral("chkauto"));
+    m_auto->setFocusPolicy(Qt::NoFocus);
+    connect(m_auto, &QCheckBox::toggled, m_session, &WordStudySession::setAutoBrowse);
+    strip->addWidget(m_auto);
+    strip->addWidget(new ClickLabel(
+        QStringLiteral("Label2"), QStringLiteral("自动浏览"), [this] { m_auto->toggle(); },
+        m_sizeBar));
+
+    const QColor hover(255, 0, 0);
+    m_word = makeLabel(QStringLiteral("lblword"), WordColor, hover, m_card);
+    m_word->setCursor(Qt::PointingHandCursor);
+    m_wordSound = makeIconButton(QStringLiteral("btn_wordsnd"), SpeakerIcon(), 28, m_card);
+    m_phonetic = makeLabel(QStringLiteral("lblyinbiao"), PhoneticColor, hover, m_card);
+    m_phonetic->setCursor(Qt::PointingHandCursor);
+    m_meaningCaption = new QLabel(QStringLiteral(" 词义:　"), m_card);
+    m_meaningCaption->setObjectName(QStringLiteral("lblcy"));
+    setColor(m_meaningCaption, QPalette::WindowText, QColor(255, 255, 0));
+    m_meaning = makeLabel(QStringLiteral("lblchinese"), MeaningColor, hover, m_card);
+    m_meaning->setWordWrap(true);
+    m_meaning->setCursor(Qt::PointingHandCursor);
+    m_meaningSound = makeIconButton(QStringLiteral("CnSpeedButton1"), SpeakerIcon(), 28, m_card);
+    m_info = makeLabel(QStringLiteral("lblmean"), InfoColor, hover, m_card);
+    m_info->setWordWrap(true);
+    m_info->setCursor(Qt::PointingHandCursor);
+
+    using Control = WordStudySession::Control;
+    auto playCardWord = [this](Control control) {
+        m_session->playWord(m_session->word(m_session->index()), control);
+    };
+    auto playCardMeaning = [this](Control control) {
+        m_session->playMeaning(m_session->meaning(m_session->index()), control);
+    };
+    connect(m_word, &HoverLabel::clicked, this, [=] { playCardWord(Control::Text); });
+    connect(m_phonetic, &HoverLabel::clicked, this, [=] { playCardWord(Control::Text); });
+    connect(m_wordSound, &QToolButton::clicked, this, [=] { playCardWord(Control::Button); });
+    connect(m_meaning, &HoverLabel::clicked, this, [=] { playCardMeaning(Control::Text); });
+    connect(m_info, &HoverLabel::clicked, this, [=] { playCardMeaning(Control::Text); });
+    // The meaning's button answers a recording with the texts' refusal, as the labels do.
+    connect(m_meaningSound, &QToolButton::clicked, this, [=] { playCardMeaning(Control::Text); });
+
+    m_exampleBox = new QScrollArea(m_card);
+    m_exampleBox->setObjectName(QStringLiteral("sbox"));
+    m_exampleBox->setFrameShape(QFrame::NoFrame);
+    m_exampleBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_exampleBox->setWidgetResizable(false);
+    paintBackground(m_exampleBox->viewport(), Background);
+    auto *exampleCanvas = new QWidget;
+    paintBackground(exampleCanvas, Background);
+    m_exampleBox->setWidget(exampleCanvas);
+    m_exampleBox->viewport()->installEventFilter(this);
+    m_exampleBox->verticalScrollBar()->setSingleStep(LineStep);
+
+    m_heading = new QLabel(QStringLiteral(" 例句:　"), exampleCanvas);
+    m_heading->setObjectName(QStringLiteral("lbl_liju"));
+    setColor(m_heading, QPalette::WindowText, QColor(255, 255, 0));
+    m_heading->hide();
+    for (int k = 0; k < 5; ++k) {
+        ExampleControls controls;
+        controls.sentence = makeLabel(QStringLiteral("lbl_juzi0%1").arg(k), SentenceColor,
+                                      QColor(255, 0, 0), exampleCanvas);
+        controls.sentence->setWordWrap(true);
+        controls.button =
+            makeIconButton(QStringLiteral("btn_juzi0%1").arg(k), SpeakerIcon(), 20, exampleCanvas);
+        controls.translation = makeLabel(QStringLiteral("lbl_juyi0%1").arg(k), TranslationColor,
+                                         TranslationHover, exampleCanvas);
+        controls.translation->setWordWrap(true);
+        for (QWidget *widget :
+             {static_cast<QWidget *>(controls.sentence), static_cast<QWidget *>(controls.button),
+              static_cast<QWidget *>(controls.translation)})
+            widget->hide();
+        QToolButton *button = controls.button;
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { m_session->playSentence(button->toolTip()); });
+        m_examples.append(controls);
+    }
+}
+
+void Tfrmwordstudy::buildBars() {
+    m_cardBar = new QFrame(m_card);
+    m_cardBar->setObjectName(QStringLiteral("pnlbrow"));
+    paintBackground(m_cardBar, BarBackground);
+    m_fav = makeBarButton(QStringLiteral("btnfav"), QStringLiteral("加入生词本"), m_cardBar);
+    m_all = makeBarButton(QStringLiteral("btnall"), QStringLiteral("全部单词"), m_cardBar);
+    m_pre = makeBarButton(QStringLiteral("btnpre"), QStringLiteral("上一个"), m_cardBar);
+    m_next = makeBarButton(QStringLiteral("btnnext"), QStringLiteral("下一个"), m_cardBar);
+    m_exit = makeBarButton(QStringLiteral("btnexit"), QStringLiteral("单词练习"), m_cardBar);
+    connect(m_fav, &QPushButton::clicked, this, [this] {
+        m_session->addToNewWords(m_session->index(), WordStudySession::CardNewWordEnding());
+    });
+    connect(m_all, &QPushButton::clicked, this, &Tfrmwordstudy::openList);
+    connect(m_pre, &QPushButton::clicked, m_session, &WordStudySession::previous);
+    connect(m_next, &QPushButton::clicked, m_session, &WordStudySession::next);
+    connect(m_exit, &QPushButton::clicked, this, &Tfrmwordstudy::practiceRequested);
+
+    // Their pictures are what the list's buttons show.
+    m_soundModel = makeIconButton(QStringLiteral("btn_canzhao"), SpeakerIcon(), 20, this);
+    m_newWordModel = makeIconButton(QStringLiteral("btn_canzhao_sc"), NewWordIcon(), 25, this);
+    m_newWordModel->setText(QStringLiteral("添加生词"));
+    m_soundModel->hide();
+    m_newWordModel->hide();
+
+    m_listBar = new QFrame(this);
+    m_listBar->setObjectName(QStringLiteral("pnl_wordlistinfo"));
+    paintBackground(m_listBar, BarBackground);
+    m_wordTotal = new QLabel(m_listBar);
+    m_wordTotal->setObjectName(QStringLiteral("lbl_wordtotal"));
+    setColor(m_wordTotal, QPalette::WindowText, QColor(255, 255, 0));
+    m_toCards =
+        makeBarButton(QStringLiteral("btnword_xiangjie"), QStringLiteral("逐词浏览"), m_listBar);
+    m_listExit =
+        makeBarButton(QStringLiteral("btn_wordlistexit"), QStringLiteral("单词练习"), m_listBar);
+    connect(m_toCards, &QPushButton::clicked, this, &Tfrmwordstudy::showCardView);
+    connect(m_listExit, &QPushButton::clicked, this, &Tfrmwordstudy::practiceRequested);
+    m_listBar->hide();
+
+    m_cover = new QFrame(this);
+    m_cover->setObjectName(QStringLiteral("pnlhide"));
+    paintBackground(m_cover, BarBackground);
+    m_percent = new QLabel(m_cover);
+    m_percent->setObjectName(QStringLiteral("lblper"));
+    m_percent->setAlignment(Qt::AlignCenter);
+    setColor(m_percent, QPalette::WindowText, QColor(255, 255, 0));
+    m_cover->hide();
+}
+
+// The show step: the words and their examples afresh, the first card in front.
+void Tfrmwordstudy::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_needsShowStep) {
+        // Shown again with the main window: browsing goes on where it was.
+        if (m_session->autoBrowse() && !m_session->autoTimer()->isActive())
+            m_session->setAutoBrowse(true);
+        return;
+    }
+    m_needsShowStep = false;
+    m_recording->checkInputType();
+    stopList();
+    m_session->load();
+    showCardView();
+    showCard();
+    layOutBottomButtons();
+}
+
+void Tfrmwordstudy::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    // Hidden by the main window (closed or re-opened) the next show starts again; hidden with
+    // the main window (the word table stands in for it), browsing only pauses.
+    if (isHidden())
+        m_needsShowStep = true;
+    m_session->stop();
+}
+
+void Tfrmwordstudy::closeEvent(QCloseEvent *event) {
+    m_session->stop();
+    stopList();
+    m_recording->recorder().closeWindow();
+    QWidget::closeEvent(event);
+}
+
+void Tfrmwordstudy::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    m_card->setGeometry(0, 0, w, h);
+    m_cardBar->setGeometry(0, h - BarHeight, w, BarHeight);
+    m_listBar->setGeometry(0, h - BarHeight, w, BarHeight);
+    m_cover->setGeometry(0, h - BarHeight - ProgressHeight, w, BarHeight + ProgressHeight);
+    m_percent->setGeometry(0, 0, w, BarHeight);
+    if (m_progress)
+        m_progress->setGeometry(0, h - ProgressHeight, w, ProgressHeight);
+    m_wordTotal->setGeometry(Margin, 0, qMax(0, w / 2 - m_toCards->width() - 40 - Margin),
+                             BarHeight);
+    layOutBottomButtons();
+    layOutCard();
+    if (m_listBox) {
+        m_listBox->setGeometry(0, 0, w, h - BarHeight);
+        layOutList();
+    }
+}
+
+void Tfrmwordstudy::layOutBottomButtons() {
+    BottomButtonWidths widths;
+    widths.fav = m_fav->width();
+    widths.all = m_all->width();
+    widths.pre = m_pre->width();
+    widths.next = m_next->width();
+    widths.exit = m_exit->width();
+    widths.xiangjie = m_toCards->width();
+    widths.listExit = m_listExit->width();
+    const BottomButtonLefts lefts = LayOutBottomButtons(width(), widths);
+    const int top = (BarHeight - m_pre->height()) / 2;
+    m_fav->move(lefts.fav, top);
+    m_all->move(lefts.all, top);
+    m_pre->move(lefts.pre, top);
+    m_next->move(lefts.next, top);
+    m_exit->move(lefts.exit, top);
+    m_toCards->move(lefts.xiangjie, top);
+    m_listExit->move(lefts.listExit, top);
+}
+
+void Tfrmwordstudy::setSizeStep(int step) {
+    m_sizeStep = step;
+    showCard();
+}
+
+// One card: texts, picture, position, sizes, examples; the recorder starts afresh and the word
+// is pronounced.
+void Tfrmwordstudy::showCard() {
+    const int i = m_session->index();
+    const QString word = m_session->word(i);
+    m_word->setText(QStringLiteral("　") + word + QStringLiteral("　"));
+    m_word->setToolTip(m_session->wordHint(i));
+    m_wordSound->setToolTip(m_session->wordHint(i));
+    m_phonetic->setText(m_session->phonetic(i));
+    m_meaning->setText(m_session->meaning(i));
+    m_meaning->setToolTip(m_session->meaning(i));
+    m_meaningSound->setToolTip(m_session->meaning(i));
+    m_info->setText(QStringLiteral(" ") + m_session->info(i));
+    m_state->setText(m_session->stateText());
+    showPicture();
+    layOutCard();
+    m_recording->recorder().resetPanel();
+    m_session->pronounce(i);
+}
+
+void Tfrmwordstudy::showPicture() {
+    if (m_movie) {
+        m_picture->setMovie(nullptr);
+        delete m_movie;
+        m_movie = nullptr;
+    }
+    m_picture->clear();
+    m_pictureSource = QPixmap();
+    m_pictureSize = QSize();
+    const QString word = m_session->word(m_session->index());
+    const QString path = word.isEmpty() ? QString() : m_context.layout().pictureFile(word);
+    if (path.isEmpty())
+        return;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || !reader.canRead())
+        return;
+    if (reader.supportsAnimation() && reader.imageCount() != 1) {
+        m_movie = new QMovie(path, QByteArray(), this);
+        if (!m_movie->isValid()) {
+            delete m_movie;
+            m_movie = nullptr;
+            return;
+        }
+    } else {
+        const QImage image = reader.read();
+        if (image.isNull())
+            return;
+        m_pictureSource = QPixmap::fromImage(image);
+    }
+    m_pictureSize = size;
+}
+
+void Tfrmwordstudy::layOutCard() {
+    const int cardHeight = qMax(0, m_card->height() - BarHeight);
+    const PictureBox box = FitWordPicture(m_pictureSize, cardHeight);
+    m_picture->setGeometry(0, 0, box.width, cardHeight);
+    if (m_movie) {
+        m_movie->setScaledSize(box.picture.size());
+        m_picture->setMovie(m_movie);
+        m_movie->start();
+    } else if (!m_pictureSource.isNull()) {
+        m_picture->setPixmap(box.picture.size() == m_pictureSource.size()
+                                 ? m_pictureSource
+                                 : m_pictureSource.scaled(box.picture.size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
+    }
+
+    const int left = box.width + Margin;
+    const int right = m_card->width() - Margin;
+    m_sizeBar->setGeometry(left, 6, qMax(0, right - left), 30);
+    layOutWordLine();
+
+    const int headerBottom = m_info->geometry().bottom() + 1;
+    const int top = headerBottom + 8;
+    const int height = qMax(0, cardHeight - top - 6);
+    int boxRight = right;
+    if (!m_recording->isHidden()) {
+        const int panelHeight = qMin(height, m_recording->sizeHint().height());
+        m_recording->setGeometry(right - RecordingWidth, top, RecordingWidth, panelHeight);
+        boxRight = right - RecordingWidth - Margin;
+    }
+    m_exampleBox->setGeometry(left, top, qMax(0, boxRight - left), height);
+    layOutExamples();
+}
+
+void Tfrmwordstudy::layOutWordLine() {
+    const CardFonts fonts = CardFontsFor(m_sizeStep);
+    const int left = m_picture->width() + Margin;
+    const int available = qMax(40, m_card->width() - Margin - left);
+    int y = 44;
+
+    // A long phrase at the large size is set smaller rather than cut off.
+    const int buttonRoom = 5 + m_wordSound->width();
+    QFont wordFont = interfaceFont(this, fonts.word, true);
+    QSize wordSize = textSize(wordFont, m_word->text());
+    while (wordSize.width() + buttonRoom > available && wordFont.pointSize() > 12) {
+        wordFont.setPointSize(wordFont.pointSize() - 2);
+        wordSize = textSize(wordFont, m_word->text());
+    }
+    m_word->setFont(wordFont);
+    m_word->setGeometry(QRect(QPoint(left, y), wordSize));
+    m_wordSound->move(left + wordSize.width() + 5, y + (wordSize.height() - 28) / 2);
+
+    const QFont phoneticFont = interfaceFont(this, fonts.meaning);
+    m_phonetic->setFont(phoneticFont);
+    const QSize phoneticSize = textSize(phoneticFont, m_phonetic->text());
+    int phoneticLeft = m_wordSound->x() + m_wordSound->width() + 5;
+    int phoneticTop = y + (wordSize.height() - phoneticSize.height()) / 2;
+    if (phoneticLeft + phoneticSize.width() > left + available) {
+        // No room beside the word: the transcription goes under it.
+        phoneticLeft = left + textSize(wordFont, QStringLiteral("　")).width();
+        phoneticTop = y + wordSize.height();
+        y = phoneticTop + phoneticSize.height() - wordSize.height();
+    }
+    m_phonetic->setGeometry(QRect(QPoint(phoneticLeft, phoneticTop), phoneticSize));
+    y += wordSize.height() + 6;
+
+    const QFont captionFont = interfaceFont(this, fonts.caption);
+    m_meaningCaption->setFont(captionFont);
+    const QSize captionSize = textSize(captionFont, m_meaningCaption->text());
+    const QFont meaningFont = interfaceFont(this, fonts.meaning);
+    m_meaning->setFont(meaningFont);
+    const int meaningLeft = left + captionSize.width();
+    const int meaningRoom = qMax(20, left + available - meaningLeft - m_meaningSound->width() - 10);
+    const QFontMetrics meaningMetrics(meaningFont);
+    const QRect meaningBounds = meaningMetrics.boundingRect(QRect(0, 0, meaningRoom, 1 << 20),
+                                                            Qt::TextWordWrap, m_meaning->text());
+    const int meaningWidth = qMin(meaningRoom, meaningBounds.width() + 2);
+    const int lineHeight = qMax(captionSize.height(), meaningMetrics.height());
+    m_meaningCaption->setGeometry(left, y + (lineHeight - captionSize.height()) / 2,
+                                  captionSize.width(), captionSize.height());
+    m_meaning->setGeometry(meaningLeft, y, meaningWidth,
+                           qMax(meaningMetrics.height(), meaningBounds.height()));
+    m_meaningSound->move(meaningLeft + meaningWidth + 8,
+                         y + (meaningMetrics.height() - m_meaningSound->height()) / 2);
+    y = m_meaning->geometry().bottom() + 1 + 4;
+
+    m_info->setFont(meaningFont);
+    const QRect infoBounds = meaningMetrics.boundingRect(QRect(0, 0, available, 1 << 20),
+                                                         Qt::TextWordWrap, m_info->text());
+    m_info->setGeometry(left, y, available, qMax(meaningMetrics.height(), infoBounds.height()));
+}
+
+TextHeight Tfrmwordstudy::measure(const QString &family) const {
+    auto metrics = std::make_shared<std::map<int, QFontMetrics>>();
+    return [family, metrics](const QString &text, int points, int width) {
+        auto found = metrics->find(points);
+        if (found == metrics->end())
+            found = metrics->emplace(points, QFontMetrics(pointFont(family, points))).first;
+        return found->second
+            .boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), Qt::TextWordWrap, text)
+            .height();
+    };
+}
+
+void Tfrmwordstudy::layOutExamples() {
+    QWidget *canvas = m_exampleBox->widget();
+    const int i = m_session->index();
+    const QList<ExampleText> examples = m_session->examples(i);
+    const CardFonts fonts = CardFontsFor(m_sizeStep);
+    const QFont headingFont = interfaceFont(this, fonts.heading);
+    const QSize headingSize = textSize(headingFont, m_heading->text());
+    const TextHeight heights = measure(ExampleFamily);
+
+    int width = m_exampleBox->viewport()->width();
+    if (m_exampleBox->width() > 0)
+        width = m_exampleBox->width();
+    ExampleBlockLayout block =
+        LayOutCardExamples(examples, m_sizeStep, width, headingSize, heights);
+    if (block.bottom + 20 > m_exampleBox->height()) {
+        // The scroll bar takes its share of the width.
+        width -= m_exampleBox->verticalScrollBar()->sizeHint().width();
+        block = LayOutCardExamples(examples, m_sizeStep, width, headingSize, heights);
+    }
+
+    m_heading->setVisible(block.headingShown);
+    if (block.headingShown) {
+        m_heading->setFont(headingFont);
+        m_heading->setGeometry(block.heading);
+    }
+    const QFont sentenceFont = pointFont(ExampleFamily, block.sentenceSize);
+    const QFont translationFont = pointFont(ExampleFamily, block.translationSize);
+    for (int k = 0; k < m_examples.size(); ++k) {
+        const ExampleControls &controls = m_examples[k];
+        const ExampleRowLayout *row = k < block.rows.size() ? &block.rows[k] : nullptr;
+        controls.sentence->setVisible(row);
+        controls.translation->setVisible(row);
+        controls.button->setVisible(row && row->hasButton);
+        if (!row)
+            continue;
+        const ExampleText &example = examples[k];
+        controls.sentence->setFont(sentenceFont);
+        controls.sentence->setText(row->sentenceText);
+        controls.sentence->setGeometry(row->sentence);
+        controls.sentence->setToolTip(example.soundName);
+        controls.sentence->setProperty("helpKeyword", example.secondItem);
+        controls.translation->setFont(translationFont);
+        controls.translation->setText(row->translationText);
+        controls.translation->setGeometry(row->translation);
+        controls.button->setToolTip(example.soundName);
+        controls.button->setProperty("helpKeyword", example.secondItem);
+        if (row->hasButton)
+            controls.button->setGeometry(row->button);
+    }
+    canvas->resize(qMax(1, width), qMax(1, block.bottom + 20));
+}
+
+void Tfrmwordstudy::showCardView() {
+    m_listBar->hide();
+    m_cover->hide();
+    if (m_listBox)
+        m_listBox->hide();
+    m_card->show();
+    m_card->raise();
+}
+
+// The list view: every word of the unit with its examples in one scrolling box, built anew.
+void Tfrmwordstudy::openList() {
+    m_session->setAutoBrowse(false);
+    stopList();
+    m_listBar->show();
+    m_card->hide();
+    m_recording->recorder().resetPanel();
+
+    delete m_listBox;
+    m_listRows.clear();
+    m_listBox = new QScrollArea(this);
+    m_listBox->setObjectName(QStringLiteral("sbox_list"));
+    m_listBox->setFrameShape(QFrame::NoFrame);
+    m_listBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_listBox->verticalScrollBar()->setTracking(true);
+    m_listBox->verticalScrollBar()->setSingleStep(LineStep);
+    paintBackground(m_listBox->viewport(), Background);
+    m_listCanvas = new QWidget;
+    m_listCanvas->setObjectName(QStringLiteral("lst_canvas"));
+    paintBackground(m_listCanvas, Background);
+    m_listBox->setWidget(m_listCanvas);
+    m_listBox->viewport()->installEventFilter(this);
+    m_listBox->setGeometry(0, 0, width(), height() - BarHeight);
+    m_listCanvas->resize(m_listBox->viewport()->width(), ListFirstTop);
+    m_listBox->show();
+    m_listBox->lower();
+
+    const int count = m_session->count();
+    m_percent->setText(QStringLiteral("正在准备单词列表……"));
+    m_cover->show();
+    m_cover->raise();
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("pb_wordlist"));
+    m_progress->setRange(0, qMax(1, count));
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(0, height() - ProgressHeight, width(), ProgressHeight);
+    m_progress->show();
+    m_progress->raise();
+    m_wordTotal->setText(WordTotalText(count));
+
+    m_listNext = 0;
+    ++m_listBuild;
+    m_listTop = ListFirstTop;
+    // The rows on screen first, at once; the rest follows a few at a time.
+    buildListRows(ListBuildBudgetMs);
+}
+
+void Tfrmwordstudy::finishList() {
+    if (m_listNext >= 0)
+        buildListRows(-1);
+}
+
+void Tfrmwordstudy::buildListRows(int budgetMs) {
+    if (m_listNext < 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const int count = m_session->count();
+    while (m_listNext < count && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
+        const int v = m_listNext++;
+        addListRow(v);
+        m_progress->setValue(v + 1);
+        const QString text = ListProgressText(v, count);
+        m_percent->setText(text);
+        Q_EMIT listProgress(text);
+    }
+    m_listCanvas->resize(m_listBox->viewport()->width(), m_listTop);
+    if (m_listNext < count) {
+        QTimer::singleShot(0, this, [this, build = m_listBuild] {
+            if (build == m_listBuild)
+                buildListRows(ListBuildBudgetMs);
+        });
+        return;
+    }
+    m_listNext = -1;
+    delete m_progress;
+    m_cover->hide();
+    m_listBox->setFocus();
+    Q_EMIT listCompleted();
+}
+
+void Tfrmwordstudy::stopList() {
+    if (m_listNext < 0)
+        return;
+    m_listNext = -1;
+    delete m_progress;
+    m_cover->hide();
+}
+
+void Tfrmwordstudy::addListRow(int v) {
+    using Control = WordStudySession::Control;
+    const QColor hover(255, 0, 0);
+    const QColor caption(255, 255, 0);
+    ListRow row;
+    const QString word = m_session->word(v);
+    const QString meaning = m_session->meaning(v);
+    const QString hint = m_session->wordHint(v);
+    const QFont rowFont = interfaceFont(this, ListWordPoints);
+
+    row.space = makeLabel(listName("lbl_listword", v, 0), caption, caption, m_listCanvas);
+    row.space->setText(QStringLiteral(" "));
+    row.word = makeLabel(listName("lbl_listword", v, 1), ListWordColor, hover, m_listCanvas);
+    row.word->setText(word);
+    row.word->setToolTip(hint);
+    row.word->setFont(interfaceFont(this, ListWordPoints, true));
+    row.word->setCursor(Qt::PointingHandCursor);
+    row.caption = makeLabel(listName("lbl_listword", v, 2), caption, caption, m_listCanvas);
+    row.caption->setText(QStringLiteral("　词义: "));
+    row.meaning = makeLabel(listName("lbl_listword", v, 3), ListWordColor, hover, m_listCanvas);
+    row.meaning->setText(meaning);
+    row.meaning->setToolTip(meaning);
+    row.meaning->setCursor(Qt::PointingHandCursor);
+    for (HoverLabel *label : {row.space, row.caption, row.meaning})
+        label->setFont(rowFont);
+    connect(row.word, &HoverLabel::clicked, this,
+            [this, word] { m_session->playWord(word, Control::Text); });
+    connect(row.meaning, &HoverLabel::clicked, this,
+            [this, meaning] { m_session->playMeaning(meaning, Control::Text); });
+
+    row.sound =
+        makeIconButton(listName("btn_listword", v, 0), m_soundModel->icon(), 20, m_listCanvas);
+    row.sound->setToolTip(hint);
+    connect(row.sound, &QToolButton::clicked, this,
+            [this, word] { m_session->playWord(word, Control::Button); });
+    row.newWord =
+        makeIconButton(listName("btn_shengci", v, 0), m_newWordModel->icon(), 25, m_listCanvas);
+    row.newWord->setToolTip(QStringLiteral("将本词加入“生词本”"));
+    connect(row.newWord, &QToolButton::clicked, this,
+            [this, v] { m_session->addToNewWords(v, WordStudySession::ListNewWordEnding()); });
+
+    const QList<ExampleText> examples = m_session->examples(v);
+    const QFont exampleFont = pointFont(ExampleFamily, ListExamplePoints);
+    if (!examples.isEmpty() && !examples.first().sentence.trimmed().isEmpty()) {
+        for (int k = 0; k < examples.size(); ++k) {
+            const ExampleText &example = examples[k];
+            if (example.sentence.isEmpty())
+                break;
+            ExampleControls controls;
+            controls.sentence =
+                makeLabel(listName("lbl_listjuzi", v, k), SentenceColor, hover, m_listCanvas);
+            controls.sentence->setWordWrap(true);
+            controls.sentence->setFont(exampleFont);
+            controls.sentence->setToolTip(example.soundName);
+            controls.sentence->setProperty("helpKeyword", example.secondItem);
+            controls.translation = makeLabel(listName("lbl_listjuyi", v, k), TranslationColor,
+                                             TranslationHover, m_listCanvas);
+            controls.translation->setWordWrap(true);
+            controls.translation->setFont(exampleFont);
+            if (example.soundName.size() > 4) {
+                controls.button = makeIconButton(listName("btn_listjuzi", v, k),
+                                                 m_soundModel->icon(), 20, m_listCanvas);
+                controls.button->setToolTip(example.soundName);
+                controls.button->setProperty("helpKeyword", example.secondItem);
+                const QString soundName = example.soundName;
+                connect(controls.button, &QToolButton::clicked, this,
+                        [this, soundName] { m_session->playSentence(soundName); });
+            }
+            row.examples.append(controls);
+        }
+    }
+    row.separator = new DottedLine(m_listCanvas);
+    row.separator->setObjectName(QStringLiteral("shp_list%1").arg(v));
+    m_listRows.append(row);
+    layOutListRow(v, m_listTop);
+    const ListRow &added = m_listRows.last();
+    for (QWidget *widget :
+         {static_cast<QWidget *>(added.space), static_cast<QWidget *>(added.word),
+          static_cast<QWidget *>(added.caption), static_cast<QWidget *>(added.meaning),
+          static_cast<QWidget *>(added.sound), static_cast<QWidget *>(added.newWord),
+          static_cast<QWidget *>(added.separator)})
+        widget->show();
+    for (const ExampleControls &controls : added.examples) {
+        controls.sentence->show();
+        controls.translation->show();
+        if (controls.button)
+            controls.button->show();
+    }
+}
+
+// Places row v from `top` and moves the list's end under it.
+void Tfrmwordstudy::layOutListRow(int v, int top) {
+    ListRow &row = m_listRows[v];
+    const int boxWidth = m_listBox->viewport()->width();
+    ListRowLabels labels;
+    labels.space = textSize(row.space->font(), row.space->text());
+    labels.word = textSize(row.word->font(), row.word->text());
+    labels.caption = textSize(row.caption->font(), row.caption->text());
+    labels.meaning = textSize(row.meaning->font(), row.meaning->text());
+    QList<ExampleText> examples;
+    for (const ExampleText &example : m_session->examples(v).mid(0, row.examples.size()))
+        examples.append(example);
+    const ListRowLayout layout =
+        LayOutListRow(top, boxWidth, labels, examples, measure(ExampleFamily));
+    row.space->setGeometry(layout.space);
+    row.word->setGeometry(layout.word);
+    row.caption->setGeometry(layout.caption);
+    row.meaning->setGeometry(layout.meaning);
+    row.sound->setGeometry(layout.soundButton);
+    row.newWord->setGeometry(layout.newWordButton);
+    for (int k = 0; k < row.examples.size() && k < layout.examples.size(); ++k) {
+        const ExampleRowLayout &line = layout.examples[k];
+        row.examples[k].sentence->setText(line.sentenceText);
+        row.examples[k].sentence->setGeometry(line.sentence);
+        row.examples[k].translation->setText(line.translationText);
+        row.examples[k].translation->setGeometry(line.translation);
+        if (row.examples[k].button)
+            row.examples[k].button->setGeometry(line.button);
+    }
+    row.separator->setGeometry(layout.separator);
+    m_listTop = layout.nextTop;
+}
+
+// After a change of width every row is placed again.
+void Tfrmwordstudy::layOutList() {
+    if (!m_listBox)
+        return;
+    m_listTop = ListFirstTop;
+    for (int v = 0; v < m_listRows.size(); ++v)
+        layOutListRow(v, m_listTop);
+    m_listCanvas->resize(m_listBox->viewport()->width(), m_listTop);
+}
+
+void Tfrmwordstudy::scrollByLine(bool down) {
+    QScrollArea *box = m_listBox && m_listBox->isVisible() ? m_listBox.data() : m_exampleBox;
+    QScrollBar *bar = box->verticalScrollBar();
+    bar->setValue(bar->value() + (down ? bar->singleStep() : -bar->singleStep()));
+}
+
+void Tfrmwordstudy::wheelEvent(QWheelEvent *event) {
+    if (event->angleDelta().y() == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    scrollByLine(event->angleDelta().y() < 0);
+    event->accept();
+}
+
+bool Tfrmwordstudy::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->angleDelta().y() != 0) {
+            scrollByLine(wheel->angleDelta().y() < 0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,26 +1,362 @@
 #include "lessons/WordTableWindow.h"
 
+#include "common/Dialogs.h"
 #include "context/ProgramContext.h"
+#include "lessons/HoverLabel.h"
+#include "sound/RecordingPanel.h"
+#include "sound/SoundPlayback.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+const QColor PanelBackground(0, 42, 56);
+const QColor TopBarBackground(221, 240, 250);
+
+QStringList columnCaptions(bool withPlace) {
+    QStringList captions = {QStringLiteral("序号"), QStringLiteral("单词"), QStringLiteral("词义"),
+                            QStringLiteral("音标")};
+    if (withPlace)
+        captions.append(PlaceColumnCaption());
+    return captions;
+}
+
+// A label that plays the shown word when clicked.
+class PlayLabel : public QLabel {
+public:
+    PlayLabel(const QString &name, std::function<void()> onClick, QWidget *parent)
+        : QLabel(parent)
+        , m_onClick(std::move(onClick)) {
+        setObjectName(name);
+        setToolTip(QStringLiteral("点击可以发音！"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// The tree items of `tree` in the order the content tree lists its nodes, depth first.
+void collectItems(QTreeWidgetItem *item, QList<QTreeWidgetItem *> &items) {
+    items.append(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        collectItems(item->child(i), items);
+}
+
+QList<QTreeWidgetItem *> allItems(QTreeWidget *tree) {
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        collectItems(tree->topLevelItem(i), items);
+    return items;
+}
+
+} // namespace
+
+QString Tfrmdcb::SearchTitle() {
+    return QStringLiteral("查找说明！");
+}
+
+QString Tfrmdcb::NoHitText(const QString &text) {
+    return QStringLiteral("在本版本全部年级的单词中，没有找到包含“") + text.trimmed() +
+           QStringLiteral("”的单词或词义！");
+}
+
 Tfrmdcb::Tfrmdcb(ProgramContext &context, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window)
     , m_context(context) {
+    // Created at start with the program: everything heavy waits for the first show.
     setObjectName(QStringLiteral("Tfrmdcb"));
     setWindowTitle(QStringLiteral("单词表"));
+    resize(1000, 680);
+}
+
+void Tfrmdcb::build() {
+    auto *top = new QFrame(this);
+    top->setObjectName(QStringLiteral("pnltop"));
+    top->setAutoFillBackground(true);
+    QPalette topPalette = top->palette();
+    topPalette.setColor(QPalette::Window, TopBarBackground);
+    top->setPalette(topPalette);
+    auto *info =
+        new QLabel(QStringLiteral("右侧为录音区，可以录下自己的发音，与单词发音进行对比噢~"), top);
+    info->setObjectName(QStringLiteral("lblinfo"));
+    m_find = new QLineEdit(top);
+    m_find->setObjectName(QStringLiteral("txtwordfind"));
+    m_find->setToolTip(QStringLiteral("输入单词后按键盘上的“回车”键可查找"));
+    m_find->setPlaceholderText(QStringLiteral("英文单词或中文词义"));
+    m_find->setMinimumWidth(220);
+    m_findButton = new QPushButton(QStringLiteral("查找"), top);
+    m_findButton->setObjectName(QStringLiteral("CnSpeedButton1"));
+    m_findButton->setToolTip(QStringLiteral("在本版本的全部年级的单词中查找单词！"));
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(10, 6, 10, 6);
+    topLayout->addWidget(info);
+    topLayout->addStretch(1);
+    topLayout->addWidget(m_find);
+    topLayout->addWidget(m_findButton);
+    connect(m_findButton, &QPushButton::clicked, this, &Tfrmdcb::search);
+    m_find->installEventFilter(this); // Enter, when the key comes up
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("tv_mulu"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setIconSize(QSize(20, 20));
+    m_tree->setFixedWidth(270);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &Tfrmdcb::unitChange);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("lv_shengci"));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(true);
+    // Long meanings wrap onto a second line rather than being cut short.
+    m_table->setWordWrap(true);
+    m_table->setTextElideMode(Qt::ElideNone);
+    m_table->verticalHeader()->hide();
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont tableFont = m_table->font();
+    tableFont.setPixelSize(21);
+    m_table->setFont(tableFont);
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 10);
+    m_table->setColumnCount(4);
+    m_table->setHorizontalHeaderLabels(columnCaptions(false));
+    m_table->viewport()->installEventFilter(this);
+    connect(m_table, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow) {
+                if (row != previousRow)
+                    chooseRow(row, false);
+            });
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row) { chooseRow(row, true); });
+
+    auto *side = new QFrame(this);
+    side->setObjectName(QStringLiteral("pnlright"));
+    side->setAutoFillBackground(true);
+    QPalette sidePalette = side->palette();
+    sidePalette.setColor(QPalette::Window, PanelBackground);
+    sidePalette.setColor(QPalette::WindowText, QColor(220, 232, 238));
+    side->setPalette(sidePalette);
+    side->setFixedWidth(410);
+    m_word = new PlayLabel(
+        QStringLiteral("txtword"), [this] { playShownWord(); }, side);
+    QFont wordFont = m_word->font();
+    wordFont.setPointSize(36);
+    wordFont.setBold(true);
+    m_word->setFont(wordFont);
+    m_word->setWordWrap(true);
+    m_word->setAlignment(Qt::AlignCenter);
+    QPalette wordPalette = m_word->palette();
+    wordPalette.setColor(QPalette::WindowText, QColor(255, 40, 40));
+    m_word->setPalette(wordPalette);
+    m_phonetic = new PlayLabel(
+        QStringLiteral("lblyinbiao"), [this] { playShownWord(); }, side);
+    QFont phoneticFont = m_phonetic->font();
+    phoneticFont.setPointSize(20);
+    m_phonetic->setFont(phoneticFont);
+    m_phonetic->setAlignment(Qt::AlignCenter);
+    m_phonetic->setWordWrap(true);
+    QPalette phoneticPalette = m_phonetic->palette();
+    phoneticPalette.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    m_phonetic->setPalette(phoneticPalette);
+    m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
+                                     RecorderWindow::WordTable, m_context.recordingAvailable, side);
+    m_recording->setUp();
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(12, 24, 12, 12);
+    sideLayout->addWidget(m_word);
+    sideLayout->addWidget(m_phonetic);
+    sideLayout->addSpacing(20);
+    sideLayout->addWidget(m_recording);
+    sideLayout->addStretch(1);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_tree);
+    body->addWidget(m_table, 1);
+    body->addWidget(side);
     auto *layout = new QVBoxLayout(this);
-    auto *caption = new QLabel(windowTitle(), this);
-    caption->setAlignment(Qt::AlignCenter);
-    layout->addWidget(caption);
-    resize(800, 600);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addLayout(body, 1);
+}
+
+// The table's own copy of the content tree, with the pictures of the main window's tree.
+void Tfrmdcb::buildTree() {
+    m_tree->clear();
+    std::function<void(QTreeWidgetItem *, const ContentTreeNode &)> add =
+        [&](QTreeWidgetItem *item, const ContentTreeNode &node) {
+            item->setText(0, node.caption);
+            item->setToolTip(0, node.caption);
+            for (const ContentTreeNode &child : node.children)
+                add(new QTreeWidgetItem(item), child);
+        };
+    for (const ContentTreeNode &node : m_context.tree.topLevel)
+        add(new QTreeWidgetItem(m_tree), node);
+    if (m_context.mainWindow) {
+        auto *mainTree = m_context.mainWindow->findChild<QTreeWidget *>(QStringLiteral("tv_mulu"));
+        if (mainTree) {
+            const QList<QTreeWidgetItem *> ours = allItems(m_tree);
+            const QList<QTreeWidgetItem *> theirs = allItems(mainTree);
+            for (qsizetype i = 0; i < ours.size() && i < theirs.size(); ++i)
+                ours[i]->setIcon(0, theirs[i]->icon(0));
+        }
+    }
+    m_tree->expandToDepth(0);
+}
+
+void Tfrmdcb::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_firstShow) {
+        m_firstShow = false;
+        // It takes the main window's place, where that window stood.
+        if (QWidget *main = m_context.mainWindow) {
+            if (main->isMaximized())
+                setWindowState(windowState() | Qt::WindowMaximized);
+            else
+                setGeometry(main->geometry());
+        }
+        build();
+        buildTree();
+        // The first unit of the first volume.
+        QTreeWidgetItem *top = m_tree->topLevelItem(0);
+        QTreeWidgetItem *volume = top ? top->child(0) : nullptr;
+        if (QTreeWidgetItem *unit = volume ? volume->child(0) : nullptr) {
+            m_tree->expandItem(volume);
+            m_tree->setCurrentItem(unit);
+        }
+    }
+    m_find->clear();
 }
 
 void Tfrmdcb::closeEvent(QCloseEvent *event) {
-    // The main window was hidden while this window stood in its place.
-    if (m_context.mainWindow)
-        m_context.mainWindow->show();
+    if (m_recording)
+        m_recording->recorder().closeWindow();
     QWidget::closeEvent(event);
+    if (QWidget *main = m_context.mainWindow) {
+        if (main->isMinimized())
+            main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+bool Tfrmdcb::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_find && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            search();
+    } else if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
+        sizeColumns();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A unit node chosen in the tree: its words from the volume's word file. Top and volume nodes
+// leave the table as it is.
+void Tfrmdcb::unitChange() {
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item || item->childCount() > 0 || !item->parent())
+        return;
+    QTreeWidgetItem *volumeItem = item->parent();
+    QTreeWidgetItem *topItem = volumeItem->parent();
+    m_unit = volumeItem->indexOfChild(item) + 1;
+    m_volume =
+        (topItem ? topItem->indexOfChild(volumeItem) : m_tree->indexOfTopLevelItem(volumeItem)) + 1;
+    listRows(UnitTableRows(m_context.layout().wordFile(m_volume), UnitKey(m_volume, m_unit)),
+             false);
+}
+
+void Tfrmdcb::search() {
+    const QString text = m_find->text();
+    if (text.trimmed().isEmpty()) {
+        unitChange();
+        return;
+    }
+    const QList<WordTableRow> hits = SearchAllVolumes(m_context.layout(), m_context.tree, text);
+    if (hits.isEmpty()) {
+        m_context.dialogs().information(this, SearchTitle(), NoHitText(text));
+        return;
+    }
+    listRows(hits, true);
+    m_table->setCurrentCell(0, 1);
+}
+
+void Tfrmdcb::listRows(const QList<WordTableRow> &rows, bool withPlace) {
+    m_rows = rows;
+    m_showsSearch = withPlace;
+    const QSignalBlocker blocker(m_table);
+    m_table->clearContents();
+    m_table->setRowCount(0);
+    m_table->setColumnCount(withPlace ? 5 : 4);
+    m_table->setHorizontalHeaderLabels(columnCaptions(withPlace));
+    m_table->setRowCount(int(rows.size()));
+    // Where a hit stands is a note beside it: smaller than the words.
+    QFont placeFont = m_table->font();
+    placeFont.setPixelSize(15);
+    for (int r = 0; r < rows.size(); ++r) {
+        const WordTableRow &row = rows[r];
+        QStringList cells = {row.number, row.english, row.chinese, row.phonetic};
+        if (withPlace)
+            cells.append(row.place);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setBackground(TableRowColor(r));
+            item->setForeground(QColor(0, 0, 0));
+            if (c == 4)
+                item->setFont(placeFont);
+            m_table->setItem(r, c, item);
+        }
+    }
+    m_table->setCurrentCell(-1, -1);
+    m_table->scrollToTop();
+    sizeColumns();
+}
+
+// A row chosen: its word is read and shown with its transcription.
+void Tfrmdcb::chooseRow(int row, bool clicked) {
+    Q_UNUSED(clicked);
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const WordTableRow &chosen = m_rows[row];
+    m_context.playWord(chosen.english);
+    if (!chosen.english.isEmpty())
+        m_word->setText(chosen.english);
+    m_phonetic->setText(chosen.phonetic);
+}
+
+void Tfrmdcb::playShownWord() {
+    m_context.playWord(m_word->text());
+}
+
+void Tfrmdcb::sizeColumns() {
+    const QList<int> widths =
+        TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
+    for (int c = 0; c < widths.size() && c < m_table->columnCount(); ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    m_table->resizeRowsToContents();
 }

@@ -17,6 +17,7 @@ private Q_SLOTS:
                                             "> line two\n"
                                             "word: panda | 大熊猫 | /ˈpændə/ | (n.名词)\n"
                                             "pic: ☯ | #212529\n"
+                                            "pic-size: 180x460\n"
                                             "ex: Pandas eat bamboo. | 大熊猫吃竹子。\n"
                                             "word: T-shirt | T恤衫 | | \n"
                                             "unit: Review\n"
@@ -40,7 +41,9 @@ private Q_SLOTS:
         QCOMPARE(unit.words[0].picture.color, QStringLiteral("#212529"));
         QCOMPARE(unit.words[0].examples.size(), 1);
         QCOMPARE(unit.words[0].examples[0].chinese, QStringLiteral("大熊猫吃竹子。"));
+        QCOMPARE(unit.words[0].pictureSize, QSize(180, 460));
         QVERIFY(!unit.words[1].picture.isValid());
+        QCOMPARE(unit.words[1].pictureSize, QSize(240, 240));
         QVERIFY(volume.units[1].words.isEmpty());
         QVERIFY(volume.units[1].keyPointsAsRtf);
         QCOMPARE(volume.pages.size(), 1);
@@ -81,6 +84,15 @@ private Q_SLOTS:
             << QStringLiteral("begins with a lesson");
         QTest::newRow("continuation first")
             << QStringLiteral("> lost\nvolume: 1\n") << 1 << QStringLiteral("continuation");
+        QTest::newRow("picture size without a picture")
+            << head + QStringLiteral("word: a | b\npic-size: 100x100\n") << 4
+            << QStringLiteral("without a picture");
+        QTest::newRow("picture size not WxH")
+            << head + QStringLiteral("word: a | b\npic: ◆ | #000000\npic-size: 100\n") << 5
+            << QStringLiteral("WIDTHxHEIGHT");
+        QTest::newRow("picture size too large")
+            << head + QStringLiteral("word: a | b\npic: ◆ | #000000\npic-size: 100x9000\n") << 5
+            << QStringLiteral("WIDTHxHEIGHT");
         QTest::newRow("volume out of range")
             << QStringLiteral("volume: 6\n") << 1 << QStringLiteral("1 to 5");
     }

@@ -290,8 +290,10 @@ private:
         // One task per file: a word with a picture in two volumes is drawn once, and two
         // different drawings for one file are a fault of the sources.
         QHash<QString, QString> pictures;
-        auto claim = [&](const QString &path, const PictureSpec &picture, const QString &source) {
-            const QString drawing = picture.symbol + u'|' + picture.color + u'|' + picture.caption;
+        auto claim = [&](const QString &path, const PictureSpec &picture, const QString &source,
+                         QSize size) {
+            const QString drawing = picture.symbol + u'|' + picture.color + u'|' + picture.caption +
+                                    QStringLiteral("|%1x%2").arg(size.width()).arg(size.height());
             const auto found = pictures.constFind(path);
             if (found == pictures.cend()) {
                 pictures.insert(path, drawing);
@@ -317,21 +319,22 @@ private:
                         picture.caption = word.english;
                     const QString path =
                         pictureFolder + u'/' + word.english + QStringLiteral(".png");
-                    if (!claim(path, picture, QStringLiteral("volume%1.txt").arg(volume.number)))
+                    const QSize size = word.pictureSize;
+                    if (!claim(path, picture, QStringLiteral("volume%1.txt").arg(volume.number),
+                               size))
                         continue;
-                    tasks.append([this, picture, path] {
-                        savePng(DrawPicture(picture, QSize(240, 240)), path);
-                    });
+                    tasks.append(
+                        [this, picture, path, size] { savePng(DrawPicture(picture, size), path); });
                 }
             }
         }
         for (const SourceTestPicture &picture : m_sources.papers.pictures) {
             const QString path = m_layout.testPictureFolder() +
                                  QStringLiteral("/book%1/").arg(picture.book) + picture.fileName;
-            if (!claim(path, picture.picture, QStringLiteral("papers.txt")))
-                continue;
             const bool option = picture.fileName.startsWith(QStringLiteral("opt_"));
             const QSize size = option ? QSize(120, 90) : QSize(220, 165);
+            if (!claim(path, picture.picture, QStringLiteral("papers.txt"), size))
+                continue;
             tasks.append(
                 [this, picture, path, size] { savePng(DrawPicture(picture.picture, size), path); });
         }

@@ -136,6 +136,20 @@ bool ParseVolumeSource(const QString &fileName, const QString &text, SourceVolum
             word->picture = ParsePictureSpec(entry.value);
             if (!word->picture.isValid())
                 error(entry, QStringLiteral("a picture needs a symbol"));
+        } else if (key == u"pic-size") {
+            const QStringList size = entry.value.split(u'x');
+            int w = 0;
+            int h = 0;
+            if (!word || !word->picture.isValid()) {
+                error(entry, QStringLiteral("a picture size without a picture"));
+                continue;
+            }
+            if (size.size() != 2 || !parseInt(size[0], w) || !parseInt(size[1], h) || w < 16 ||
+                h < 16 || w > 2000 || h > 2000) {
+                error(entry, QStringLiteral("a picture size is WIDTHxHEIGHT, 16 to 2000 each"));
+                continue;
+            }
+            word->pictureSize = QSize(w, h);
         } else if (key == u"ex") {
             if (!word) {
                 error(entry, QStringLiteral("an example outside a word"));

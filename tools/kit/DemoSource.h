@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,7 @@ struct SourceWord {
     QString info;
     PictureSpec picture;
     QList<ExampleSentence> examples;
+    QSize pictureSize = QSize(240, 240); // pic-size: pictures need not be square
 };
 
 struct SourceUnit {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ContentLayout;
+struct ContentTree;
+
+// What the word table lists, without widgets: the words of one unit, the words of all five
+// volumes that match a search, the row colours and the column widths.
+
+// One row of lv_shengci: "序号", "单词", "词义", "音标", and, for a search, where the word is.
+struct WordTableRow {
+    QString number;   // running number from 1
+    QString english;  // decoded English
+    QString chinese;  // decoded Chinese
+    QString phonetic; // yinbiao as stored
+    QString place;    // volume and unit of a search hit; empty in a unit's list
+    int volume = 0;
+    int position = -1; // record position in the volume's word file
+};
+
+// The records of the word file whose element name contains the unit key, in record order.
+// A file that cannot be read gives no rows.
+QList<WordTableRow> UnitTableRows(const QString &wordFile, const QString &unitKey);
+
+// The search across the edition: every record of the word files of volumes 1 to 5 whose English
+// contains `text` without regard to case, or whose meaning contains it, in volume and record
+// order, with the volume and unit caption from the content tree. Surrounding blanks of `text`
+// do not count; a blank text finds nothing. Unreadable word files are skipped.
+QList<WordTableRow> SearchAllVolumes(const ContentLayout &layout, const ContentTree &tree,
+                                     const QString &text);
+
+// The caption of the place column and the text of a hit's place.
+QString PlaceColumnCaption(); // "所在单元"
+QString PlaceText(const QString &volumeCaption, const QString &unitCaption);
+
+// Background of a row: RGB(124, 206, 248) for even indexes, RGB(120, 180, 218) for odd ones.
+QColor TableRowColor(int row);
+
+// Width of the "序号" column; the others share what is left of the list's width.
+inline constexpr int NumberColumnWidth = 80;
+// Widths of all columns for a list `listWidth` wide: "单词", "词义", "音标" get 30, 40 and 30 % of
+// (width - 80); with the place column of a search 22, 26, 20 and 32 %.
+QList<int> TableColumnWidths(int listWidth, bool withPlace);

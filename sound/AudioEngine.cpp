@@ -114,8 +114,7 @@ struct AudioEngine::Private {
             decoderCache.erase(std::next(it).base());
             // A file changed since it was decoded is opened afresh.
             if (kept.fileSize != file.size() ||
-                kept.modified != file.lastModified().toMSecsSinceEpoch() ||
-                !kept.decoder->seek(0))
+                kept.modified != file.lastModified().toMSecsSinceEpoch() || !kept.decoder->seek(0))
                 return nullptr;
             return std::move(kept.decoder);
         }
@@ -207,7 +206,9 @@ struct AudioEngine::Private {
         for (;;) {
             {
                 std::unique_lock guard(decodeWakeLock);
-                const auto woken = [this] { return decoderThreadQuits || decodeWanted.load(); };
+                const auto woken = [this] {
+                    return decoderThreadQuits || decodeWanted.load();
+                };
                 if (playing)
                     decodeWake.wait_for(guard, std::chrono::milliseconds(20), woken);
                 else

@@ -67,8 +67,8 @@ qint64 DecodedStream::fill(qint64 maxFrames) {
         return -1;
     if (!m_decoder || m_decodedAll.load(std::memory_order_relaxed))
         return 0;
-    const quint64 free =
-        m_capacity - (m_written.load(std::memory_order_relaxed) - m_read.load(std::memory_order_acquire));
+    const quint64 free = m_capacity - (m_written.load(std::memory_order_relaxed) -
+                                       m_read.load(std::memory_order_acquire));
     if (free == 0)
         return 0;
     const qint64 got = decodeIntoRing(std::min<qint64>(maxFrames, qint64(free)));

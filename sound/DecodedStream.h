@@ -20,7 +20,7 @@ class DecodedStream {
 public:
     // Frames decoded on the caller's thread when the stream opens or moves, so that playing
     // can begin before the decoder thread has run.
-    static constexpr qint64 PrimeFrames = 4096;
+    static constexpr qint64 PrimeFrames = 8192;
 
     explicit DecodedStream(std::unique_ptr<SoundDecoder> decoder);
     DecodedStream(const DecodedStream &) = delete;

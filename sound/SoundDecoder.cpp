@@ -106,7 +106,9 @@ bool looksLikeMpeg(const QByteArray &head) {
         return true;
     if (head.size() < 4)
         return false;
-    const auto b = [&](int i) { return quint8(head[i]); };
+    const auto b = [&](int i) {
+        return quint8(head[i]);
+    };
     const bool sync = b(0) == 0xFF && (b(1) & 0xE0) == 0xE0;
     const int version = (b(1) >> 3) & 3; // 1 is reserved
     const int layer = (b(1) >> 1) & 3;   // 0 is reserved
@@ -179,7 +181,8 @@ public:
             return std::max<sf_count_t>(0, sf_readf_short(m_file, out, frames));
         // Anything but 16-bit PCM may exceed full scale slightly; clip rather than wrap.
         m_floats.resize(size_t(frames * m_channels));
-        const sf_count_t got = std::max<sf_count_t>(0, sf_readf_float(m_file, m_floats.data(), frames));
+        const sf_count_t got =
+            std::max<sf_count_t>(0, sf_readf_float(m_file, m_floats.data(), frames));
         for (size_t i = 0; i < size_t(got * m_channels); ++i)
             out[i] = qint16(std::lrint(std::clamp(m_floats[i], -1.0f, 1.0f) * 32767.0f));
         return got;
@@ -353,9 +356,8 @@ std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Source> source, AudioE
 
 } // namespace
 
-std::unique_ptr<SoundDecoder> OpenSoundFile(const QString &path,
-                                            const AudioEngine::FileReadHook &hook,
-                                            AudioError &error) {
+std::unique_ptr<SoundDecoder>
+OpenSoundFile(const QString &path, const AudioEngine::FileReadHook &hook, AudioError &error) {
     return openDecoder(fileSource(path, hook), error);
 }
 

@@ -40,7 +40,7 @@ protected:
 
 // A sound file, read through a window of its own; `hook` (may be empty) runs before every
 // read from the disk, on the reading thread.
-std::unique_ptr<SoundDecoder> OpenSoundFile(const QString &path, const AudioEngine::FileReadHook &hook,
-                                            AudioError &error);
+std::unique_ptr<SoundDecoder>
+OpenSoundFile(const QString &path, const AudioEngine::FileReadHook &hook, AudioError &error);
 // A sound file image held in memory.
 std::unique_ptr<SoundDecoder> OpenSoundImage(const QByteArray &image, AudioError &error);

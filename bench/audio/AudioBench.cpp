@@ -288,11 +288,12 @@ void slowDisk(const QString &wav, const QString &lessonMp3) {
     const AudioEngine::MixStats stats = engine.mixStats();
     std::lock_guard guard(lock);
     const auto onDevice = std::count(readers.begin(), readers.end(), deviceThread.load());
-    std::printf("  a 5 s WAV and 5 s of a 1-minute lesson: %zu reads (%lld on the device's thread), "
-                "%lld underruns in %lld blocks, mixing at most %.3f ms of an %.1f ms budget; "
-                "both started in %.0f ms (the first reads are the caller's)\n",
-                readers.size(), qint64(onDevice), stats.underruns, stats.blocks, stats.maxMs,
-                engine.outputBufferFrames() * 1000.0 / 44100, startMs);
+    std::printf(
+        "  a 5 s WAV and 5 s of a 1-minute lesson: %zu reads (%lld on the device's thread), "
+        "%lld underruns in %lld blocks, mixing at most %.3f ms of an %.1f ms budget; "
+        "both started in %.0f ms (the first reads are the caller's)\n",
+        readers.size(), qint64(onDevice), stats.underruns, stats.blocks, stats.maxMs,
+        engine.outputBufferFrames() * 1000.0 / 44100, startMs);
 }
 
 } // namespace

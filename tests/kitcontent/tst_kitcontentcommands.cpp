@@ -210,11 +210,12 @@ void KitContentCommandsTest::playReportsTheDecodedLength_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("pattern"); // on standard output, or standard error on failure
     QTest::newRow("WAV") << QStringLiteral("wav") << QStringList() << 0
-                         << QStringLiteral("^.*sound: 0\\.30 s decoded, 44100 Hz, 2 channel\\(s\\)\n"
-                                           "played \\d+\\.\\d\\d s\n$");
+                         << QStringLiteral(
+                                "^.*sound: 0\\.30 s decoded, 44100 Hz, 2 channel\\(s\\)\n"
+                                "played \\d+\\.\\d\\d s\n$");
     QTest::newRow("joined mp3, its last 0.2 s")
-        << QStringLiteral("joined") << QStringList{QStringLiteral("7.9"), QStringLiteral("0")}
-        << 0 << QStringLiteral(": 8\\.1\\d s decoded, .*; its header says 2\\.00 s\n");
+        << QStringLiteral("joined") << QStringList{QStringLiteral("7.9"), QStringLiteral("0")} << 0
+        << QStringLiteral(": 8\\.1\\d s decoded, .*; its header says 2\\.00 s\n");
     QTest::newRow("VBR mp3 without Info tag, its last 0.2 s")
         << QStringLiteral("vbr") << QStringList{QStringLiteral("5.8"), QStringLiteral("0")} << 0
         << QStringLiteral(": 6\\.0\\d s decoded, .*; its header says [0-4]\\.\\d\\d s\n");

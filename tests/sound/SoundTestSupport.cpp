@@ -113,20 +113,19 @@ bool WriteJoinedMp3(const QString &path, double firstSeconds, double firstFreque
                     double secondSeconds, double secondFrequency) {
     const QString first = path + QStringLiteral(".1");
     const QString second = path + QStringLiteral(".2");
-    const bool written =
-        writeFrames(first, Format::Mp3, qint64(firstSeconds * Rate), Rate, 2,
-                    sine(firstFrequency, Rate, 0.5)) &&
-        writeFrames(second, Format::Mp3, qint64(secondSeconds * Rate), Rate, 2,
-                    sine(secondFrequency, Rate, 0.5)) &&
-        writeBytes(path, ReadFile(first) + ReadFile(second));
+    const bool written = writeFrames(first, Format::Mp3, qint64(firstSeconds * Rate), Rate, 2,
+                                     sine(firstFrequency, Rate, 0.5)) &&
+                         writeFrames(second, Format::Mp3, qint64(secondSeconds * Rate), Rate, 2,
+                                     sine(secondFrequency, Rate, 0.5)) &&
+                         writeBytes(path, ReadFile(first) + ReadFile(second));
     QFile::remove(first);
     QFile::remove(second);
     return written;
 }
 
 bool WriteUntaggedVbrMp3(const QString &path, double seconds, double frequency) {
-    if (!writeFrames(path, Format::Mp3, qint64(seconds * Rate), Rate, 2,
-                     sine(frequency, Rate, 0.5), SmallVbr))
+    if (!writeFrames(path, Format::Mp3, qint64(seconds * Rate), Rate, 2, sine(frequency, Rate, 0.5),
+                     SmallVbr))
         return false;
     const QByteArray bytes = ReadFile(path);
     const int infoFrame = infoFrameLength(bytes);

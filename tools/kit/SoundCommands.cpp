@@ -174,7 +174,8 @@ QList<KitCommand> soundCommands() {
     return {
         {QStringLiteral("play"), QStringLiteral("FILE [START END]"),
          QStringLiteral("play a sound file, or the span START..END seconds of it as the lesson "
-                        "viewer does (END 0: to the end); returns when it has finished"),
+                        "viewer does (END 0: to the end), after printing its decoded length; "
+                        "returns when it has finished"),
          &play},
         {QStringLiteral("record"), QStringLiteral("OUT.wav SECONDS"),
          QStringLiteral(

@@ -28,6 +28,11 @@ struct ByteWriter : pugi::xml_writer {
     }
 };
 
+// XML's own white space; a byte of a UTF-8 sequence (0xA0 among them) never is.
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> prefix) {
     if (bytes.size() < qsizetype(prefix.size()))
         return false;
@@ -41,8 +46,7 @@ bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> pr
 
 // The encoding named by the declaration of a file in an ASCII-compatible encoding, or empty.
 QByteArray declaredEncoding(const QByteArray &bytes) {
-    if (!bytes.startsWith("<?xml") || bytes.size() < 6 ||
-        !QChar::isSpace(static_cast<unsigned char>(bytes[5])))
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !isXmlSpace(bytes[5]))
         return {};
     const qsizetype end = bytes.indexOf("?>");
     if (end < 0 || end > 4096)
@@ -251,7 +255,7 @@ qsizetype XmlDocument::endOfAttributes(qsizetype nameOffset) const {
     qsizetype end = i;
     if (end > nameOffset && m_text[end - 1] == '/')
         --end;
-    while (end > nameOffset && QChar::isSpace(static_cast<unsigned char>(m_text[end - 1])))
+    while (end > nameOffset && isXmlSpace(m_text[end - 1]))
         --end;
     return end;
 }

@@ -294,13 +294,20 @@ bool XmlDocument::setAttribute(pugi::xml_node element, const char *name, const Q
         }
     }
     Edit edit{elementOffset, QByteArray(name), value, 0, 0, '"', false};
-    const qsizetype valueOffset = attribute ? offsetOf(attribute.value()) : -1;
-    if (valueOffset > 0 && (m_text[valueOffset - 1] == '"' || m_text[valueOffset - 1] == '\'')) {
-        edit.quote = m_text[valueOffset - 1];
+    if (attribute && offsetOf(attribute.name()) >= 0) {
+        // An attribute of the file: its old value is replaced where it stands.
+        const qsizetype valueOffset = offsetOf(attribute.value());
+        const char quote = valueOffset > 0 ? m_text[valueOffset - 1] : 0;
+        const qsizetype end = quote ? m_text.indexOf(quote, valueOffset) : -1;
+        if ((quote != '"' && quote != '\'') || end < 0) {
+            if (error)
+                *error = QStringLiteral("cannot find the value of %1 in the file")
+                             .arg(QString::fromUtf8(name));
+            return false;
+        }
+        edit.quote = quote;
         edit.begin = valueOffset;
-        edit.end = m_text.indexOf(edit.quote, valueOffset);
-        if (edit.end < 0)
-            edit.end = valueOffset;
+        edit.end = end;
     } else {
         edit.begin = edit.end = endOfAttributes(elementOffset);
         edit.added = true;

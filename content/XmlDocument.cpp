@@ -28,6 +28,11 @@ struct ByteWriter : pugi::xml_writer {
     }
 };
 
+// XML's own white space; a byte of a UTF-8 sequence (0xA0 among them) never is.
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> prefix) {
     if (bytes.size() < qsizetype(prefix.size()))
         return false;
@@ -41,8 +46,7 @@ bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> pr
 
 // The encoding named by the declaration of a file in an ASCII-compatible encoding, or empty.
 QByteArray declaredEncoding(const QByteArray &bytes) {
-    if (!bytes.startsWith("<?xml") || bytes.size() < 6 ||
-        !QChar::isSpace(static_cast<unsigned char>(bytes[5])))
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !isXmlSpace(bytes[5]))
         return {};
     const qsizetype end = bytes.indexOf("?>");
     if (end < 0 || end > 4096)
@@ -251,7 +255,7 @@ qsizetype XmlDocument::endOfAttributes(qsizetype nameOffset) const {
     qsizetype end = i;
     if (end > nameOffset && m_text[end - 1] == '/')
         --end;
-    while (end > nameOffset && QChar::isSpace(static_cast<unsigned char>(m_text[end - 1])))
+    while (end > nameOffset && isXmlSpace(m_text[end - 1]))
         --end;
     return end;
 }
@@ -290,13 +294,20 @@ bool XmlDocument::setAttribute(pugi::xml_node element, const char *name, const Q
         }
     }
     Edit edit{elementOffset, QByteArray(name), value, 0, 0, '"', false};
-    const qsizetype valueOffset = attribute ? offsetOf(attribute.value()) : -1;
-    if (valueOffset > 0 && (m_text[valueOffset - 1] == '"' || m_text[valueOffset - 1] == '\'')) {
-        edit.quote = m_text[valueOffset - 1];
+    if (attribute && offsetOf(attribute.name()) >= 0) {
+        // An attribute of the file: its old value is replaced where it stands.
+        const qsizetype valueOffset = offsetOf(attribute.value());
+        const char quote = valueOffset > 0 ? m_text[valueOffset - 1] : 0;
+        const qsizetype end = quote ? m_text.indexOf(quote, valueOffset) : -1;
+        if ((quote != '"' && quote != '\'') || end < 0) {
+            if (error)
+                *error = QStringLiteral("cannot find the value of %1 in the file")
+                             .arg(QString::fromUtf8(name));
+            return false;
+        }
+        edit.quote = quote;
         edit.begin = valueOffset;
-        edit.end = m_text.indexOf(edit.quote, valueOffset);
-        if (edit.end < 0)
-            edit.end = valueOffset;
+        edit.end = end;
     } else {
         edit.begin = edit.end = endOfAttributes(elementOffset);
         edit.added = true;

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void saveKeepsLayoutOfDeepFile();
     void saveChangesOnlyTheValue();
     void valueWithControlCharacterRefused();
+    void attributeAddedAfterMultibyteName();
     void characterOutsideEncodingWrittenAsReference();
     void leftoverTemporaryFilesRemoved();
     void saveKeepsMode_data();
@@ -610,6 +611,19 @@ void WordFileTest::characterOutsideEncodingWrittenAsReference() {
     XmlDocument doc;
     QVERIFY(doc.load(m_path));
     QCOMPARE(attributeText(doc.childAt(0), "note"), QStringLiteral("中é"));
+}
+
+void WordFileTest::attributeAddedAfterMultibyteName() {
+    // Found by fuzzing: "à" is C3 A0 in UTF-8, and A0 was taken for a blank before "/>", so the
+    // new attribute went in between the two bytes of the name's last character.
+    const QByteArray xml = "<words><lesson101_\xC3\xA0 /><lesson101_\xC3\xA0/></words>";
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    QVERIFY(SetRecordsAttribute(m_path, {0, 1}, QStringLiteral("Fav"), QStringLiteral("1")));
+    QCOMPARE(fileBytes(), QByteArray("<words><lesson101_\xC3\xA0 Fav=\"1\" />"
+                                     "<lesson101_\xC3\xA0 Fav=\"1\"/></words>"));
 }
 
 void WordFileTest::valueWithControlCharacterRefused() {

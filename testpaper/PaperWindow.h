@@ -11,6 +11,11 @@ class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
 class QFrame;
+class QProcess;
+class QTimer;
+
+// The clock text after `seconds`: "用时：MM分SS秒", each number its last two digits.
+QString PaperClockText(int seconds);
 
 // The test paper window `Tfrm_shijuan`, opened inside the main window's paper host for each
 // chosen paper: a toolbar, the paper as one scrollable sheet built on the first showing, and the
@@ -42,17 +47,32 @@ public:
     // could not be read (the message has been shown and the window closes).
     bool buildSheet();
 
+    // The toolbar's handlers.
+    void btnkeyClick();      // submit: marks, counts, score, result panel
+    void btnbgClick();       // the background colour of the program run
+    void ToolButton1Click(); // the handwriting pad on or off
+    void ToolButton2Click(); // the help text
+    void Timer1Timer();      // one second of the clock
+    bool submitted() const { return m_submitted; }
+    int clockSeconds() const { return m_seconds; }
+    QTimer *clockTimer() const { return m_timer; }
+    QWidget *resultPanel() const { return m_resultPanel; }
+    // The marks placed at submission, in placing order.
+    const QList<QLabel *> &marks() const { return m_marks; }
+
 Q_SIGNALS:
     // The window was closed; the host hides and the status bar returns.
     void closed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QToolButton *addToolButton(const char *name, const QString &caption, int icon);
+    QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
     void placeBands();
 
     ProgramContext &m_context;
@@ -71,5 +91,15 @@ private:
     QLabel *m_footer = nullptr;
     QWidget *m_resultPanel = nullptr;
     QPlainTextEdit *m_key = nullptr;
+    QPlainTextEdit *m_blankCopy = nullptr; // memo1
+    QLabel *m_score = nullptr;             // lbl_pingjia
+    QLabel *m_right = nullptr;             // lbl_right
+    QLabel *m_wrong = nullptr;             // lbl_wrong
+    QLabel *m_unjudged = nullptr;          // lbl_heshi
     PaperSheet *m_builder = nullptr;
+    QTimer *m_timer = nullptr; // Timer1
+    int m_seconds = 0;
+    bool m_submitted = false;
+    QList<QLabel *> m_marks;
+    QProcess *m_pad = nullptr;
 };

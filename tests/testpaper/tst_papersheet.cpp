@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +62,11 @@ private Q_SLOTS:
     void writtenAnswerHeights();
     void windowOfHeadingsOnly();
     void windowOfMissingPaper();
+    void clockText_data();
+    void clockText();
+    void submitUntouchedPaper();
+    void submitAnsweredPaper();
+    void backgroundCarriedToNextPaper();
 
 private:
     // Builds one item on a fresh sheet of the given paper width; returns the next cursor.
@@ -477,6 +484,144 @@ void TestPaperSheet::windowOfMissingPaper() {
     QCOMPARE(m_dialogs.last().title, PaperMissingTitle());
     QCOMPARE(m_dialogs.last().text, PaperMissingText());
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TestPaperSheet::clockText_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first second") << 1 << u"用时：00分01秒"_s;
+    QTest::newRow("61 s") << 61 << u"用时：01分01秒"_s;
+    QTest::newRow("59 min 59 s") << 3599 << u"用时：59分59秒"_s;
+    QTest::newRow("100 minutes wrap") << 6000 << u"用时：00分00秒"_s;
+    QTest::newRow("101 minutes") << 6065 << u"用时：01分05秒"_s;
+}
+
+void TestPaperSheet::clockText() {
+    QFETCH(int, seconds);
+    QTEST(PaperClockText(seconds), "text");
+}
+
+namespace {
+
+// A small paper: a choice of 30 points, two bracket blanks of 40, a written answer, an open blank.
+QList<PaperItem> SmallPaper() {
+    return {itemOf(3, {{"bt", u"1. Choose."_s},
+                       {"item1", u"Which is red?"_s},
+                       {"item2", u"apple"_s},
+                       {"item3", u"sky"_s},
+                       {"item6", u"A"_s},
+                       {"item7", u"2"_s},
+                       {"item13", u"30"_s},
+                       {"jiexi", u"苹果是红的。"_s}}),
+            itemOf(1, {{"bt", u"2. Fill in."_s},
+                       {"item1", u"My (  ) is Amy, I am (  )."_s},
+                       {"item2", u"name|１２"_s},
+                       {"item13", u"40"_s}}),
+            itemOf(9, {{"bt", u"3. Write."_s}, {"item1", u"About you."_s}}),
+            itemOf(11, {{"item1", u"I like (  )."_s}, {"item2", u"tea"_s}})};
+}
+
+} // namespace
+
+void TestPaperSheet::submitUntouchedPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
+    Tfrm_shijuan window(context);
+    window.setPaper(u"small"_s, u"book13"_s);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(window.builder());
+    QVERIFY(window.clockTimer()->isActive());
+    window.Timer1Timer();
+    QCOMPARE(window.clock()->text(), u"用时：00分01秒"_s);
+    auto *analysis = window.sheet()->findChild<QToolButton *>(u"btn_jiexi"_s);
+    QVERIFY(analysis);
+    analysis->click();
+    QCOMPARE(m_dialogs.last().text, u"交卷后才能查看本题的解析噢！"_s);
+
+    window.btnkeyClick();
+    QVERIFY(window.submitted());
+    QVERIFY(!window.clockTimer()->isActive());
+    QVERIFY(window.resultPanel()->isVisible());
+    QCOMPARE(window.resultPanel()->width(), 200);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"-10分"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"0题"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_wrong"_s)->text(), u"3题"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_heshi"_s)->text(), u"2题"_s);
+    QCOMPARE(sound.played.value(0).section(u'/', -2), u"sndsoft/test9.mp3"_s);
+    QCOMPARE(m_dialogs.last().title, u"试卷判断说明"_s);
+
+    // The marks, in creation order, at their places beside the controls.
+    const QList<QLabel *> &marks = window.marks();
+    QCOMPARE(marks.size(), 5);
+    auto *panel = window.sheet()->findChild<QWidget *>(u"pnl1"_s);
+    QCOMPARE(marks.at(0)->property("markPicture").toString(), u"cuo.png"_s);
+    QCOMPARE(marks.at(0)->pos(),
+             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() - 3));
+    const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
+    QCOMPARE(marks.at(1)->property("markPicture").toString(), u"csmall.png"_s);
+    QCOMPARE(marks.at(1)->pos(), QPoint(blanks.at(0)->x() + blanks.at(0)->width(),
+                                        blanks.at(0)->y() + blanks.at(0)->height() - 20));
+    QCOMPARE(marks.at(3)->property("markPicture").toString(), u"hslarge.png"_s);
+    QCOMPARE(marks.at(4)->property("markPicture").toString(), u"hssmall.png"_s);
+
+    analysis->click();
+    QCOMPARE(m_dialogs.last().title, u"题目解析！"_s);
+    QCOMPARE(m_dialogs.last().text, u"苹果是红的。"_s);
+    const int boxes = int(m_dialogs.shown.size());
+    window.btnkeyClick(); // only once
+    QCOMPARE(m_dialogs.shown.size(), boxes + 1);
+    QCOMPARE(m_dialogs.last().text, u"交卷后，不能重复再交卷啦！"_s);
+    QCOMPARE(window.marks().size(), 5);
+}
+
+void TestPaperSheet::submitAnsweredPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
+    Tfrm_shijuan window(context);
+    window.setPaper(u"small"_s, u"book13"_s);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(window.builder());
+    auto *panel = window.sheet()->findChild<ChoicePanel *>(u"pnl1"_s);
+    panel->options().at(0)->click();
+    const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
+    QTest::keyClicks(blanks.at(0), u"name"_s);
+    QTest::keyClicks(blanks.at(1), u" 12"_s); // spaces and full-width digits are folded
+    window.btnkeyClick();
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"100分"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"3题"_s);
+    QCOMPARE(sound.played.value(0).section(u'/', -2), u"sndsoft/test1.mp3"_s);
+    QCOMPARE(window.marks().at(0)->property("markPicture").toString(), u"dui.png"_s);
+    QCOMPARE(window.marks().at(0)->pos(),
+             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() - 25));
+}
+
+void TestPaperSheet::backgroundCarriedToNextPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
+    const QColor chosen(250, 240, 200);
+    {
+        Tfrm_shijuan first(context);
+        first.setPaper(u"small"_s, u"book13"_s);
+        first.show();
+        m_dialogs.colors.enqueue(std::nullopt); // cancelled: nothing changes
+        first.btnbgClick();
+        QCOMPARE(first.sheet()->palette().color(QPalette::Window), QColor(238, 249, 253));
+        m_dialogs.colors.enqueue(chosen);
+        first.btnbgClick();
+        QCOMPARE(first.sheet()->palette().color(QPalette::Window), chosen);
+    }
+    Tfrm_shijuan second(context);
+    second.setPaper(u"small"_s, u"book13"_s);
+    second.show();
+    QCOMPARE(second.sheet()->palette().color(QPalette::Window), chosen);
 }
 
 QTEST_MAIN(TestPaperSheet)

@@ -652,7 +652,8 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
         picture->move(placement.picture.topLeft());
         area.moveTopLeft(placement.text.topLeft());
         if (placement.text.width() >= 0)
-            area.setWidth(std::min(placement.text.width(), m_paperWidth - area.x() - 10));
+            area.setWidth(placement.text.width());
+        area.setWidth(std::min(area.width(), m_paperWidth - area.x() - 10));
     }
     area.setWidth(std::max(area.width(), layout.clearButton.right() + 10));
     panel->setGeometry(area);
@@ -694,9 +695,13 @@ int PaperSheet::buildWordStriking(const PaperItem &item, int y0) {
     const bool secondPair = ShowsSecondPair(item.value("item8"));
     int x = at.x();
     int bottom = at.y();
+    // The pieces are stored trimmed, so one space's width keeps the words apart.
+    const int gap = QFontMetrics(m_textFont).horizontalAdvance(u' ');
     auto place = [&](QLabel *label) {
+        if (label->text().trimmed().isEmpty() && !label->inherits("StrikeWord"))
+            label->resize(0, label->height()); // an empty piece takes no room
         label->move(x, at.y());
-        x = Right(label);
+        x = Right(label) + (label->width() > 0 ? gap : 0);
         bottom = std::max(bottom, Bottom(label));
     };
     auto plain = [&](const char *attribute) {

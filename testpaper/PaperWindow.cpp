@@ -59,6 +59,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     , m_context(context) {
     setObjectName(QStringLiteral("Tfrm_shijuan"));
     setWindowTitle(QStringLiteral("综合测试"));
+    setAutoFillBackground(true); // it covers the main window's own toolbar
 
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("TOBzhuanti"));
@@ -100,6 +101,9 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     m_area->setObjectName(QStringLiteral("sbox"));
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->verticalScrollBar()->setSingleStep(10);
+    // A paper is taller than the window: with the bar always there, the paper's width is known
+    // before the sheet is built.
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_sheet = new QWidget;
     m_sheet->setObjectName(QStringLiteral("sbox_sheet"));
     m_sheet->setAutoFillBackground(true);
@@ -275,7 +279,9 @@ void Tfrm_shijuan::placeBands() {
     const int width = m_sheet->width();
     m_title->setGeometry(0, 0, width, TitleBandHeight);
     const int resultWidth = m_resultPanel->isHidden() ? 0 : ResultPanelWidth;
-    m_shownTitle->setGeometry(5, 0, std::max(0, this->width() - resultWidth - 10), TitleBandHeight);
+    // Centred over the paper area left of the result panel.
+    const int shownWidth = std::min(this->width() - resultWidth, m_area->viewport()->width()) - 10;
+    m_shownTitle->setGeometry(5, 0, std::max(0, shownWidth), TitleBandHeight);
     m_topLine->setGeometry(0, TitleBandHeight, width, 2);
     const int bottomBand = std::max(m_sheetBottom, TitleBandHeight + 30) + 33;
     m_bottomLine->setGeometry(0, bottomBand, width, 2);

@@ -81,6 +81,14 @@ int main(int argc, char **argv) {
                     qPrintable(paper->text()), window->builder()->itemCount(),
                     int(window->builder()->answerControls().size()), page, window->sheet()->width(),
                     window->sheet()->height());
+        // What reaches past the paper's right edge, so a wide sheet can be told from a fault.
+        const int paperWidth = window->paperArea()->viewport()->width();
+        for (QWidget *child :
+             window->sheet()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && child->geometry().right() > paperWidth)
+                std::printf("  wide: %s %s at x %d, %d wide\n", child->metaObject()->className(),
+                            qPrintable(child->objectName()), child->x(), child->width());
+        }
         for (const RecordingDialogs::Shown &box : std::as_const(dialogs.shown))
             std::printf("  box: %s: %s\n", qPrintable(box.title), qPrintable(box.text));
         window->close();

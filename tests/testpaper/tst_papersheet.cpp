@@ -386,7 +386,8 @@ void TestPaperSheet::wordStrikingPairs() {
     auto *first = m_sheet->findChild<StrikeWord *>(u"lbl_nr2_1"_s);
     auto *second = m_sheet->findChild<StrikeWord *>(u"lbl_nr3_1"_s);
     QVERIFY(first && second && m_sheet->findChild<StrikeWord *>(u"lbl_nr6_1"_s));
-    QCOMPARE(second->x(), first->x() + first->width());
+    const int gap = QFontMetrics(PaperTextFont(PaperStyle())).horizontalAdvance(u' ');
+    QCOMPARE(second->x(), first->x() + first->width() + gap); // one space apart
     QCOMPARE(second->y(), first->y());
     QCOMPARE(first->verdict(), Verdict::Wrong);
     QTest::mouseClick(second, Qt::LeftButton); // the word that should stay

@@ -48,7 +48,7 @@ void StemView::relayout() {
     }
     m_layout.endLayout();
     const int lines = m_layout.lineCount();
-    const int height = lines > 0 ? qCeil(y) : 0;
+    const int height = lines > 0 && !m_layout.text().isEmpty() ? qCeil(y) : 0; // empty: no room
     resize(m_width >= 0 ? m_width : qCeil(widest), height);
     update();
 }

@@ -27,7 +27,10 @@ int main(int argc, char **argv) {
         {QStringLiteral("out"), QStringLiteral("folder for the pictures"), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"),
                       QStringLiteral("1366x768")});
+    parser.addOption(
+        {QStringLiteral("submit"), QStringLiteral("submit each paper untouched first")});
     parser.process(app);
+    const bool submit = parser.isSet(QStringLiteral("submit"));
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
     const QStringList size = parser.value(QStringLiteral("size")).split(u'x');
@@ -63,6 +66,8 @@ int main(int argc, char **argv) {
             std::printf("%s: not opened\n", qPrintable(paper->text()));
             continue;
         }
+        if (submit)
+            window->btnkeyClick();
         QScrollBar *bar = window->paperArea()->verticalScrollBar();
         const int step = window->paperArea()->viewport()->height() - 60;
         int page = 0;

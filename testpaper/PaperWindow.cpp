@@ -1,30 +1,91 @@
 #include "testpaper/PaperWindow.h"
 
+#include "common/Dialogs.h"
 #include "context/ProgramContext.h"
+#include "sound/SoundPlayback.h"
+#include "testpaper/PaperControls.h"
+#include "testpaper/PaperSheet.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int TitleBandHeight = 89;
+constexpr int FooterHeight = 70;
+constexpr int ResultPanelWidth = 200;
+
+// A dotted rule across the sheet.
+class DottedLine : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+        painter.drawLine(0, height() / 2, width(), height() / 2);
+    }
+};
+
+} // namespace
+
+QString PaperClockText(int seconds) {
+    auto twoDigits = [](int value) {
+        return (u'0' + QString::number(value)).right(2);
+    };
+    return QStringLiteral("用时：") + twoDigits(seconds / 60) + QStringLiteral("分") +
+           twoDigits(seconds % 60) + QStringLiteral("秒");
+}
 
 Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context) {
     setObjectName(QStringLiteral("Tfrm_shijuan"));
     setWindowTitle(QStringLiteral("综合测试"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, m_context.paperStyle.background);
-    setPalette(background);
+    setAutoFillBackground(true); // it covers the main window's own toolbar
 
-    auto *exit = new QToolButton(this);
-    exit->setObjectName(QStringLiteral("btnexit"));
-    exit->setText(QStringLiteral(" 　退  出 　"));
-    exit->setMinimumSize(119, 73);
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("TOBzhuanti"));
+    auto *bar = new QHBoxLayout(m_toolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    bar->addWidget(
+        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), QStyle::SP_DialogApplyButton));
+    bar->addWidget(addToolButton("btnprint", QStringLiteral(" 　打   印 　"),
+                                 QStyle::SP_FileDialogDetailedView));
+    bar->addWidget(addToolButton("btnbg", QStringLiteral("　 背  景 　"), QStyle::SP_DesktopIcon));
+    QToolButton *pad = addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"),
+                                     QStyle::SP_FileDialogContentsView);
+    pad->setToolTip(QStringLiteral("打开或关闭手写板"));
+    connect(pad, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton1Click);
+    bar->addWidget(pad);
+    QToolButton *help = addToolButton("ToolButton2", QStringLiteral(" 　解析说明 　"),
+                                      QStyle::SP_MessageBoxInformation);
+    connect(help, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton2Click);
+    bar->addWidget(help);
+    QToolButton *exit =
+        addToolButton("btnexit", QStringLiteral(" 　退  出 　"), QStyle::SP_DialogCloseButton);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
-
-    m_clock = new QLabel(this);
+    bar->addWidget(exit);
+    bar->addStretch();
+    m_clock = new QLabel(m_toolbar);
     m_clock->setObjectName(QStringLiteral("pnltime"));
     QPalette red = m_clock->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -32,25 +93,118 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     QFont clockFont(QStringLiteral("微软雅黑"), 14);
     clockFont.setBold(true);
     m_clock->setFont(clockFont);
-
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(exit);
-    bar->addStretch();
+    m_clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->addWidget(m_clock);
+    bar->addSpacing(20);
 
-    m_shownTitle = new QLabel(this);
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("sbox"));
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->verticalScrollBar()->setSingleStep(10);
+    // A paper is taller than the window: with the bar always there, the paper's width is known
+    // before the sheet is built.
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_sheet = new QWidget;
+    m_sheet->setObjectName(QStringLiteral("sbox_sheet"));
+    m_sheet->setAutoFillBackground(true);
+    m_sheet->setFocusPolicy(Qt::ClickFocus);
+    m_area->setWidget(m_sheet);
+
+    m_title = new QLabel(m_sheet);
+    m_title->setObjectName(QStringLiteral("lblbiaoti"));
+    m_shownTitle = new QLabel(m_sheet);
     m_shownTitle->setObjectName(QStringLiteral("lblbiaoti_show"));
     m_shownTitle->setAlignment(Qt::AlignCenter);
-    m_shownTitle->setFont(QFont(m_context.paperStyle.fontName, m_context.paperStyle.textSize));
+    QFont titleFont(QStringLiteral("微软雅黑"));
+    titleFont.setPixelSize(37);
+    m_shownTitle->setFont(titleFont);
     m_shownTitle->hide();
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("lblbiaoti"));
+    m_topLine = new DottedLine(m_sheet);
+    m_topLine->setObjectName(QStringLiteral("shpline"));
+    m_bottomLine = new DottedLine(m_sheet);
+    m_bottomLine->setObjectName(QStringLiteral("shp_bot"));
+    m_footer =
+        new QLabel(QStringLiteral("Veltaro 初中英语同步学习 · 模拟测试卷仅供学习使用"), m_sheet);
+    m_footer->setObjectName(QStringLiteral("lbl_bot"));
+    m_footer->setAlignment(Qt::AlignCenter);
+    QFont footerFont(QStringLiteral("微软雅黑"));
+    footerFont.setPixelSize(12);
+    m_footer->setFont(footerFont);
 
+    m_resultPanel = new QWidget(this);
+    m_resultPanel->setObjectName(QStringLiteral("pnlkey"));
+    auto *result = new QVBoxLayout(m_resultPanel);
+    auto *scoreBox = new QWidget(m_resultPanel);
+    scoreBox->setObjectName(QStringLiteral("pnlscore"));
+    auto *scoreRows = new QGridLayout(scoreBox);
+    auto *scoreHeading = new QLabel(QStringLiteral("测试情况"), scoreBox);
+    QFont headingFont(QStringLiteral("微软雅黑"), 12, QFont::Bold);
+    scoreHeading->setFont(headingFont);
+    scoreRows->addWidget(scoreHeading, 0, 0, 1, 2);
+    m_score = addScoreRow(scoreBox, QStringLiteral("成　绩："), "lbl_pingjia", 1);
+    m_right = addScoreRow(scoreBox, QStringLiteral("做　对："), "lbl_right", 2);
+    m_wrong = addScoreRow(scoreBox, QStringLiteral("做　错："), "lbl_wrong", 3);
+    m_unjudged = addScoreRow(scoreBox, QStringLiteral("需核实："), "lbl_heshi", 4);
+    result->addWidget(scoreBox);
+    auto *heading = new QLabel(QStringLiteral("题目答案"), m_resultPanel);
+    heading->setFont(headingFont);
+    result->addWidget(heading);
+    m_key = new QPlainTextEdit(m_resultPanel);
+    m_key->setObjectName(QStringLiteral("txtkey"));
+    m_key->setReadOnly(true);
+    QFont keyFont(QStringLiteral("微软雅黑"));
+    keyFont.setPixelSize(16);
+    m_key->setFont(keyFont);
+    result->addWidget(m_key);
+    m_key->installEventFilter(this);
+    // Keys pressed in the answer key copy these blank lines instead of the answers.
+    m_blankCopy = new QPlainTextEdit(this);
+    m_blankCopy->setObjectName(QStringLiteral("memo1"));
+    m_blankCopy->setPlainText(QStringLiteral("  \n  \n  \n  \n  "));
+    m_blankCopy->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &Tfrm_shijuan::Timer1Timer);
+    m_area->viewport()->installEventFilter(this);
+    m_resultPanel->setFixedWidth(0);
+    m_resultPanel->hide();
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_area, 1);
+    body->addWidget(m_resultPanel);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_shownTitle);
-    layout->addWidget(m_title);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolbar);
+    layout->addLayout(body, 1);
+}
+
+QLabel *Tfrm_shijuan::addScoreRow(QWidget *box, const QString &caption, const char *name, int row) {
+    auto *rows = static_cast<QGridLayout *>(box->layout());
+    rows->addWidget(new QLabel(caption, box), row, 0);
+    auto *value = new QLabel(box);
+    value->setObjectName(QString::fromLatin1(name));
+    QPalette red = value->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    value->setPalette(red);
+    rows->addWidget(value, row, 1);
+    return value;
+}
+
+QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &caption, int icon) {
+    auto *button = new QToolButton(m_toolbar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setIconSize(QSize(50, 50));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(119, 73);
+    return button;
 }
 
 void Tfrm_shijuan::setPaper(const QString &paperName, const QString &bookFolder) {
@@ -59,11 +213,212 @@ void Tfrm_shijuan::setPaper(const QString &paperName, const QString &bookFolder)
 }
 
 QString Tfrm_shijuan::paperFile() const {
-    return m_context.layout().editionFile(QStringLiteral("ceshi/") + m_bookFolder +
-                                          QLatin1Char('/') + m_paperName + QStringLiteral(".xml"));
+    return PaperFilePath(m_context.layout(), m_bookFolder, m_paperName);
+}
+
+QString Tfrm_shijuan::answerKey() const {
+    return m_key->toPlainText();
+}
+
+void Tfrm_shijuan::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_built)
+        buildSheet();
+}
+
+bool Tfrm_shijuan::buildSheet() {
+    if (m_built)
+        return m_builder != nullptr;
+    m_built = true;
+    QPalette background = m_sheet->palette();
+    background.setColor(QPalette::Window, m_context.paperStyle.background);
+    m_sheet->setPalette(background);
+    m_key->clear();
+
+    const QString path = paperFile();
+    const PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
+    if (!paper.ok) {
+        m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+
+    // The paper's width is the sheet as the window first shows it.
+    const int paperWidth = std::max(600, m_area->viewport()->width());
+    m_sheet->resize(paperWidth, m_sheet->height());
+    placeBands();
+    PaperSheet::Media media;
+    media.layout = &m_context.layout();
+    media.bookFolder = m_bookFolder;
+    ProgramContext *context = &m_context;
+    media.play = [context](const QString &file) {
+        context->playShared(file);
+    };
+    m_builder =
+        new PaperSheet(m_sheet, m_context.paperStyle, m_context.dialogs(), media, paperWidth);
+    const int firstItem = m_topLine->y() + m_topLine->height() + 28;
+    m_sheetBottom = m_builder->build(paper.items, firstItem);
+    m_key->setPlainText(AnswerKeyLines(paper.items).join(u'\n'));
+
+    // Long rows (a choice row that runs past the edge) widen the sheet, which then scrolls.
+    int right = paperWidth;
+    const QList<QWidget *> bands{m_title, m_shownTitle, m_topLine, m_bottomLine, m_footer};
+    for (QWidget *child : m_sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!bands.contains(child))
+            right = std::max(right, child->geometry().right() + 10);
+    }
+    m_sheet->resize(right, m_sheetBottom + 33 + 2 + FooterHeight);
+    placeBands();
+    m_clock->show();
+    m_timer->start();
+    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral("——————综合测试"));
+    return true;
+}
+
+void Tfrm_shijuan::placeBands() {
+    const int width = m_sheet->width();
+    m_title->setGeometry(0, 0, width, TitleBandHeight);
+    const int resultWidth = m_resultPanel->isHidden() ? 0 : ResultPanelWidth;
+    // Centred over the paper area left of the result panel.
+    const int shownWidth = std::min(this->width() - resultWidth, m_area->viewport()->width()) - 10;
+    m_shownTitle->setGeometry(5, 0, std::max(0, shownWidth), TitleBandHeight);
+    m_topLine->setGeometry(0, TitleBandHeight, width, 2);
+    const int bottomBand = std::max(m_sheetBottom, TitleBandHeight + 30) + 33;
+    m_bottomLine->setGeometry(0, bottomBand, width, 2);
+    m_footer->setGeometry(0, bottomBand + 2, width, FooterHeight);
+}
+
+void Tfrm_shijuan::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeBands();
+}
+
+void Tfrm_shijuan::Timer1Timer() {
+    ++m_seconds;
+    m_clock->setText(PaperClockText(m_seconds));
+}
+
+void Tfrm_shijuan::btnkeyClick() {
+    if (!m_builder)
+        return;
+    if (m_submitted) {
+        m_context.dialogs().information(this, QStringLiteral("交卷说明！"),
+                                        QStringLiteral("交卷后，不能重复再交卷啦！"));
+        return;
+    }
+    m_submitted = true;
+    m_timer->stop();
+    m_builder->setSubmitted(true);
+    m_resultPanel->setFixedWidth(ResultPanelWidth);
+    m_resultPanel->show();
+    placeBands();
+
+    auto markPicture = [this](const QString &name) {
+        return QPixmap(m_context.layout().dataFile(name)); // a missing mark stays empty
+    };
+    QList<JudgedUnit> units;
+    for (AnswerControl *control : m_builder->answerControls())
+        units.append(control->unit());
+    const SubmissionResult result =
+        Submit(units, markPicture(QStringLiteral("hslarge.png")).width());
+    for (const PaperMark &mark : result.marks) {
+        auto *label = new QLabel(m_sheet);
+        label->setObjectName(QStringLiteral("img_mark"));
+        label->setProperty("markPicture", mark.picture);
+        const QPixmap picture = markPicture(mark.picture);
+        label->setPixmap(picture);
+        label->setGeometry(QRect(mark.at, picture.size()));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->show();
+        label->raise();
+        m_marks.append(label);
+    }
+    m_right->setText(QString::number(result.right) + QStringLiteral("题"));
+    m_wrong->setText(QString::number(result.wrong) + QStringLiteral("题"));
+    m_unjudged->setText(QString::number(result.unjudged) + QStringLiteral("题"));
+    m_score->setText(QString::number(result.score) + QStringLiteral("分"));
+    m_context.playShared(
+        m_context.layout().dataFile(QStringLiteral("sndsoft/") + ResultSound(result.score)));
+    m_context.dialogs().information(
+        this, QStringLiteral("试卷判断说明"),
+        QStringLiteral("【特别说明】：\r\r1、在交卷判分时，对答案不固定的题目，软件不会扣分。\r\r"
+                       "2、答案不固定题目，会标上“核实”或“请人工给此题判分”。\r\r 　"
+                       "请根据给出的答案和实际答题情况，进行判断，再确定最后得分。"));
+    m_key->setFocus();
+}
+
+void Tfrm_shijuan::btnbgClick() {
+    const std::optional<QColor> colour = m_context.dialogs().color(this, Qt::white);
+    if (!colour)
+        return;
+    m_context.paperStyle.background = *colour;
+    QPalette background = m_sheet->palette();
+    background.setColor(QPalette::Window, *colour);
+    m_sheet->setPalette(background);
+    // Blank boxes are the sheet's colour so that they read as part of the line.
+    if (m_builder) {
+        for (AnswerControl *control : m_builder->answerControls()) {
+            if (auto *blank = dynamic_cast<BlankBox *>(control)) {
+                QPalette colours = blank->palette();
+                colours.setColor(QPalette::Base, *colour);
+                blank->setPalette(colours);
+            }
+        }
+    }
+}
+
+void Tfrm_shijuan::ToolButton1Click() {
+    if (m_pad && m_pad->state() != QProcess::NotRunning) {
+        m_pad->terminate(); // the pad this window started
+        return;
+    }
+    QString program = m_context.layout().dataFile(QStringLiteral("hand/HandWrite"));
+    if (!QFileInfo(program).isExecutable())
+        program = m_context.layout().dataFile(QStringLiteral("hand/HandWrite.exe"));
+    if (!QFileInfo(program).isExecutable())
+        return; // no pad on this computer
+    if (!m_pad)
+        m_pad = new QProcess(this);
+    m_pad->setProgram(program);
+    m_pad->start();
+}
+
+void Tfrm_shijuan::ToolButton2Click() {
+    m_context.dialogs().information(
+        this, QStringLiteral("解析与评卷说明"),
+        QStringLiteral(
+            "１、题目最左侧，如果有红色心形图标，说明有解析！\r\r　　只有交卷后，才能点击"
+            "解析进行查看噢！\r\r　　如为听力，解析时会给出原文。\r\r２、因为采用电脑进行"
+            "判断，有些答案内容不固定，无\r\r　　法准确判断。这种题在评卷时不会扣分，会在"
+            "题目\r\r　　答案区标上“核实”或“请人工给此题判分”。\r\r\r３、如答案不固定，"
+            "请根据参考答案进行相应评判！"));
+}
+
+bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_key && event->type() == QEvent::KeyPress) {
+        // Copying from the key list yields blank lines.
+        m_blankCopy->selectAll();
+        QGuiApplication::clipboard()->setText(m_blankCopy->toPlainText());
+        return true;
+    }
+    if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
+        // One notch scrolls the sheet by one step of 10 px.
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const int notches = wheel->angleDelta().y() / 120;
+        if (notches != 0) {
+            QScrollBar *bar = m_area->verticalScrollBar();
+            bar->setValue(bar->value() - notches * bar->singleStep());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tfrm_shijuan::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
+    if (m_pad && m_pad->state() != QProcess::NotRunning)
+        m_pad->terminate();
+    m_timer->stop();
+    m_context.playback().stopShared();
     Q_EMIT closed();
 }

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "testpaper/PaperFile.h"
+
 #include <QWidget>
 
+class PaperSheet;
 class ProgramContext;
 class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
 class QToolButton;
+class QFrame;
+class QProcess;
+class QTimer;
 
-// The test paper window, opened inside the main window's paper host for each chosen paper.
-// Its sheet, judging and tools come with the paper's own work; for now it shows what it was
-// given and can be closed.
+// The clock text after `seconds`: "用时：MM分SS秒", each number its last two digits.
+QString PaperClockText(int seconds);
+
+// The test paper window `Tfrm_shijuan`, opened inside the main window's paper host for each
+// chosen paper: a toolbar, the paper as one scrollable sheet built on the first showing, and the
+// result panel on the right, hidden until the paper is submitted.
 class Tfrm_shijuan : public QWidget {
     Q_OBJECT
 public:
@@ -18,25 +29,77 @@ public:
     void setPaper(const QString &paperName, const QString &bookFolder);
     QString paperName() const { return m_paperName; }
     QString bookFolder() const { return m_bookFolder; }
-    // The paper file, found case-insensitively under the edition's ceshi folder.
+    // The paper file, found case-insensitively under the edition's ceshi folder; empty for a name
+    // that would lead outside it.
     QString paperFile() const;
 
     QLabel *shownTitle() const { return m_shownTitle; } // lblbiaoti_show
     QLabel *title() const { return m_title; }           // lblbiaoti
     QLabel *clock() const { return m_clock; }           // pnltime
+    QScrollArea *paperArea() const { return m_area; }   // sbox
+    QWidget *sheet() const { return m_sheet; }
+    // The builder of the sheet, once the window has been shown (null when the file was unusable).
+    PaperSheet *builder() const { return m_builder; }
+    // The answer key text of the paper (txtkey).
+    QString answerKey() const;
+
+    // Builds the sheet now if the first showing has not done so yet; false when the paper file
+    // could not be read (the message has been shown and the window closes).
+    bool buildSheet();
+
+    // The toolbar's handlers.
+    void btnkeyClick();      // submit: marks, counts, score, result panel
+    void btnbgClick();       // the background colour of the program run
+    void ToolButton1Click(); // the handwriting pad on or off
+    void ToolButton2Click(); // the help text
+    void Timer1Timer();      // one second of the clock
+    bool submitted() const { return m_submitted; }
+    int clockSeconds() const { return m_seconds; }
+    QTimer *clockTimer() const { return m_timer; }
+    QWidget *resultPanel() const { return m_resultPanel; }
+    // The marks placed at submission, in placing order.
+    const QList<QLabel *> &marks() const { return m_marks; }
 
 Q_SIGNALS:
     // The window was closed; the host hides and the status bar returns.
     void closed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QToolButton *addToolButton(const char *name, const QString &caption, int icon);
+    QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
+    void placeBands();
+
     ProgramContext &m_context;
     QString m_paperName;
     QString m_bookFolder;
+    bool m_built = false;
+    int m_sheetBottom = 0; // the layout cursor after the last item
+    QWidget *m_toolbar = nullptr;
     QLabel *m_shownTitle = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_clock = nullptr;
+    QScrollArea *m_area = nullptr;
+    QWidget *m_sheet = nullptr;
+    QFrame *m_topLine = nullptr;
+    QFrame *m_bottomLine = nullptr;
+    QLabel *m_footer = nullptr;
+    QWidget *m_resultPanel = nullptr;
+    QPlainTextEdit *m_key = nullptr;
+    QPlainTextEdit *m_blankCopy = nullptr; // memo1
+    QLabel *m_score = nullptr;             // lbl_pingjia
+    QLabel *m_right = nullptr;             // lbl_right
+    QLabel *m_wrong = nullptr;             // lbl_wrong
+    QLabel *m_unjudged = nullptr;          // lbl_heshi
+    PaperSheet *m_builder = nullptr;
+    QTimer *m_timer = nullptr; // Timer1
+    int m_seconds = 0;
+    bool m_submitted = false;
+    QList<QLabel *> m_marks;
+    QProcess *m_pad = nullptr;
 };

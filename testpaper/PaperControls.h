@@ -1,0 +1,174 @@
+#pragma once
+
+#include "testpaper/PaperJudging.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+
+// A text of the sheet drawn with one QTextLayout: the layout that places the blank boxes on
+// their markers is the one that draws the text, so the two can never wrap differently.
+class StemView : public QWidget {
+    Q_OBJECT
+public:
+    // `width` < 0 lays the text out unwrapped at its natural width; line breaks in the text
+    // always start a new line.
+    StemView(const QString &text, const QFont &font, const QColor &colour, int width,
+             QWidget *parent);
+    // Underlined (and optionally recoloured) ranges, as for the passages of types 14 and 15.
+    void setFormats(const QList<QTextLayout::FormatRange> &formats);
+    const QTextLayout &textLayout() const { return m_layout; }
+    // The text as laid out: line breaks turned into line separators, positions unchanged.
+    QString layoutText() const { return m_layout.text(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void relayout();
+
+    QTextLayout m_layout;
+    QColor m_colour;
+    int m_width;
+};
+
+// What every answer control of the sheet carries for the judging at submission.
+class AnswerControl {
+public:
+    virtual ~AnswerControl() = default;
+    virtual JudgedUnit::Kind kind() const = 0;
+    virtual Verdict verdict() const = 0;
+    virtual QWidget *widget() = 0;
+    int points() const { return m_points; }
+    void setPoints(int points) { m_points = points; }
+    JudgedUnit unit();
+
+private:
+    int m_points = 0;
+};
+
+// A blank of types 1, 2, 11, 12: a borderless line edit over its marker, judged on every change
+// (types 1, 2) or unjudged for good (types 11, 12).
+class BlankBox : public QLineEdit, public AnswerControl {
+    Q_OBJECT
+public:
+    BlankBox(const QString &expected, bool judged, const QFont &font, const QColor &background,
+             QWidget *parent);
+    JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::BlankBox; }
+    Verdict verdict() const override { return m_verdict; }
+    QWidget *widget() override { return this; }
+    const QString &expected() const { return m_expected; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_expected;
+    bool m_judged;
+    Verdict m_verdict;
+};
+
+// A true-false drop-down of type 8: "×" and "√", nothing chosen at first.
+class TrueFalseBox : public QComboBox, public AnswerControl {
+    Q_OBJECT
+public:
+    TrueFalseBox(const QString &expected, const QFont &font, QWidget *parent);
+    JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::DropDown; }
+    Verdict verdict() const override { return m_verdict; }
+    QWidget *widget() override { return this; }
+    const QString &expected() const { return m_expected; }
+
+private:
+    QString m_expected;
+    Verdict m_verdict = Verdict::Wrong;
+};
+
+// The answer panel of a choice item: radio options (type 3) or tick boxes (types 4, 5).
+class ChoicePanel : public QWidget, public AnswerControl {
+    Q_OBJECT
+public:
+    ChoicePanel(bool ticks, const QString &expected, QWidget *parent);
+    // Options in order A, B, ...; their verdict is kept up to date from every click.
+    void addOption(QAbstractButton *option);
+    const QList<QAbstractButton *> &options() const { return m_options; }
+    JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerPanel; }
+    Verdict verdict() const override { return m_verdict; }
+    QWidget *widget() override { return this; }
+
+private:
+    void judge();
+
+    bool m_ticks;
+    QString m_expected;
+    QList<QAbstractButton *> m_options;
+    Verdict m_verdict = Verdict::Wrong;
+};
+
+// The matching area of type 6: entry labels on a drawing surface that keeps the drawn lines.
+class MatchingArea : public QWidget, public AnswerControl {
+    Q_OBJECT
+public:
+    MatchingArea(int entryCount, const QString &expected, QWidget *parent);
+    // Entry labels (1) ... in order; clicks on them select and connect.
+    void addEntry(QLabel *entry);
+    // "重新连线": every entry free and black, the surface cleared to `background`, the log empty.
+    void clear(const QColor &background);
+    const MatchingJudge &judge() const { return m_judge; }
+    JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerPanel; }
+    Verdict verdict() const override { return m_judge.verdict(); }
+    QWidget *widget() override { return this; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void click(int number);
+    void colourEntries();
+
+    MatchingJudge m_judge;
+    QList<QLabel *> m_entries;
+    QPixmap m_surface;
+    QColor m_background;
+};
+
+// One word of a word-striking pair (type 7); the two words of a pair share their judge.
+class StrikeWord : public QLabel, public AnswerControl {
+    Q_OBJECT
+public:
+    StrikeWord(const QString &text, std::shared_ptr<WordPairJudge> pair, int word, QWidget *parent);
+    void setPartner(StrikeWord *partner) { m_partner = partner; }
+    StrikeWord *partner() const { return m_partner; }
+    JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::WordLabel; }
+    Verdict verdict() const override { return m_pair->verdict(m_word); }
+    QWidget *widget() override { return this; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void showStruck();
+
+    std::shared_ptr<WordPairJudge> m_pair;
+    int m_word;
+    StrikeWord *m_partner = nullptr;
+};
+
+// The free answer box of type 9, never judged.
+class WrittenBox : public QTextEdit, public AnswerControl {
+    Q_OBJECT
+public:
+    explicit WrittenBox(QWidget *parent);
+    JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerBox; }
+    Verdict verdict() const override { return Verdict::Unjudged; }
+    QWidget *widget() override { return this; }
+};

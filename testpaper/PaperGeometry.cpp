@@ -1,0 +1,222 @@
+#include "testpaper/PaperGeometry.h"
+
+#include "testpaper/PaperFile.h"
+
+#include <QFontMetrics>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace PaperGeometry {
+
+TitleRule TitleRuleFor(int type, int paperWidth) {
+    using namespace PaperType;
+    TitleRule rule;
+    switch (type) {
+    case BracketBlanks:
+    case UnderlineBlanks:
+    case ChoiceRow:
+    case TrueFalse:
+    case OpenBracketBlanks:
+    case OpenUnderlineBlanks:
+        rule.width = paperWidth - 40;
+        rule.wraps = true;
+        break;
+    case ChoiceList:
+    case UnderlinedPassage:
+    case FilledPassage:
+        rule.width = paperWidth - 50;
+        rule.wraps = true;
+        break;
+    case SingleChoice:
+        rule.width = paperWidth - 40;
+        break;
+    case Matching:
+    case WordStriking:
+        rule.width = paperWidth - 50;
+        break;
+    case ReadingPassage:
+        rule.width = paperWidth - 50;
+        rule.centred = true;
+        break;
+    case WrittenAnswer:
+        rule.width = paperWidth - 150;
+        break;
+    default: // section headings keep their natural width
+        break;
+    }
+    rule.pullsUp = type == ChoiceList || type == ChoiceRow || type == Matching ||
+                   type == WordStriking || type == WrittenAnswer || type == ReadingPassage ||
+                   type == SectionHeading;
+    return rule;
+}
+
+int OptionWidth(int panelWidth, int columns, int measuredWidth) {
+    const int share = panelWidth / std::max(1, columns) - 1;
+    if (measuredWidth < share)
+        return std::max(measuredWidth, 240);
+    return share;
+}
+
+QString LongestOption(const QStringList &options) {
+    auto longer = [](const QString &first, const QString &second) {
+        return first.size() > second.size() ? first : second;
+    };
+    const QString ab = longer(options.value(0), options.value(1));
+    const QString cd = longer(options.value(2), options.value(3));
+    return longer(ab, cd);
+}
+
+QList<QPoint> ChoiceGrid(const QList<QSize> &cells, int columns) {
+    QList<QPoint> corners;
+    int rowTop = 0;
+    int rowBottom = 0;
+    int x = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const bool newRow = i > 0 && (columns == 1 || (columns == 2 && i % 2 == 0));
+        if (newRow) {
+            rowTop = rowBottom + 10;
+            x = 0;
+        }
+        corners.append(QPoint(x, rowTop));
+        x += cells.at(i).width();
+        rowBottom = std::max(rowBottom, rowTop + cells.at(i).height());
+    }
+    return corners;
+}
+
+int ChoicePanelHeight(const QList<QPoint> &corners, const QList<QSize> &cells) {
+    int bottom = 0;
+    for (int i = 0; i < corners.size() && i < cells.size(); ++i)
+        bottom = std::max(bottom, corners.at(i).y() + cells.at(i).height());
+    return bottom + 2;
+}
+
+QList<QRect> MatchingEntries(const QList<QSize> &entrySizes) {
+    QList<QRect> entries;
+    if (entrySizes.isEmpty())
+        return entries;
+    const int rightX = 10 + entrySizes.at(0).width() + 120;
+    int top = 10;
+    for (int i = 0; i < entrySizes.size(); i += 2) {
+        const QSize left = entrySizes.at(i);
+        entries.append(QRect(QPoint(10, top), left));
+        int rowHeight = left.height();
+        if (i + 1 < entrySizes.size()) {
+            const QSize right = entrySizes.at(i + 1);
+            entries.append(QRect(QPoint(rightX, top), right));
+            rowHeight = std::max(rowHeight, right.height());
+        }
+        top += rowHeight + 28;
+    }
+    return entries;
+}
+
+MatchingPanelLayout MatchingPanel(const QList<QSize> &entrySizes) {
+    MatchingPanelLayout layout;
+    layout.entries = MatchingEntries(entrySizes);
+    int bottom = 0;
+    for (const QRect &entry : std::as_const(layout.entries))
+        bottom = std::max(bottom, entry.bottom() + 1);
+    layout.height = bottom + 20;
+    const QSize button(100, 42);
+    const int x = layout.entries.size() > 1 ? layout.entries.at(1).right() + 1 + 80 : 10;
+    layout.clearButton = QRect(QPoint(x, (layout.height - button.height()) / 2), button);
+    return layout;
+}
+
+QString AcceptedPlacement(int type, const QString &placement) {
+    using namespace PaperType;
+    const QString top = QStringLiteral("top");
+    QStringList accepted;
+    switch (type) {
+    case SingleChoice:
+        accepted = {QStringLiteral("left"), top};
+        break;
+    case ChoiceList:
+    case ReadingPassage:
+        accepted = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("bottom")};
+        break;
+    case BracketBlanks:
+    case UnderlineBlanks:
+    case OpenBracketBlanks:
+    case OpenUnderlineBlanks:
+    case Matching:
+    case WordStriking:
+    case WrittenAnswer:
+        accepted = {QStringLiteral("left"), QStringLiteral("right"), top, QStringLiteral("bottom")};
+        break;
+    default:
+        break;
+    }
+    return accepted.contains(placement) ? placement : top;
+}
+
+PicturePlacement PlacePicture(int type, const QString &placement, QSize picture, int top,
+                              int paperWidth, int indent) {
+    using namespace PaperType;
+    const bool blank = type == BracketBlanks || type == UnderlineBlanks ||
+                       type == OpenBracketBlanks || type == OpenUnderlineBlanks;
+    PicturePlacement result;
+    result.placement = AcceptedPlacement(type, placement);
+    const int w = picture.width();
+    const int h = picture.height();
+    if (result.placement == u"left") {
+        result.picture = QRect(10, top, w, h);
+        const int x = result.picture.right() + 1 + 10;
+        result.text = QRect(x, top, paperWidth - x - (type == SingleChoice ? 15 : 20), 0);
+    } else if (result.placement == u"right") {
+        result.picture = QRect(paperWidth - w - 30, top, w, h);
+        result.text = QRect(indent, top, paperWidth - w - 40, 0);
+    } else if (result.placement == u"bottom") {
+        const int x = type == Matching || blank ? indent : (paperWidth - w) / 2;
+        result.picture = QRect(x, 0, w, h);
+        result.text = QRect(indent, top, blank ? paperWidth - 2 * indent : paperWidth - 10, 0);
+        result.gapBelowText = type == ChoiceList ? 20 : 10;
+    } else {
+        int x = indent;
+        if ((type == SingleChoice && w > 799) || type == WrittenAnswer)
+            x = std::max(0, (paperWidth - w) / 2);
+        result.picture = QRect(x, top, w, h);
+        result.text = QRect(indent, top + h + 20, blank ? paperWidth - 2 * indent : -1, 0);
+    }
+    if (type == WordStriking)
+        result.text.setWidth(-1);
+    return result;
+}
+
+QRect BlankBoxRect(const QTextLayout &layout, int markerStart, MarkerKind kind,
+                   const QString &answer, const QFontMetrics &metrics) {
+    const int narrow = metrics.horizontalAdvance(QLatin1Char('s'));
+    QTextLine line;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine candidate = layout.lineAt(i);
+        if (markerStart >= candidate.textStart() &&
+            markerStart < candidate.textStart() + std::max(1, candidate.textLength())) {
+            line = candidate;
+            break;
+        }
+    }
+    if (!line.isValid() && layout.lineCount() > 0)
+        line = layout.lineAt(layout.lineCount() - 1);
+    if (!line.isValid())
+        return {};
+    const int top = qRound(line.y());
+    const int height = qRound(line.height());
+    switch (kind) {
+    case MarkerKind::Bracket: {
+        const int x = qRound(line.cursorToX(markerStart + 1));
+        return QRect(x, top, metrics.horizontalAdvance(answer) + 2 * narrow, height);
+    }
+    case MarkerKind::Underline: {
+        const int x = qRound(line.cursorToX(markerStart));
+        return QRect(x, top, metrics.horizontalAdvance(answer + QStringLiteral("   ")), height);
+    }
+    case MarkerKind::TrueFalse: {
+        const int x = qRound(line.cursorToX(markerStart + 1)) + narrow;
+        return QRect(x, top, metrics.horizontalAdvance(answer) + 2 * narrow, height);
+    }
+    }
+    return {};
+}
+
+} // namespace PaperGeometry

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QFontMetrics;
+class QTextLayout;
+
+// Where the parts of a paper item go, as plain rules on sizes. The sheet builder measures its
+// texts and pictures and applies the rectangles these functions return.
+namespace PaperGeometry {
+
+// How the title line `bt` of a type is shown.
+struct TitleRule {
+    int width = 0;        // the label's width; 0 for the natural width
+    bool wraps = false;   // long titles wrap instead of being cut off
+    bool centred = false; // type 10
+    // Types whose title, when absent, takes no height and pulls the content 20 px up.
+    bool pullsUp = false;
+};
+TitleRule TitleRuleFor(int type, int paperWidth);
+
+// The width M of a text option of a single choice item: the panel shared out between the
+// columns, or the measured width of the longest option when that is smaller, but at least 240.
+int OptionWidth(int panelWidth, int columns, int measuredWidth);
+// Which option text is measured for M: the longer of A and B (B on a tie), of C and D likewise,
+// then the longer of those two (the second on a tie).
+QString LongestOption(const QStringList &options);
+
+// The top-left corners of the option cells of a single choice item inside its panel. A cell's
+// size spans the radio and, for picture and sound options, what stands to its right plus 3 px.
+// One column stacks the cells 10 px apart; two columns put A B on the first row and C D on the
+// second; three and more put every option in one row.
+QList<QPoint> ChoiceGrid(const QList<QSize> &cells, int columns);
+// The panel's height: its lowest cell + 2.
+int ChoicePanelHeight(const QList<QPoint> &corners, const QList<QSize> &cells);
+
+// The entry labels of a matching item inside its panel, (1) first: the left column at x 10, the
+// right column 120 px right of entry (1), each row 28 px below the one before.
+QList<QRect> MatchingEntries(const QList<QSize> &entrySizes);
+struct MatchingPanelLayout {
+    QList<QRect> entries;
+    int height = 0;    // 20 px below the last row
+    QRect clearButton; // "重新连线": 80 px right of entry (2), centred vertically
+};
+MatchingPanelLayout MatchingPanel(const QList<QSize> &entrySizes);
+
+// A picture beside an item's text block. Placements a type does not accept are laid out as
+// "top". The text block's width is -1 where the type keeps its own width.
+struct PicturePlacement {
+    QString placement;    // the placement applied
+    QRect picture;        // for "bottom" only x and size are final: it goes below the text block
+    QRect text;           // x, y and width of the text block (height unused)
+    int gapBelowText = 0; // "bottom": the picture's distance below the text block
+};
+QString AcceptedPlacement(int type, const QString &placement);
+// `top` is the top T of the item's first content; `indent` the x of text under a title.
+PicturePlacement PlacePicture(int type, const QString &placement, QSize picture, int top,
+                              int paperWidth, int indent);
+
+// The answer box of blank marker `markerStart` in a stem laid out by `layout` (positions in the
+// layout's text, coordinates relative to the stem's top-left). A bracket marker "(  " gets a
+// box that starts just after its parenthesis and is the answer's width + two narrow letters; an
+// underline marker "﹏_" a box that starts at the marker and is as wide as the answer followed by
+// three spaces. `metrics` measure in the blank font; the box is one line high.
+enum class MarkerKind { Bracket, Underline, TrueFalse };
+QRect BlankBoxRect(const QTextLayout &layout, int markerStart, MarkerKind kind,
+                   const QString &answer, const QFontMetrics &metrics);
+
+} // namespace PaperGeometry

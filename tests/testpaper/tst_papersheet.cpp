@@ -1,0 +1,629 @@
+// The paper sheet: blank boxes on their markers, the item builders and the paper window.
+#include "RecordingSound.h"
+#include "SampleContent.h"
+#include "common/Random.h"
+#include "common/RecordingDialogs.h"
+#include "content/ContentLayout.h"
+#include "content/FieldCodec.h"
+#include "context/ProgramContext.h"
+#include "testpaper/PaperControls.h"
+#include "testpaper/PaperSheet.h"
+#include "testpaper/PaperWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PaperItem itemOf(int type, std::initializer_list<std::pair<const char *, QString>> attributes) {
+    PaperItem item;
+    item.type = type;
+    for (const auto &[name, value] : attributes)
+        item.attributes.insert(QString::fromUtf8(name), value);
+    return item;
+}
+
+constexpr int Indent = 20 + 2 * 25; // the default title font is 25 px high
+
+} // namespace
+
+class TestPaperSheet : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void blankBoxOnMarker_data();
+    void blankBoxOnMarker();
+    void underlineBoxLongerThanMarker();
+    void openBlanksStayUnjudged();
+    void trueFalseDropDowns();
+    void mismatchBuildsOnlyTheAnalysisButton();
+    void unknownTypeSkipped();
+    void pictureNameLeadingOutsideNotOpened();
+    void singleChoiceShortStemAndTwoColumns();
+    void singleChoiceAboveFourColumnsOneRow();
+    void choiceListWithoutTitleStartsAbove();
+    void matchingConnectsAndClears();
+    void wordStrikingPairs();
+    void writtenAnswerHeights_data();
+    void writtenAnswerHeights();
+    void windowOfHeadingsOnly();
+    void windowOfMissingPaper();
+    void clockText_data();
+    void clockText();
+    void submitUntouchedPaper();
+    void submitAnsweredPaper();
+    void backgroundCarriedToNextPaper();
+
+private:
+    // Builds one item on a fresh sheet of the given paper width; returns the next cursor.
+    int build(const PaperItem &item, int paperWidth = 1000, int cursor = 200);
+    template<typename T> QList<T *> controls() const {
+        QList<T *> found;
+        for (AnswerControl *control : m_builder->answerControls())
+            if (auto *typed = dynamic_cast<T *>(control))
+                found.append(typed);
+        return found;
+    }
+    StemView *stem() const { return m_sheet->findChild<StemView *>(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ContentLayout> m_layout;
+    RecordingDialogs m_dialogs;
+    QStringList m_played;
+    std::unique_ptr<QWidget> m_sheet;
+    PaperSheet *m_builder = nullptr;
+};
+
+void TestPaperSheet::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(WriteSampleContent(m_dir->path()));
+    m_layout = std::make_unique<ContentLayout>(ContentPaths(m_dir->path()), u"RJ"_s);
+    m_dialogs = RecordingDialogs();
+    m_played.clear();
+}
+
+void TestPaperSheet::cleanup() {
+    m_builder = nullptr;
+    m_sheet.reset();
+}
+
+int TestPaperSheet::build(const PaperItem &item, int paperWidth, int cursor) {
+    m_sheet = std::make_unique<QWidget>();
+    m_sheet->resize(paperWidth, 3000);
+    PaperSheet::Media media;
+    media.layout = m_layout.get();
+    media.bookFolder = u"book13"_s;
+    media.play = [this](const QString &path) {
+        m_played.append(path);
+    };
+    m_builder = new PaperSheet(m_sheet.get(), PaperStyle(), m_dialogs, media, paperWidth);
+    return m_builder->buildItem(item, cursor);
+}
+
+void TestPaperSheet::blankBoxOnMarker_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("paperWidth"); // 0: a paper that just holds `fits` on one line
+    QTest::addColumn<QString>("fits");
+    QTest::addColumn<int>("blank");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("before"); // the text of the line before the box
+    const QString filler = u"Tom Tom Tom Tom Tom Tom"_s;
+    QTest::newRow("first line, first blank")
+        << 1 << u"Good (  ) , Ms. Lin! My (  ) is Amy."_s << u"morning|name"_s << 1000 << QString()
+        << 0 << 0 << u"Good ("_s;
+    QTest::newRow("first line, second blank")
+        << 1 << u"Good (  ) , Ms. Lin! My (  ) is Amy."_s << u"morning|name"_s << 1000 << QString()
+        << 1 << 0 << u"Good (  ) , Ms. Lin! My ("_s;
+    QTest::newRow("third blank at the start of the second line")
+        << 1 << filler + u" (  ) and (  ) (  ) end."_s << u"a|b|c"_s << 0
+        << filler + u" (  ) and (  )"_s << 2 << 1 << u"("_s;
+    QTest::newRow("marker inside a word that wraps")
+        << 1 << filler + u" sch(  )ol is big."_s << u"o"_s << 0 << filler + u" sch"_s << 0 << 1
+        << u"sch("_s;
+    QTest::newRow("type 11: third line of an unwrapped text")
+        << 11 << u"Line one is long enough to pass the edge\nLine two\nMy name (  ) Amy."_s
+        << u"is"_s << 300 << QString() << 0 << 2 << u"My name ("_s;
+    QTest::newRow("type 12: line breaks written as CR LF")
+        << 12 << u"One\r\nTwo\r\nI ﹏_ here."_s << u"am"_s << 1000 << QString() << 0 << 2
+        << u"I "_s;
+}
+
+void TestPaperSheet::blankBoxOnMarker() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, answers);
+    QFETCH(int, paperWidth);
+    QFETCH(QString, fits);
+    QFETCH(int, blank);
+    QFETCH(int, line);
+    QFETCH(QString, before);
+    const QFontMetrics metrics(PaperTextFont(PaperStyle()));
+    if (paperWidth == 0) // the stem is as wide as `fits` plus a pixel: the rest wraps
+        paperWidth = metrics.horizontalAdvance(fits) + 1 + Indent + 20;
+    build(itemOf(type, {{"item1", text}, {"item2", answers}, {"item13", u"2"_s}}), paperWidth);
+    const QList<BlankBox *> boxes = controls<BlankBox>();
+    QCOMPARE(boxes.size(), answers.count(u'|') + 1);
+    BlankBox *box = boxes.at(blank);
+    QCOMPARE(box->expected(), answers.split(u'|').at(blank));
+    QCOMPARE(stem()->pos(), QPoint(Indent, 200));
+    // The pitch of the plain lines above the marker, as a one-line stem draws them.
+    const StemView probe(u"x"_s, PaperTextFont(PaperStyle()), Qt::black, -1, nullptr);
+    const int pitch = probe.height();
+    QVERIFY(qAbs(pitch - metrics.height()) <= 1);
+    QVERIFY2(box->y() == stem()->y() + line * pitch,
+             qPrintable(
+                 u"box top %1, stem top %2, pitch %3"_s.arg(box->y()).arg(stem()->y()).arg(pitch)));
+    QVERIFY(box->height() >= pitch);
+    const int x = stem()->x() + metrics.horizontalAdvance(before);
+    QVERIFY2(qAbs(box->x() - x) <= 1,
+             qPrintable(u"box at %1, marker at %2"_s.arg(box->x()).arg(x)));
+    if (type == 1)
+        QCOMPARE(box->width(),
+                 metrics.horizontalAdvance(box->expected()) + 2 * metrics.horizontalAdvance(u's'));
+    if (type == 11)
+        QCOMPARE(stem()->textLayout().lineCount(), 3); // never wrapped at the paper's edge
+}
+
+void TestPaperSheet::underlineBoxLongerThanMarker() {
+    const QString text = u"I have ﹏_ pencils in my box."_s;
+    build(itemOf(2, {{"item1", text}, {"item2", u"three"_s}, {"item13", u"5"_s}}));
+    const QFontMetrics metrics(PaperTextFont(PaperStyle()));
+    BlankBox *box = controls<BlankBox>().value(0);
+    QVERIFY(box);
+    const int markerLeft = stem()->x() + metrics.horizontalAdvance(u"I have "_s);
+    const int markerRight = stem()->x() + metrics.horizontalAdvance(u"I have ﹏_"_s);
+    QVERIFY(qAbs(box->x() - markerLeft) <= 1);
+    QCOMPARE(box->width(), metrics.horizontalAdvance(u"three   "_s));
+    QVERIFY(box->x() + box->width() > markerRight); // it covers the text after the marker
+    QCOMPARE(box->points(), 5);
+    QCOMPARE(box->verdict(), Verdict::Wrong);
+    box->setText(u"three"_s);
+    QCOMPARE(box->verdict(), Verdict::Right);
+    box->setText(u"Three"_s);
+    QCOMPARE(box->verdict(), Verdict::Wrong);
+}
+
+void TestPaperSheet::openBlanksStayUnjudged() {
+    build(itemOf(11, {{"item1", u"A (  ) B (  )"_s}, {"item2", u"x|y"_s}}));
+    const QList<BlankBox *> boxes = controls<BlankBox>();
+    QCOMPARE(boxes.size(), 2);
+    boxes.at(0)->setText(u"x"_s);
+    QCOMPARE(boxes.at(0)->verdict(), Verdict::Unjudged);
+    QCOMPARE(boxes.at(1)->verdict(), Verdict::Unjudged);
+}
+
+void TestPaperSheet::trueFalseDropDowns() {
+    const QString text = u"The sun is hot. (     ) Fish can fly. (     )"_s;
+    const int next = build(itemOf(8, {{"item1", text}, {"item2", u"√|×"_s}, {"item13", u"3"_s}}));
+    const QList<TrueFalseBox *> boxes = controls<TrueFalseBox>();
+    QCOMPARE(boxes.size(), 2);
+    const QFontMetrics metrics(PaperTextFont(PaperStyle()));
+    const int narrow = metrics.horizontalAdvance(u's');
+    QVERIFY(qAbs(boxes.at(0)->x() -
+                 (stem()->x() + metrics.horizontalAdvance(u"The sun is hot. ("_s) + narrow)) <= 1);
+    for (TrueFalseBox *box : boxes) {
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemText(0), u"×"_s);
+        QCOMPARE(box->verdict(), Verdict::Wrong);
+    }
+    boxes.at(0)->setCurrentIndex(1);
+    QCOMPARE(boxes.at(0)->verdict(), Verdict::Right);
+    boxes.at(1)->setCurrentIndex(1);
+    QCOMPARE(boxes.at(1)->verdict(), Verdict::Wrong);
+    QCOMPARE(next, stem()->y() + stem()->height() + 40);
+}
+
+void TestPaperSheet::mismatchBuildsOnlyTheAnalysisButton() {
+    const int next = build(itemOf(1, {{"item1", u"A (  ) B (  )"_s},
+                                      {"item2", u"x|"_s + u"y|"_s},
+                                      {"bt", u"1. Fill in."_s},
+                                      {"jiexi", u"because"_s}}));
+    QCOMPARE(next, 200);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().title, BlankMismatchTitle());
+    QCOMPARE(m_dialogs.last().text, BlankMismatchText());
+    QVERIFY(m_builder->answerControls().isEmpty());
+    QVERIFY(!stem());
+    QVERIFY(!m_sheet->findChild<QLabel *>(u"lbl_pnl1"_s));
+    QVERIFY(m_sheet->findChild<QWidget *>(u"btn_jiexi"_s));
+}
+
+void TestPaperSheet::unknownTypeSkipped() {
+    QCOMPARE(build(itemOf(16, {{"bt", u"Strange"_s}, {"item1", u"text"_s}})), 200);
+    QCOMPARE(m_builder->itemCount(), 0);
+    QVERIFY(m_sheet->children().size() <= 1); // the builder itself
+    QCOMPARE(m_builder->buildItem(itemOf(13, {{"bt", u"一、听力"_s}}), 200) > 200, true);
+    QVERIFY(m_sheet->findChild<QLabel *>(u"lbl_pnl1"_s)); // the next item takes number 1
+}
+
+void TestPaperSheet::pictureNameLeadingOutsideNotOpened() {
+    // A real picture where "../../../secret.png" would lead from the picture folder.
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(m_dir->path() + u"/Data/secret.png"_s));
+    QVERIFY(QDir().mkpath(m_dir->path() + u"/Data/RJ/TestPicture/book13"_s));
+    QVERIFY(image.save(m_dir->path() + u"/Data/RJ/TestPicture/book13/good.png"_s));
+    for (const QString &name : {u"../../../secret.png"_s, u"good.png"_s}) {
+        build(itemOf(9, {{"item1", u"Look."_s}, {"item11", u"top"_s}, {"item12", name}}));
+        auto *picture = m_sheet->findChild<QLabel *>(u"img_pic"_s);
+        QVERIFY(picture);
+        const bool opened = !picture->pixmap().isNull();
+        QCOMPARE(opened, name == u"good.png");
+        QCOMPARE(picture->property("picturePath").toString().isEmpty(), !opened);
+    }
+}
+
+void TestPaperSheet::singleChoiceShortStemAndTwoColumns() {
+    build(itemOf(3, {{"bt", u"1. Choose."_s},
+                     {"item1", u"12."_s},
+                     {"item2", u"red"_s},
+                     {"item3", u"blue"_s},
+                     {"item4", u"green"_s},
+                     {"item5", u"pink"_s},
+                     {"item6", u"C"_s},
+                     {"item7", u"2"_s},
+                     {"item13", u"4"_s}}));
+    auto *panel = m_sheet->findChild<ChoicePanel *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->pos(), stem()->pos() + QPoint(50, -2)); // on the number's line
+    const QList<QAbstractButton *> &options = panel->options();
+    QCOMPARE(options.size(), 4);
+    QCOMPARE(options.at(0)->text(), u"(A):red"_s);
+    QCOMPARE(options.at(1)->y(), options.at(0)->y());
+    QCOMPARE(options.at(1)->x(), options.at(0)->x() + options.at(0)->width());
+    QCOMPARE(options.at(2)->x(), options.at(0)->x());
+    QVERIFY(options.at(2)->y() >= options.at(0)->y() + options.at(0)->height() + 10);
+    QCOMPARE(options.at(3)->y(), options.at(2)->y());
+    QCOMPARE(options.at(0)->width(), 240); // short options are at least 240 wide
+    QCOMPARE(panel->verdict(), Verdict::Wrong);
+    QTest::mouseClick(options.at(2), Qt::LeftButton);
+    QCOMPARE(panel->verdict(), Verdict::Right);
+    QTest::mouseClick(options.at(3), Qt::LeftButton);
+    QCOMPARE(panel->verdict(), Verdict::Wrong);
+    QCOMPARE(panel->points(), 4);
+}
+
+void TestPaperSheet::singleChoiceAboveFourColumnsOneRow() {
+    build(itemOf(3, {{"item1", u"Which one is a colour?"_s},
+                     {"item2", u"red"_s},
+                     {"item3", u"dog"_s},
+                     {"item4", u"cat"_s},
+                     {"item5", u"pig"_s},
+                     {"item6", u"A"_s},
+                     {"item7", u"6"_s}}));
+    auto *panel = m_sheet->findChild<ChoicePanel *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->y(), stem()->y() + stem()->height() + 10);
+    for (QAbstractButton *option : panel->options()) {
+        QCOMPARE(option->y(), 0);
+        QVERIFY(option->x() + option->width() <= panel->width());
+    }
+    QCOMPARE(panel->options().at(3)->x(), 3 * panel->options().at(0)->width());
+}
+
+void TestPaperSheet::choiceListWithoutTitleStartsAbove() {
+    build(itemOf(4, {{"bt", u"x"_s},
+                     {"item1", u"Tick the animals."_s},
+                     {"item2", u"dog"_s},
+                     {"item3", u"pen"_s},
+                     {"item4", u"cat"_s},
+                     {"item8", u" 13 "_s}}));
+    QCOMPARE(stem()->pos(), QPoint(Indent, 200 - 20));
+    auto *panel = m_sheet->findChild<ChoicePanel *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->y(), stem()->y() + stem()->height() + 10);
+    QCOMPARE(panel->options().size(), 3);
+    QCOMPARE(panel->options().at(1)->y(), panel->options().at(0)->height() + 10);
+    auto tick = [panel](int option) { // on the box itself
+        QAbstractButton *box = panel->options().at(option);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
+    tick(2);
+    tick(0);
+    QCOMPARE(panel->verdict(), Verdict::Right);
+    tick(1);
+    QCOMPARE(panel->verdict(), Verdict::Wrong);
+}
+
+void TestPaperSheet::matchingConnectsAndClears() {
+    build(itemOf(6, {{"bt", u"Match."_s},
+                     {"item1", u"cat"_s},
+                     {"item2", u"猫"_s},
+                     {"item3", u"dog"_s},
+                     {"item4", u"狗"_s},
+                     {"item9", u"1423"_s},
+                     {"item13", u"abc"_s}}));
+    auto *panel = m_sheet->findChild<MatchingArea *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->points(), 0); // not a number: costs nothing
+    QList<QLabel *> entries;
+    for (int number = 1; number <= 4; ++number)
+        entries.append(panel->findChild<QLabel *>(u"lbl_pd%1"_s.arg(number)));
+    QCOMPARE(entries.at(0)->text(), u"　　(1) cat"_s);
+    QCOMPARE(entries.at(1)->x(), entries.at(0)->x() + entries.at(0)->width() + 120);
+    auto *clear = panel->findChild<QPushButton *>(u"btn_clear1"_s);
+    QVERIFY(clear);
+    QCOMPARE(clear->text(), u"重新连线"_s);
+    for (int number : {2, 3, 1, 4})
+        QTest::mouseClick(entries.at(number - 1), Qt::LeftButton);
+    QCOMPARE(panel->judge().pairLog(), u"2314"_s);
+    QCOMPARE(panel->verdict(), Verdict::Right);
+    QCOMPARE(entries.at(0)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(panel->judge().pairLog(), QString());
+    QCOMPARE(panel->verdict(), Verdict::Wrong);
+    QCOMPARE(entries.at(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void TestPaperSheet::wordStrikingPairs() {
+    build(itemOf(7, {{"item1", u"I "_s},
+                     {"item2", u"am"_s},
+                     {"item3", u"is"_s},
+                     {"item4", u" a boy and he "_s},
+                     {"item5", u"are"_s},
+                     {"item6", u"is"_s},
+                     {"item7", u" a girl."_s},
+                     {"item8", u"14"_s},
+                     {"item13", u"2"_s}}));
+    auto *first = m_sheet->findChild<StrikeWord *>(u"lbl_nr2_1"_s);
+    auto *second = m_sheet->findChild<StrikeWord *>(u"lbl_nr3_1"_s);
+    QVERIFY(first && second && m_sheet->findChild<StrikeWord *>(u"lbl_nr6_1"_s));
+    const int gap = QFontMetrics(PaperTextFont(PaperStyle())).horizontalAdvance(u' ');
+    QCOMPARE(second->x(), first->x() + first->width() + gap); // one space apart
+    QCOMPARE(second->y(), first->y());
+    QCOMPARE(first->verdict(), Verdict::Wrong);
+    QTest::mouseClick(second, Qt::LeftButton); // the word that should stay
+    QVERIFY(second->font().strikeOut());
+    QCOMPARE(first->verdict(), Verdict::Wrong);
+    QCOMPARE(second->verdict(), Verdict::NotCounted);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QVERIFY(!second->font().strikeOut());
+    QCOMPARE(first->verdict(), Verdict::Right);
+
+    build(itemOf(7, {{"item1", u"He "_s},
+                     {"item2", u"is"_s},
+                     {"item3", u"are"_s},
+                     {"item4", u" here."_s},
+                     {"item5", u"x"_s},
+                     {"item6", u"y"_s},
+                     {"item8", u"2"_s}}));
+    QVERIFY(!m_sheet->findChild<StrikeWord *>(u"lbl_nr5_1"_s)); // one pair only
+    QCOMPARE(controls<StrikeWord>().size(), 2);
+}
+
+void TestPaperSheet::writtenAnswerHeights_data() {
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("height");
+    QTest::newRow("essay") << u"作文"_s << 400;
+    QTest::newRow("empty") << QString() << 400;
+    QTest::newRow("reference answer") << u"I like apples."_s << 100;
+    QTest::newRow("略") << u"略"_s << 100;
+}
+
+void TestPaperSheet::writtenAnswerHeights() {
+    QFETCH(QString, reference);
+    const int next =
+        build(itemOf(9, {{"bt", u"Write."_s}, {"item1", u"About you."_s}, {"item2", reference}}));
+    WrittenBox *box = controls<WrittenBox>().value(0);
+    QVERIFY(box);
+    QTEST(box->height(), "height");
+    QCOMPARE(box->y(), stem()->y() + stem()->height() + 20);
+    QCOMPARE(box->verdict(), Verdict::Unjudged);
+    QCOMPARE(next, box->y() + box->height() + 40);
+}
+
+namespace {
+
+// A paper file of the given items; every attribute but item13 encoded.
+bool WritePaper(const QString &path, const QList<PaperItem> &items) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shijuan>\n";
+    for (const PaperItem &item : items) {
+        xml += "<ti ty=\"" + EncodeField(QString::number(item.type)).toUtf8() + '"';
+        for (auto it = item.attributes.cbegin(); it != item.attributes.cend(); ++it)
+            xml += ' ' + it.key().toUtf8() + "=\"" +
+                   (it.key() == u"item13" ? it.value() : EncodeField(it.value()))
+                       .toHtmlEscaped()
+                       .toUtf8() +
+                   '"';
+        xml += "/>\n";
+    }
+    xml += "</shijuan>\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size();
+}
+
+} // namespace
+
+void TestPaperSheet::windowOfHeadingsOnly() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    const QString folder = m_dir->path() + u"/Data/RJ/ceshi/book13/"_s;
+    QVERIFY(WritePaper(folder + u"headings.xml"_s,
+                       {itemOf(13, {{"bt", u"一、听力|理解"_s}}), itemOf(99, {{"bt", u"skip"_s}}),
+                        itemOf(13, {{"bt", u"二、笔试"_s}, {"item1", u"认真作答"_s}})}));
+    Tfrm_shijuan window(context);
+    window.setPaper(u"headings"_s, u"book13"_s);
+    window.resize(1366, 700);
+    window.show();
+    QVERIFY(window.builder());
+    QCOMPARE(window.answerKey(), u"一、听力，理解\n二、笔试"_s);
+    QVERIFY(window.builder()->answerControls().isEmpty());
+    QCOMPARE(window.builder()->itemCount(), 2);
+    QVERIFY(m_dialogs.shown.isEmpty());
+    auto *pnlkey = window.findChild<QWidget *>(u"pnlkey"_s);
+    QVERIFY(pnlkey && !pnlkey->isVisible());
+    QCOMPARE(window.sheet()->width(), window.paperArea()->viewport()->width());
+}
+
+void TestPaperSheet::windowOfMissingPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    Tfrm_shijuan window(context);
+    window.setPaper(u"nothing here"_s, u"book13"_s);
+    window.show();
+    QVERIFY(!window.builder());
+    QCOMPARE(m_dialogs.last().title, PaperMissingTitle());
+    QCOMPARE(m_dialogs.last().text, PaperMissingText());
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void TestPaperSheet::clockText_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first second") << 1 << u"用时：00分01秒"_s;
+    QTest::newRow("61 s") << 61 << u"用时：01分01秒"_s;
+    QTest::newRow("59 min 59 s") << 3599 << u"用时：59分59秒"_s;
+    QTest::newRow("100 minutes wrap") << 6000 << u"用时：00分00秒"_s;
+    QTest::newRow("101 minutes") << 6065 << u"用时：01分05秒"_s;
+}
+
+void TestPaperSheet::clockText() {
+    QFETCH(int, seconds);
+    QTEST(PaperClockText(seconds), "text");
+}
+
+namespace {
+
+// A small paper: a choice of 30 points, two bracket blanks of 40, a written answer, an open blank.
+QList<PaperItem> SmallPaper() {
+    return {itemOf(3, {{"bt", u"1. Choose."_s},
+                       {"item1", u"Which is red?"_s},
+                       {"item2", u"apple"_s},
+                       {"item3", u"sky"_s},
+                       {"item6", u"A"_s},
+                       {"item7", u"2"_s},
+                       {"item13", u"30"_s},
+                       {"jiexi", u"苹果是红的。"_s}}),
+            itemOf(1, {{"bt", u"2. Fill in."_s},
+                       {"item1", u"My (  ) is Amy, I am (  )."_s},
+                       {"item2", u"name|１２"_s},
+                       {"item13", u"40"_s}}),
+            itemOf(9, {{"bt", u"3. Write."_s}, {"item1", u"About you."_s}}),
+            itemOf(11, {{"item1", u"I like (  )."_s}, {"item2", u"tea"_s}})};
+}
+
+} // namespace
+
+void TestPaperSheet::submitUntouchedPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
+    Tfrm_shijuan window(context);
+    window.setPaper(u"small"_s, u"book13"_s);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(window.builder());
+    QVERIFY(window.clockTimer()->isActive());
+    window.Timer1Timer();
+    QCOMPARE(window.clock()->text(), u"用时：00分01秒"_s);
+    auto *analysis = window.sheet()->findChild<QToolButton *>(u"btn_jiexi"_s);
+    QVERIFY(analysis);
+    analysis->click();
+    QCOMPARE(m_dialogs.last().text, u"交卷后才能查看本题的解析噢！"_s);
+
+    window.btnkeyClick();
+    QVERIFY(window.submitted());
+    QVERIFY(!window.clockTimer()->isActive());
+    QVERIFY(window.resultPanel()->isVisible());
+    QCOMPARE(window.resultPanel()->width(), 200);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"-10分"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"0题"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_wrong"_s)->text(), u"3题"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_heshi"_s)->text(), u"2题"_s);
+    QCOMPARE(sound.played.value(0).section(u'/', -2), u"sndsoft/test9.mp3"_s);
+    QCOMPARE(m_dialogs.last().title, u"试卷判断说明"_s);
+
+    // The marks, in creation order, at their places beside the controls.
+    const QList<QLabel *> &marks = window.marks();
+    QCOMPARE(marks.size(), 5);
+    auto *panel = window.sheet()->findChild<QWidget *>(u"pnl1"_s);
+    QCOMPARE(marks.at(0)->property("markPicture").toString(), u"cuo.png"_s);
+    QCOMPARE(marks.at(0)->pos(),
+             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() - 3));
+    const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
+    QCOMPARE(marks.at(1)->property("markPicture").toString(), u"csmall.png"_s);
+    QCOMPARE(marks.at(1)->pos(), QPoint(blanks.at(0)->x() + blanks.at(0)->width(),
+                                        blanks.at(0)->y() + blanks.at(0)->height() - 20));
+    QCOMPARE(marks.at(3)->property("markPicture").toString(), u"hslarge.png"_s);
+    QCOMPARE(marks.at(4)->property("markPicture").toString(), u"hssmall.png"_s);
+
+    analysis->click();
+    QCOMPARE(m_dialogs.last().title, u"题目解析！"_s);
+    QCOMPARE(m_dialogs.last().text, u"苹果是红的。"_s);
+    const int boxes = int(m_dialogs.shown.size());
+    window.btnkeyClick(); // only once
+    QCOMPARE(m_dialogs.shown.size(), boxes + 1);
+    QCOMPARE(m_dialogs.last().text, u"交卷后，不能重复再交卷啦！"_s);
+    QCOMPARE(window.marks().size(), 5);
+}
+
+void TestPaperSheet::submitAnsweredPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
+    Tfrm_shijuan window(context);
+    window.setPaper(u"small"_s, u"book13"_s);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(window.builder());
+    auto *panel = window.sheet()->findChild<ChoicePanel *>(u"pnl1"_s);
+    panel->options().at(0)->click();
+    const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
+    QTest::keyClicks(blanks.at(0), u"name"_s);
+    QTest::keyClicks(blanks.at(1), u" 12"_s); // spaces and full-width digits are folded
+    window.btnkeyClick();
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"100分"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"3题"_s);
+    QCOMPARE(sound.played.value(0).section(u'/', -2), u"sndsoft/test1.mp3"_s);
+    QCOMPARE(window.marks().at(0)->property("markPicture").toString(), u"dui.png"_s);
+    QCOMPARE(window.marks().at(0)->pos(),
+             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() - 25));
+}
+
+void TestPaperSheet::backgroundCarriedToNextPaper() {
+    RecordingSound sound;
+    Random random(1);
+    ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
+    const QColor chosen(250, 240, 200);
+    {
+        Tfrm_shijuan first(context);
+        first.setPaper(u"small"_s, u"book13"_s);
+        first.show();
+        m_dialogs.colors.enqueue(std::nullopt); // cancelled: nothing changes
+        first.btnbgClick();
+        QCOMPARE(first.sheet()->palette().color(QPalette::Window), QColor(238, 249, 253));
+        m_dialogs.colors.enqueue(chosen);
+        first.btnbgClick();
+        QCOMPARE(first.sheet()->palette().color(QPalette::Window), chosen);
+    }
+    Tfrm_shijuan second(context);
+    second.setPaper(u"small"_s, u"book13"_s);
+    second.show();
+    QCOMPARE(second.sheet()->palette().color(QPalette::Window), chosen);
+}
+
+QTEST_MAIN(TestPaperSheet)
+#include "tst_papersheet.moc"

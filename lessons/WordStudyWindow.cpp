@@ -1,5 +1,6 @@
 #include "lessons/WordStudyWindow.h"
 
+#include "common/ClickableLabel.h"
 #include "context/ProgramContext.h"
 #include "lessons/HoverLabel.h"
 #include "lessons/WordStudySession.h"
@@ -124,25 +125,13 @@ protected:
 };
 
 // Clicks on a label of the size and browse choices tick their control.
-class ClickLabel : public QLabel {
+class ClickLabel : public ClickableLabel {
 public:
     ClickLabel(const QString &name, const QString &text, std::function<void()> onClick,
                QWidget *parent)
-        : QLabel(text, parent)
-        , m_onClick(std::move(onClick)) {
-        setObjectName(name);
-        setCursor(Qt::PointingHandCursor);
+        : ClickableLabel(name, std::move(onClick), parent) {
+        setText(text);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lessons/WordTableWindow.h"
 
+#include "common/ClickableLabel.h"
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
 #include "lessons/HoverLabel.h"
@@ -32,25 +33,12 @@ QStringList columnCaptions(bool withPlace) {
 }
 
 // A label that plays the shown word when clicked.
-class PlayLabel : public QLabel {
+class PlayLabel : public ClickableLabel {
 public:
     PlayLabel(const QString &name, std::function<void()> onClick, QWidget *parent)
-        : QLabel(parent)
-        , m_onClick(std::move(onClick)) {
-        setObjectName(name);
+        : ClickableLabel(name, std::move(onClick), parent) {
         setToolTip(QStringLiteral("点击可以发音！"));
-        setCursor(Qt::PointingHandCursor);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
 };
 
 // The tree items of `tree` in the order the content tree lists its nodes, depth first.

@@ -336,8 +336,7 @@ void VoiceRecorder::bSaveClick() {
     }
 }
 
-void VoiceRecorder::showNothingRecorded() {
-    m_replay.release();
+void VoiceRecorder::showIdle() {
     stopPoll();
     m_ticks = 0;
     m_barWidth = 0;
@@ -346,6 +345,11 @@ void VoiceRecorder::showNothingRecorded() {
     m_playEnabled = true;
     m_saveEnabled = true;
     Q_EMIT changed();
+}
+
+void VoiceRecorder::showNothingRecorded() {
+    m_replay.release();
+    showIdle();
 }
 
 bool VoiceRecorder::holdsSound(qint64 imageSize) {
@@ -355,14 +359,7 @@ bool VoiceRecorder::holdsSound(qint64 imageSize) {
 void VoiceRecorder::resetPanel() {
     if (m_recording && m_engine.isActive(m_recording))
         StopRecording();
-    stopPoll();
-    m_ticks = 0;
-    m_barWidth = 0;
-    m_statusText = m_values.idleHint;
-    m_recordCaption = m_values.recordCaption;
-    m_playEnabled = true;
-    m_saveEnabled = true;
-    Q_EMIT changed();
+    showIdle();
 }
 
 void VoiceRecorder::closeWindow() {

@@ -129,6 +129,8 @@ private:
     // The panel of a window with nothing recorded: idle hint, empty bar, no replay, and Play
     // and Save enabled so that they show the guard text.
     void showNothingRecorded();
+    // The panel as it stands before anything is recorded: bar empty, idle hint, buttons ready.
+    void showIdle();
     // Whether a WAV image of this size holds samples beyond its header.
     static bool holdsSound(qint64 imageSize);
     void startPoll();

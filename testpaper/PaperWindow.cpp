@@ -330,8 +330,13 @@ void Tfrm_shijuan::btnkeyClick() {
     m_resultPanel->show();
     placeBands();
 
-    auto markPicture = [this](const QString &name) {
-        return QPixmap(m_context.layout().dataFile(name)); // a missing mark stays empty
+    // A paper has a few kinds of mark but many marks: each picture is read once.
+    QHash<QString, QPixmap> markPictures;
+    auto markPicture = [this, &markPictures](const QString &name) {
+        auto found = markPictures.constFind(name);
+        if (found == markPictures.cend()) // a missing mark stays empty
+            found = markPictures.insert(name, QPixmap(m_context.layout().dataFile(name)));
+        return *found;
     };
     QList<JudgedUnit> units;
     for (AnswerControl *control : m_builder->answerControls())

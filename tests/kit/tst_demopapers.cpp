@@ -9,6 +9,7 @@
 #include "testpaper/PaperWindow.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/DemoBuilder.h"
+#include "tools/kit/PaperCommands.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void initTestCase();
     void scores_data();
     void scores();
+    void printPaperCommand();
 
 private:
     QTemporaryDir m_out;
@@ -129,6 +131,31 @@ void TestDemoPapers::scores() {
         else
             QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"0题"_s);
     }
+}
+
+void TestDemoPapers::printPaperCommand() {
+    KitCommand print;
+    for (const KitCommand &command : paperCommands())
+        if (command.name == u"print-paper")
+            print = command;
+    QVERIFY(print.run);
+    QDirIterator papers(m_out.path() + u"/Data/RJ/ceshi"_s, {u"*.xml"_s}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    QVERIFY(papers.hasNext());
+    const QString paper = papers.next();
+    const QString pdf = m_out.filePath(u"out.pdf"_s);
+    QCOMPARE(print.run({paper, pdf, u"--size"_s, u"3"_s}), kit::ExitOk);
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(5) == "%PDF-");
+
+    // Bad input never writes a file and says why.
+    const QString none = m_out.filePath(u"none.pdf"_s);
+    QCOMPARE(print.run({m_out.filePath(u"missing.xml"_s), none}), kit::ExitFailure);
+    QCOMPARE(print.run({paper, none, u"--size"_s, u"6"_s}), kit::ExitFailure);
+    QCOMPARE(print.run({paper}), kit::ExitUsage);
+    QVERIFY(!QFile::exists(none));
+    QCOMPARE(print.run({paper, m_out.filePath(u"no/such/folder/out.pdf"_s)}), kit::ExitFailure);
 }
 
 QTEST_MAIN(TestDemoPapers)

@@ -125,7 +125,7 @@ void SettingsTest::basicKeys() {
     QCOMPARE(s.singleVolumeMode(), singleBook != 0);
     QCOMPARE(s.bookWidth, width);
     QCOMPARE(s.bookHeight, height);
-    QCOMPARE(s.firstVolumePageLabels,
+    QCOMPARE(s.pageLabels(1),
              (QStringList{QStringLiteral("目录"), QStringLiteral("S1"), QStringLiteral("1")}));
 }
 
@@ -245,7 +245,7 @@ void SettingsTest::utf16FileIsReadAndWritten() {
     QCOMPARE(load.settings.publisher, QStringLiteral("外语教学与研究出版社"));
     QVERIFY(!load.settings.lessonModuleAtStart);
     QCOMPARE(load.settings.pageCounts, (QList<int>{8, 7, 7, 7, 7}));
-    QCOMPARE(load.settings.firstVolumePageLabels,
+    QCOMPARE(load.settings.pageLabels(1),
              (QStringList{QStringLiteral("目录"), QStringLiteral("1")}));
     // The voice choice is written in the file's own encoding, byte order mark first.
     QVERIFY(WriteVoiceChoice(load.settings, 0));

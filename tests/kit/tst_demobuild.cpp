@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(load.settings.publisher, QStringLiteral("Veltaro 演示版"));
         QCOMPARE(load.settings.pageCounts, QList<int>({3, 3, 3, 3, 3}));
         QCOMPARE(
-            load.settings.firstVolumePageLabels,
+            load.settings.pageLabels(1),
             QStringList({QStringLiteral("目录"), QStringLiteral("1-2"), QStringLiteral("3-4")}));
         const ContentLayout layout(paths, QStringLiteral("RJ"));
 

@@ -584,6 +584,7 @@ void Tfrm_LessonClick::fontStep(bool bigger) {
 void Tfrm_LessonClick::drawPage() {
     m_info->hide();
     hideHover();
+    syncGrid();
     if (m_book->picturePath() != m_image.text(QStringLiteral("veltaroPath"))) {
         QImageReader reader(m_book->picturePath());
         QImage image = reader.read();

@@ -28,6 +28,7 @@
 #include <memory>
 
 using namespace LessonFixture;
+using namespace Qt::StringLiterals;
 
 class TestLessonViewer : public QObject {
     Q_OBJECT
@@ -182,13 +183,13 @@ void TestLessonViewer::pageTurning_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("message");
-    QTest::newRow("back from the contents: message") << "目录" << "btnpre" << "目录" << 0 << 0 << true;
-    QTest::newRow("back within a row") << "1-2" << "btnpre" << "S1" << 0 << 1 << false;
-    QTest::newRow("back from column 0 of row 2") << "5-6" << "btnpre" << "3-4" << 0 << 3 << false;
-    QTest::newRow("on within a row") << "S1" << "btnnext" << "1-2" << 0 << 2 << false;
-    QTest::newRow("on from column 3") << "3-4" << "btnnext" << "5-6" << 1 << 0 << false;
-    QTest::newRow("on from the last page: nothing") << "7-8" << "btnnext" << "7-8" << 1 << 1 << false;
-    QTest::newRow("contents") << "5-6" << "btnmulu" << "目录" << 0 << 0 << false;
+    QTest::newRow("back from the contents: message") << u"目录"_s << u"btnpre"_s << u"目录"_s << 0 << 0 << true;
+    QTest::newRow("back within a row") << u"1-2"_s << u"btnpre"_s << u"S1"_s << 0 << 1 << false;
+    QTest::newRow("back from column 0 of row 2") << u"5-6"_s << u"btnpre"_s << u"3-4"_s << 0 << 3 << false;
+    QTest::newRow("on within a row") << u"S1"_s << u"btnnext"_s << u"1-2"_s << 0 << 2 << false;
+    QTest::newRow("on from column 3") << u"3-4"_s << u"btnnext"_s << u"5-6"_s << 1 << 0 << false;
+    QTest::newRow("on from the last page: nothing") << u"7-8"_s << u"btnnext"_s << u"7-8"_s << 1 << 1 << false;
+    QTest::newRow("contents") << u"5-6"_s << u"btnmulu"_s << u"目录"_s << 0 << 0 << false;
 }
 
 void TestLessonViewer::pageTurning() {
@@ -222,19 +223,19 @@ void TestLessonViewer::openingCells_data() {
     QTest::addColumn<QString>("previous");
     QTest::addColumn<QStringList>("regions"); // the start of each region's record, in order
     QTest::newRow("first page of a lesson, nothing of the one before")
-        << "S1" << "Starter" << "" << QStringList{QStringLiteral("｛S1,")};
+        << u"S1"_s << u"Starter"_s << u""_s << QStringList{u"｛S1,"_s};
     // Unit1 begins on 1-2 and Starter has no region there, so the previous lesson is forgotten.
     QTest::newRow("page 1-2 takes no record of page 12")
-        << "1-2" << "Unit1" << ""
-        << QStringList{QStringLiteral("｛1-2,100,100"), QStringLiteral("｛1-2,100,200"),
-                       QStringLiteral("｛1-2,100,300"), QStringLiteral("｛1-2,700,30"),
-                       QStringLiteral("｛1-2,100,400")};
+        << u"1-2"_s << u"Unit1"_s << u""_s
+        << QStringList{u"｛1-2,100,100"_s, u"｛1-2,100,200"_s,
+                       u"｛1-2,100,300"_s, u"｛1-2,700,30"_s,
+                       u"｛1-2,100,400"_s};
     QTest::newRow("shared page: the previous lesson's records first")
-        << "3-4" << "Unit2" << "Unit1"
-        << QStringList{QStringLiteral("｛3-4,100,500"), QStringLiteral("｛3-4,900,500"),
-                       QStringLiteral("｛3-4,100,700"), QStringLiteral("｛3-4,900,100"),
-                       QStringLiteral("｛3-4,900,300")};
-    QTest::newRow("after the last lesson's first page") << "7-8" << "Unit2" << "" << QStringList{};
+        << u"3-4"_s << u"Unit2"_s << u"Unit1"_s
+        << QStringList{u"｛3-4,100,500"_s, u"｛3-4,900,500"_s,
+                       u"｛3-4,100,700"_s, u"｛3-4,900,100"_s,
+                       u"｛3-4,900,300"_s};
+    QTest::newRow("after the last lesson's first page") << u"7-8"_s << u"Unit2"_s << u""_s << QStringList{};
 }
 
 void TestLessonViewer::openingCells() {
@@ -298,12 +299,12 @@ void TestLessonViewer::zoom_data() {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("scaleOfFit"); // -1: the fitted scale itself
     QTest::addColumn<int>("fixed");      // the result when it does not depend on the fit
-    QTest::newRow("原始图片放大20% is 121") << QStringList{"N201"} << 0 << 121;
-    QTest::newRow("原始图片放大50% is 150") << QStringList{"N501"} << 0 << 150;
-    QTest::newRow("fixed, whatever the scale was") << QStringList{"N101", "N1001"} << 0 << 200;
-    QTest::newRow("twice larger from 121") << QStringList{"N201", "N101", "N101"} << 0 << 146;
-    QTest::newRow("smaller from 200") << QStringList{"N1001", "N102"} << 0 << 180;
-    QTest::newRow("default size") << QStringList{"N801", "N2"} << -1 << 0;
+    QTest::newRow("原始图片放大20% is 121") << QStringList{u"N201"_s} << 0 << 121;
+    QTest::newRow("原始图片放大50% is 150") << QStringList{u"N501"_s} << 0 << 150;
+    QTest::newRow("fixed, whatever the scale was") << QStringList{u"N101"_s, u"N1001"_s} << 0 << 200;
+    QTest::newRow("twice larger from 121") << QStringList{u"N201"_s, u"N101"_s, u"N101"_s} << 0 << 146;
+    QTest::newRow("smaller from 200") << QStringList{u"N1001"_s, u"N102"_s} << 0 << 180;
+    QTest::newRow("default size") << QStringList{u"N801"_s, u"N2"_s} << -1 << 0;
 }
 
 void TestLessonViewer::zoom() {
@@ -354,11 +355,11 @@ void TestLessonViewer::hover_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<bool>("bubble");
     QTest::addColumn<QString>("text");
-    QTest::newRow("sentence: small bubble") << "｛1-2,100,100" << true << "早上好，同学们。";
-    QTest::newRow("word: frame only") << "｛1-2,100,200" << false << "";
-    QTest::newRow("note: note bubble") << "｛1-2,100,300" << true << "点击查看解读";
-    QTest::newRow("sized: translation") << "｛1-2,700,30" << true << "香蕉";
-    QTest::newRow("sized, empty translation: none") << "｛1-2,100,400" << false << "";
+    QTest::newRow("sentence: small bubble") << u"｛1-2,100,100"_s << true << u"早上好，同学们。"_s;
+    QTest::newRow("word: frame only") << u"｛1-2,100,200"_s << false << u""_s;
+    QTest::newRow("note: note bubble") << u"｛1-2,100,300"_s << true << u"点击查看解读"_s;
+    QTest::newRow("sized: translation") << u"｛1-2,700,30"_s << true << u"香蕉"_s;
+    QTest::newRow("sized, empty translation: none") << u"｛1-2,100,400"_s << false << u""_s;
 }
 
 void TestLessonViewer::hover() {
@@ -437,13 +438,13 @@ void TestLessonViewer::sentenceClickPlaysItsSpan_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("firstValue"); // the recording and second where the span begins
     QTest::addColumn<double>("start");
-    QTest::newRow("a page of one lesson") << "1-2" << "｛1-2,100,100" << Unit1Base + 100 << 1.0;
+    QTest::newRow("a page of one lesson") << u"1-2"_s << u"｛1-2,100,100"_s << Unit1Base + 100 << 1.0;
     QTest::newRow("shared page, right half: current lesson")
-        << "3-4" << "｛3-4,900,500" << Unit2Base << 0.5;
+        << u"3-4"_s << u"｛3-4,900,500"_s << Unit2Base << 0.5;
     QTest::newRow("shared page, left half: previous lesson")
-        << "3-4" << "｛3-4,100,500" << Unit1Base + 200 << 2.0;
+        << u"3-4"_s << u"｛3-4,100,500"_s << Unit1Base + 200 << 2.0;
     QTest::newRow("shared page, current lesson's record in the left half")
-        << "3-4" << "｛3-4,100,700" << Unit1Base + 100 << 1.0;
+        << u"3-4"_s << u"｛3-4,100,700"_s << Unit1Base + 100 << 1.0;
 }
 
 void TestLessonViewer::sentenceClickPlaysItsSpan() {

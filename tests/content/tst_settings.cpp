@@ -15,6 +15,7 @@ private Q_SLOTS:
     void pageCounts();
     void basicKeys_data();
     void basicKeys();
+    void pageListsOfEveryVolume();
     void missingFileIsStartupFailure();
     void valuesReadBeforeFailureStay();
     void gbkFileIsRead();
@@ -252,6 +253,25 @@ void SettingsTest::utf16FileIsReadAndWritten() {
     QStringEncoder again(codec.constData(), QStringConverter::Flag::WriteBom);
     QCOMPARE(readIni(), again.encode(QString(text).replace(QStringLiteral("ispeek=1"),
                                                            QStringLiteral("ispeek=0"))));
+}
+
+void SettingsTest::pageListsOfEveryVolume() {
+    // Commas and blanks both separate page names; a missing list is empty.
+    writeIni("[Book]\r\npage=8,3,14,1,1\r\npage1=目录,S1\r\npage2=目录 1-2 ,3-4\r\n"
+             "page3=目录,,1-2\r\npage5=目录\r\n");
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(load.ok);
+    const Settings &s = load.settings;
+    QCOMPARE(s.pageLabels(1), (QStringList{QStringLiteral("目录"), QStringLiteral("S1")}));
+    QCOMPARE(s.pageLabels(2), (QStringList{QStringLiteral("目录"), QStringLiteral("1-2"),
+                                           QStringLiteral("3-4")}));
+    QCOMPARE(s.pageLabels(3), (QStringList{QStringLiteral("目录"), QStringLiteral("1-2")}));
+    QVERIFY(s.pageLabels(4).isEmpty());
+    QCOMPARE(s.pageLabels(5), QStringList{QStringLiteral("目录")});
+    QVERIFY(s.pageLabels(0).isEmpty());
+    QVERIFY(s.pageLabels(6).isEmpty());
+    QCOMPARE(s.pageCount(3), 14);
+    QCOMPARE(s.pageCount(6), 0);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

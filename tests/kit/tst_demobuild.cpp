@@ -7,6 +7,7 @@
 #include "content/XmlDocument.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/DemoBuilder.h"
+#include "tools/kit/LessonCommands.h"
 #include "tools/kit/DemoXml.h"
 
 #include <QDirIterator>
@@ -197,6 +198,31 @@ private Q_SLOTS:
         QCOMPARE(unit2.size(), 3);
         QVERIFY(unit2[0].contains(QStringLiteral(",3｝[0:00.40,")));
         QVERIFY(unit2[2].endsWith(QStringLiteral(",3｝apple＠苹果")));
+    }
+
+    // What `veltaro-kit regions` prints for the shared page: the previous lesson's sentence first.
+    void regionsOfTheSharedPage() {
+        QStringList lines;
+        QString error;
+        QVERIFY2(PageRegionLines(m_first.path(), QStringLiteral("book13"), QStringLiteral("3-4"),
+                                 &lines, &error),
+                 qPrintable(error));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("lesson\tUnit2\tUnit1"));
+        const auto fields = [&](int i) { return lines[i].split(u'\t'); };
+        QCOMPARE(fields(1).value(1), QStringLiteral("2"));
+        QCOMPARE(fields(1).value(8), QStringLiteral("再见！"));
+        QVERIFY(fields(1).value(6).toDouble() < fields(1).value(7).toDouble());
+        QCOMPARE(fields(2).value(1), QStringLiteral("3"));
+        QCOMPARE(fields(2).value(8), QStringLiteral("你好吗？"));
+        QCOMPARE(fields(3).value(1), QStringLiteral("4"));
+        QCOMPARE(fields(3).value(8), QStringLiteral("女士"));
+        QVERIFY(fields(3).value(6).isEmpty());
+        // The card plays its word: no span.
+        QCOMPARE(fields(4).value(1), QStringLiteral("3"));
+        QCOMPARE(fields(4).value(8), QStringLiteral("苹果"));
+        QVERIFY(fields(4).value(6).isEmpty());
+        QVERIFY(fields(4).value(7).isEmpty());
     }
 
     void checkerFindsPlantedFaults() {

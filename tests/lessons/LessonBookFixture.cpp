@@ -78,9 +78,9 @@ bool WriteRegionFile(const QString &programDir, int book, const QString &lesson,
 bool WritePicture(const QString &programDir, int book, const QString &page, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(250, 246, 230));
+    // A band whose height tells the pages apart; no text, so no fonts are needed.
     QPainter painter(&image);
-    painter.setPen(QColor(60, 60, 60));
-    painter.drawText(image.rect(), Qt::AlignCenter, page);
+    painter.fillRect(0, 0, size.width(), 4 + int(qHash(page) % 20), QColor(60, 90, 160));
     painter.end();
     const QString path =
         lessonFolder(programDir, book) + QStringLiteral("picture/") + page + QStringLiteral(".png");

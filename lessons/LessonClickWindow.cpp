@@ -736,21 +736,26 @@ void Tfrm_LessonClick::fullScreenClick() {
         activateWindow();
     }
     layOut();
+    refit(m_book->gridRow() == 0 && m_book->gridColumn() == 0);
+}
+
+void Tfrm_LessonClick::refit(bool toContents) {
+    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fitPicture();
     sizePicture();
-    if (m_book->gridRow() == 0 && m_book->gridColumn() == 0)
+    if (toContents)
         m_book->contentsPage();
     else
         m_book->showAgain();
+    applyScrollBars();
 }
 
 void Tfrm_LessonClick::controlAreaClick() {
     m_controlShown = !m_controlShown;
     m_controlStrip->setText(m_controlShown ? QStringLiteral(">") : QStringLiteral("<"));
     layOut();
-    fitPicture();
-    sizePicture();
-    m_book->showAgain();
+    refit(false);
 }
 
 void Tfrm_LessonClick::resizeEvent(QResizeEvent *event) {

@@ -70,6 +70,9 @@ private:
     void buildMenus();
     void layOut();
     void fitPicture();
+    // The fitted scale after a toggle: the picture sized and centred, the page shown again (or
+    // the contents), the scroll bars as the picture needs them.
+    void refit(bool toContents);
     void sizePicture();
     void applyScrollBars();
     void drawPage();

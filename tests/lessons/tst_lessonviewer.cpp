@@ -18,9 +18,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void noteOpensTheInterpretationPanel();
     void sentenceClickPlaysItsSpan_data();
     void sentenceClickPlaysItsSpan();
+    void fullScreenAndControlArea();
+    void dragScrollsTheZoomedPage();
     void volumeChoice();
     void missingPictureKeepsThePage();
     void missingRegionFileShowsThePicture();
@@ -471,6 +476,71 @@ void TestLessonViewer::sentenceClickPlaysItsSpan() {
     QCOMPARE(out[2 * SoundTest::FirstLoudFrame(out)], qint16(firstValue));
     m_viewer->close();
     engine.close();
+}
+
+void TestLessonViewer::fullScreenAndControlArea() {
+    QVERIFY(open());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(m_viewer->geometry(), screen);
+    auto *full = m_viewer->findChild<QPushButton *>(QStringLiteral("btnfull"));
+    auto *sbox = m_viewer->findChild<QScrollArea *>(QStringLiteral("sbox"));
+    openPage(QStringLiteral("3-4"));
+    trigger(QStringLiteral("N1001"));
+    QCOMPARE(sbox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    full->click();
+    QCOMPARE(full->text(), QStringLiteral("全屏显示"));
+    QVERIFY(!m_viewer->fullScreenMode());
+    QCOMPARE(m_viewer->size(), WindowedGeometry(screen).size());
+    // Fitted again to the smaller page area, which needs no scroll bars; the page stays.
+    QCOMPARE(m_viewer->scalePercent(), FitScalePercent(sbox->size(), QSize(1506, 1050)));
+    QCOMPARE(sbox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(m_viewer->book().currentPage(), QStringLiteral("3-4"));
+    QCOMPARE(m_viewer->regionLabel(1)->geometry(),
+             PlaceRegion(QRect(100, 500, 400, 50), m_viewer->scalePercent(),
+                         m_viewer->pictureRect().topLeft()));
+
+    // The control area hides, and the page takes its room.
+    auto *control = m_viewer->findChild<QWidget *>(QStringLiteral("pnlmulu"));
+    auto *strip = m_viewer->findChild<QLabel *>(QStringLiteral("pnlcontrol"));
+    const int narrow = sbox->width();
+    QTest::mouseClick(strip, Qt::LeftButton);
+    QCOMPARE(strip->text(), QStringLiteral("<"));
+    QVERIFY(!control->isVisible());
+    QVERIFY(sbox->width() > narrow);
+    QCOMPARE(m_viewer->scalePercent(), FitScalePercent(sbox->size(), QSize(1506, 1050)));
+    auto *bottom = m_viewer->findChild<QWidget *>(QStringLiteral("pnlbot"));
+    QCOMPARE(bottom->geometry(), BottomBarRect(sbox->geometry(), bottom->size()));
+    QTest::mouseClick(strip, Qt::LeftButton);
+    QCOMPARE(strip->text(), QStringLiteral(">"));
+    QVERIFY(control->isVisible());
+
+    full->click();
+    QCOMPARE(full->text(), QStringLiteral("退出全屏"));
+    QCOMPARE(m_viewer->geometry(), screen);
+
+    // On the contents' cell a toggle goes back to the contents.
+    click(QStringLiteral("btnmulu"));
+    full->click();
+    QCOMPARE(m_viewer->book().currentPage(), QStringLiteral("目录"));
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void TestLessonViewer::dragScrollsTheZoomedPage() {
+    QVERIFY(open());
+    openPage(QStringLiteral("1-2"));
+    trigger(QStringLiteral("N1001"));
+    auto *sbox = m_viewer->findChild<QScrollArea *>(QStringLiteral("sbox"));
+    auto *picture = m_viewer->findChild<QWidget *>(QStringLiteral("imgshow"));
+    QCoreApplication::processEvents();
+    const int h = sbox->horizontalScrollBar()->value();
+    const int v = sbox->verticalScrollBar()->value();
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(600, 600));
+    QMouseEvent move(QEvent::MouseMove, QPointF(550, 570), picture->mapToGlobal(QPointF(550, 570)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    QCOMPARE(sbox->horizontalScrollBar()->value(), h + 50);
+    QCOMPARE(sbox->verticalScrollBar()->value(), v + 30);
 }
 
 void TestLessonViewer::volumeChoice() {

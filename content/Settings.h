@@ -17,9 +17,9 @@ struct Settings {
     // page1 .. page5: the page names of each volume, "目录" first; index volume - 1, five lists
     // (empty when the key is missing).
     QList<QStringList> volumePageLabels;
-    int bookWidth = 1506;                 // ibook_Width
-    int bookHeight = 1050;                // ibook_height
-    QString iniPath;                      // where WriteVoiceChoice writes
+    int bookWidth = 1506;  // ibook_Width
+    int bookHeight = 1050; // ibook_height
+    QString iniPath;       // where WriteVoiceChoice writes
 
     // True when GBegin names one book number instead of "0".
     bool singleVolumeMode() const;

@@ -14,7 +14,8 @@ LessonBook::LessonBook(const ContentLayout &layout, const Settings &settings, Di
     , m_settings(settings)
     , m_dialogs(dialogs)
     , m_page(ContentsPage())
-    , m_lesson(ContentsPage()) {}
+    , m_lesson(ContentsPage()) {
+}
 
 QString LessonBook::volumeName() const {
     return VolumeName(VolumeOfBook(m_book));
@@ -100,11 +101,13 @@ void LessonBook::showAgain() {
 }
 
 QString LessonBook::regionFile(const QString &lesson) const {
-    return m_layout.editionFile(QStringLiteral("Lesson/%1/Lesson/%2.lrc").arg(bookFolder(), lesson));
+    return m_layout.editionFile(
+        QStringLiteral("Lesson/%1/Lesson/%2.lrc").arg(bookFolder(), lesson));
 }
 
 QString LessonBook::recordingFile(const QString &lesson) const {
-    return m_layout.editionFile(QStringLiteral("Lesson/%1/Lesson/%2.mp3").arg(bookFolder(), lesson));
+    return m_layout.editionFile(
+        QStringLiteral("Lesson/%1/Lesson/%2.mp3").arg(bookFolder(), lesson));
 }
 
 bool LessonBook::showPage(const QString &page, const QString &lesson, const QString &previous,

@@ -264,7 +264,8 @@ void Tfrm_LessonClick::buildInfoPanel() {
     m_infoTitle->setGeometry(0, 0, InfoPanelSize.width(), 30);
     m_infoTitle->installEventFilter(this);
 
-    m_infoClose = new ClickableLabel(QStringLiteral("Label2"), [this] { m_info->hide(); }, m_info);
+    m_infoClose = new ClickableLabel(
+        QStringLiteral("Label2"), [this] { m_info->hide(); }, m_info);
     m_infoClose->setText(QStringLiteral("×"));
     m_infoClose->setToolTip(QStringLiteral("关闭本窗口"));
     m_infoClose->setAlignment(Qt::AlignCenter);
@@ -290,8 +291,8 @@ void Tfrm_LessonClick::buildInfoPanel() {
 }
 
 void Tfrm_LessonClick::buildControlArea() {
-    m_controlStrip = new ClickableLabel(QStringLiteral("pnlcontrol"),
-                                        [this] { controlAreaClick(); }, this);
+    m_controlStrip = new ClickableLabel(
+        QStringLiteral("pnlcontrol"), [this] { controlAreaClick(); }, this);
     m_controlStrip->setText(QStringLiteral(">"));
     m_controlStrip->setAlignment(Qt::AlignCenter);
     m_controlStrip->setToolTip(QStringLiteral("点击隐藏或显示“控制区”"));
@@ -312,8 +313,8 @@ void Tfrm_LessonClick::buildControlArea() {
     layout->setContentsMargins(8, 10, 8, 8);
     layout->setSpacing(8);
 
-    m_bookLabel = new ClickableLabel(QStringLiteral("lbl_book"), [this] { showVolumeMenu(); },
-                                     m_controlArea);
+    m_bookLabel = new ClickableLabel(
+        QStringLiteral("lbl_book"), [this] { showVolumeMenu(); }, m_controlArea);
     m_bookLabel->setToolTip(QStringLiteral("点击此处，可以选择课本！"));
     m_bookLabel->setAlignment(Qt::AlignCenter);
     QFont bookFont(QStringLiteral("微软雅黑"));
@@ -336,14 +337,13 @@ void Tfrm_LessonClick::buildControlArea() {
     QFont gridFont(QStringLiteral("微软雅黑"));
     gridFont.setPointSize(11);
     m_grid->setFont(gridFont);
-    connect(m_grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) {
-                if (m_syncingGrid || row < 0 || column < 0)
-                    return;
-                // An empty cell cannot be selected: the grid goes back to the page shown.
-                if (!m_book->selectCell(row, column))
-                    syncGrid();
-            });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (m_syncingGrid || row < 0 || column < 0)
+            return;
+        // An empty cell cannot be selected: the grid goes back to the page shown.
+        if (!m_book->selectCell(row, column))
+            syncGrid();
+    });
     layout->addWidget(m_grid, 1, Qt::AlignHCenter);
 
     m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
@@ -381,9 +381,8 @@ void Tfrm_LessonClick::buildBottomBar(int screenWidth) {
         buttons[i]->setGeometry(left + i * geometry.step, 6, geometry.buttonWidth,
                                 geometry.bar.height() - 12);
     }
-    connect(buttons[0], &QPushButton::clicked, this, [this] {
-        m_zoomMenu->popup(m_bottomBar->mapToGlobal(QPoint(11, 11)));
-    });
+    connect(buttons[0], &QPushButton::clicked, this,
+            [this] { m_zoomMenu->popup(m_bottomBar->mapToGlobal(QPoint(11, 11))); });
     connect(m_fullButton, &QPushButton::clicked, this, &Tfrm_LessonClick::fullScreenClick);
     connect(buttons[2], &QPushButton::clicked, m_book, &LessonBook::contentsPage);
     connect(buttons[3], &QPushButton::clicked, m_book, &LessonBook::previousPage);
@@ -399,7 +398,8 @@ void Tfrm_LessonClick::buildMenus() {
         action->setObjectName(name);
         return action;
     };
-    m_translation = item(m_zoomMenu, QStringLiteral("ntrans"), QStringLiteral("中文翻译（已开启）"));
+    m_translation =
+        item(m_zoomMenu, QStringLiteral("ntrans"), QStringLiteral("中文翻译（已开启）"));
     m_translation->setCheckable(true);
     m_translation->setChecked(true);
     connect(m_translation, &QAction::toggled, this, [this](bool on) {
@@ -471,8 +471,7 @@ void Tfrm_LessonClick::showEvent(QShowEvent *event) {
     chooseVolume(single != 0 ? single : BookNumber(1));
     if (m_context.mainWindow)
         m_context.mainWindow->hide();
-    setWindowTitle(QGuiApplication::applicationDisplayName() +
-                   QStringLiteral("——————图文点读"));
+    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral("——————图文点读"));
 }
 
 void Tfrm_LessonClick::chooseVolume(int bookNumber) {
@@ -534,14 +533,13 @@ QWidget *Tfrm_LessonClick::regionLabel(int number) const {
 }
 
 void Tfrm_LessonClick::fitPicture() {
-    m_scale = FitScalePercent(m_sbox->size(), QSize(m_context.settings().bookWidth,
-                                                    m_context.settings().bookHeight));
+    m_scale = FitScalePercent(
+        m_sbox->size(), QSize(m_context.settings().bookWidth, m_context.settings().bookHeight));
 }
 
 void Tfrm_LessonClick::sizePicture() {
-    const QSize picture =
-        PictureSize(QSize(m_context.settings().bookWidth, m_context.settings().bookHeight),
-                    m_scale);
+    const QSize picture = PictureSize(
+        QSize(m_context.settings().bookWidth, m_context.settings().bookHeight), m_scale);
     const int left = PictureLeft(m_sbox->width(), picture.width());
     m_picture->setGeometry(left, 0, picture.width(), picture.height());
     m_canvas->resize(std::max(m_sbox->width(), left + picture.width()),
@@ -550,12 +548,10 @@ void Tfrm_LessonClick::sizePicture() {
 
 void Tfrm_LessonClick::applyScrollBars() {
     const QSize picture = m_picture->size();
-    m_sbox->setHorizontalScrollBarPolicy(picture.width() > m_sbox->width()
-                                             ? Qt::ScrollBarAlwaysOn
-                                             : Qt::ScrollBarAlwaysOff);
-    m_sbox->setVerticalScrollBarPolicy(picture.height() > m_sbox->height()
-                                           ? Qt::ScrollBarAlwaysOn
-                                           : Qt::ScrollBarAlwaysOff);
+    m_sbox->setHorizontalScrollBarPolicy(
+        picture.width() > m_sbox->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_sbox->setVerticalScrollBarPolicy(
+        picture.height() > m_sbox->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void Tfrm_LessonClick::setScale(int percent) {
@@ -568,8 +564,8 @@ void Tfrm_LessonClick::setScale(int percent) {
 }
 
 void Tfrm_LessonClick::fontStep(bool bigger) {
-    const FontSizeStep step = bigger ? BiggerBubbleFont(m_bubbleFont)
-                                     : SmallerBubbleFont(m_bubbleFont);
+    const FontSizeStep step =
+        bigger ? BiggerBubbleFont(m_bubbleFont) : SmallerBubbleFont(m_bubbleFont);
     if (step.refused) {
         m_context.dialogs().information(
             this, QStringLiteral("字体大小说明！"),
@@ -623,8 +619,8 @@ const LessonRegion *Tfrm_LessonClick::regionOf(int number) const {
     return &regions[number - 1];
 }
 
-void Tfrm_LessonClick::showBubble(const QRect &rect, const QString &text,
-                                  const QColor &textColor, const QColor &background) {
+void Tfrm_LessonClick::showBubble(const QRect &rect, const QString &text, const QColor &textColor,
+                                  const QColor &background) {
     auto *box = static_cast<BubbleBox *>(m_bubbleBox);
     box->setColor(background);
     box->setGeometry(rect);
@@ -667,8 +663,8 @@ void Tfrm_LessonClick::regionEntered(int number) {
         m_measure->setText(hover.text);
         const QSize text = m_measure->fontMetrics().size(0, hover.text);
         const QSize bubble = SizedBubbleSize(text, m_picture->width());
-        showBubble(SizedBubbleRect(placed, bubble, m_picture->geometry()), hover.text,
-                   Qt::yellow, SizedBubbleColor);
+        showBubble(SizedBubbleRect(placed, bubble, m_picture->geometry()), hover.text, Qt::yellow,
+                   SizedBubbleColor);
         break;
     }
     }
@@ -775,9 +771,8 @@ bool Tfrm_LessonClick::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             m_info->hide();
-            if (mouse->button() == Qt::LeftButton &&
-                (m_sbox->horizontalScrollBar()->isVisible() ||
-                 m_sbox->verticalScrollBar()->isVisible()))
+            if (mouse->button() == Qt::LeftButton && (m_sbox->horizontalScrollBar()->isVisible() ||
+                                                      m_sbox->verticalScrollBar()->isVisible()))
                 m_dragOrigin = mouse->globalPosition().toPoint();
             else
                 m_dragOrigin = QPoint();

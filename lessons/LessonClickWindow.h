@@ -105,7 +105,7 @@ private:
     RecordingPanel *m_recording = nullptr;
     QFrame *m_bottomBar = nullptr; // pnlbot
     QPushButton *m_fullButton = nullptr;
-    QFrame *m_info = nullptr;   // pnl_info
+    QFrame *m_info = nullptr;      // pnl_info
     QLabel *m_infoTitle = nullptr; // Panel8
     QLabel *m_infoClose = nullptr; // Label2
     QTextEdit *m_infoText = nullptr;

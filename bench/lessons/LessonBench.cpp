@@ -51,16 +51,17 @@ bool writePage(const QString &root, const QString &page, int seed) {
         painter.fillRect(60 + column * 730, 40, 660, 60, QColor(50, 110, 180));
         for (int line = 0; line < 30; ++line) {
             painter.setPen(line % 4 == 0 ? QColor(180, 60, 50) : QColor(40, 40, 40));
-            painter.drawText(60 + column * 730, 140 + line * 30,
-                             QStringLiteral("Line %1 of page %2: the quick brown fox jumps %3 times.")
-                                 .arg(line)
-                                 .arg(page)
-                                 .arg(line * 7 + seed));
+            painter.drawText(
+                60 + column * 730, 140 + line * 30,
+                QStringLiteral("Line %1 of page %2: the quick brown fox jumps %3 times.")
+                    .arg(line)
+                    .arg(page)
+                    .arg(line * 7 + seed));
         }
     }
     painter.end();
-    const QString path = root + QStringLiteral("/Data/RJ/Lesson/book13/picture/") + page +
-                         QStringLiteral(".png");
+    const QString path =
+        root + QStringLiteral("/Data/RJ/Lesson/book13/picture/") + page + QStringLiteral(".png");
     QDir().mkpath(QFileInfo(path).path());
     return image.save(path);
 }
@@ -149,8 +150,8 @@ int main(int argc, char **argv) {
         const QImage image(book.picturePath());
         decode.append(timer.nsecsElapsed() / 1e6);
         timer.start();
-        const QImage scaled = image.scaled(pageArea->size(), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+        const QImage scaled =
+            image.scaled(pageArea->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         Q_UNUSED(scaled);
     }
     for (int run = 0; run < Runs; ++run) {
@@ -172,8 +173,7 @@ int main(int argc, char **argv) {
     }
     std::printf("page of %lld regions shown after decode: %.2f ms (target < 30)\n",
                 qlonglong(regions), median(show));
-    std::printf("turning to a 1506 x 1050 PNG page in all: %.2f ms (target < 60)\n",
-                median(turn));
+    std::printf("turning to a 1506 x 1050 PNG page in all: %.2f ms (target < 60)\n", median(turn));
     std::printf("  of which decoding the PNG: %.2f ms\n", median(decode));
     std::printf("click on a sentence to playing: %.2f ms (target < 25)\n", median(click));
     viewer->close();

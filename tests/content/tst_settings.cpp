@@ -263,8 +263,8 @@ void SettingsTest::pageListsOfEveryVolume() {
     QVERIFY(load.ok);
     const Settings &s = load.settings;
     QCOMPARE(s.pageLabels(1), (QStringList{QStringLiteral("目录"), QStringLiteral("S1")}));
-    QCOMPARE(s.pageLabels(2), (QStringList{QStringLiteral("目录"), QStringLiteral("1-2"),
-                                           QStringLiteral("3-4")}));
+    QCOMPARE(s.pageLabels(2),
+             (QStringList{QStringLiteral("目录"), QStringLiteral("1-2"), QStringLiteral("3-4")}));
     QCOMPARE(s.pageLabels(3), (QStringList{QStringLiteral("目录"), QStringLiteral("1-2")}));
     QVERIFY(s.pageLabels(4).isEmpty());
     QCOMPARE(s.pageLabels(5), QStringList{QStringLiteral("目录")});

@@ -1,8 +1,7 @@
+#include "SoundTestSupport.h"
 #include "content/FieldCodec.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/KitCommand.h"
-
-#include "SoundTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,13 +131,13 @@ void ContentCheckTest::regionFilesAreChecked() {
     QVERIFY(SoundTest::WriteWav(m_root->filePath(lesson + QStringLiteral("L1.mp3")), 88200,
                                 [](qint64) { return qint16(2000); }));
     write(lesson + QStringLiteral("L1.lrc"),
-          line("｛1-2,10,10,100,20,2｝[0:00.5,0:01.9]Inside.＠里面") +  // 1: fine
+          line("｛1-2,10,10,100,20,2｝[0:00.5,0:01.9]Inside.＠里面") +   // 1: fine
               line("｛1-2,10,40,100,20,2｝[0:01.5,0:02.5]Past.＠过头") + // 2: ends past the end
               line("｛1-2,10,70,100,20,3｝[0:03,0:04]Later.＠后来") +    // 3: starts past it
-              line("｛1-2,10,100,100,20,3｝[]word＠单词") + // 4: plays its word, no span
+              line("｛1-2,10,100,100,20,3｝[]word＠单词") +        // 4: plays its word, no span
               line("｛1-2,10,130,100,20,3｝[0:1:2:3]Odd.＠奇怪") + // 5: a span of no form
-              "%%% not base64 %%%\r\n" +                              // 6
-              line("｛1-2,10,x,100,20,1｝word"));                        // 7: y is no number
+              "%%% not base64 %%%\r\n" +                           // 6
+              line("｛1-2,10,x,100,20,1｝word"));                  // 7: y is no number
     const QStringList found = problemsMentioning(QStringLiteral("L1.lrc"));
     QCOMPARE(found.size(), 5);
     QVERIFY(problemsMentioning(QStringLiteral("record 2: the span 1.5..2.5 s lies past the end"))

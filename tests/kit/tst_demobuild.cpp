@@ -7,8 +7,8 @@
 #include "content/XmlDocument.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/DemoBuilder.h"
-#include "tools/kit/LessonCommands.h"
 #include "tools/kit/DemoXml.h"
+#include "tools/kit/LessonCommands.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -209,7 +209,9 @@ private Q_SLOTS:
                  qPrintable(error));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QStringLiteral("lesson\tUnit2\tUnit1"));
-        const auto fields = [&](int i) { return lines[i].split(u'\t'); };
+        const auto fields = [&](int i) {
+            return lines[i].split(u'\t');
+        };
         QCOMPARE(fields(1).value(1), QStringLiteral("2"));
         QCOMPARE(fields(1).value(8), QStringLiteral("再见！"));
         QVERIFY(fields(1).value(6).toDouble() < fields(1).value(7).toDouble());

@@ -55,8 +55,8 @@ void KitRegionsTest::pages_data() {
                        u"3\t2\t100\t700\t400\t50\t1\t2\t这是我的家人。"_s,
                        u"4\t0\t900\t100\t300\t40\t\t\tUnit1"_s,
                        u"5\tX\t900\t300\t300\t40\t\t\t"_s};
-    QTest::newRow("past the last lesson's first page") << u"7-8"_s
-                                                       << QStringList{u"lesson\tUnit2\t"_s};
+    QTest::newRow("past the last lesson's first page")
+        << u"7-8"_s << QStringList{u"lesson\tUnit2\t"_s};
 }
 
 void KitRegionsTest::pages() {
@@ -78,8 +78,8 @@ void KitRegionsTest::missingFiles_data() {
     QTest::newRow("previous lesson") << u"Unit1.lrc"_s << u"book13"_s << u"3-4"_s << u"Unit1.lrc"_s;
     QTest::newRow("contents") << u"目录.lrc"_s << u"book13"_s << u"1-2"_s << u"目录.lrc"_s;
     QTest::newRow("no such book") << QString() << u"book19"_s << u"1-2"_s << u"book19"_s;
-    QTest::newRow("a book folder leading outside") << QString() << u"../../.."_s << u"1-2"_s
-                                                   << u"leads outside"_s;
+    QTest::newRow("a book folder leading outside")
+        << QString() << u"../../.."_s << u"1-2"_s << u"leads outside"_s;
 }
 
 void KitRegionsTest::missingFiles() {

@@ -90,8 +90,8 @@ bool WritePicture(const QString &programDir, int book, const QString &page, QSiz
 
 bool WriteRecording(const QString &programDir, int book, const QString &lesson, int seconds,
                     int base) {
-    const QString path =
-        lessonFolder(programDir, book) + QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3");
+    const QString path = lessonFolder(programDir, book) + QStringLiteral("Lesson/") + lesson +
+                         QStringLiteral(".mp3");
     QDir().mkpath(QFileInfo(path).path());
     return SoundTest::WriteWav(path, qint64(seconds) * RecordingRate, [base](qint64 frame) {
         return qint16(base + 100 * (frame / RecordingRate));
@@ -104,7 +104,10 @@ bool WriteLessonBook(const QString &programDir) {
                                 QStringLiteral("5-6"),  QStringLiteral("7-8")};
     const QStringList book14 = {QStringLiteral("目录"), QStringLiteral("1")};
     bool ok = WriteSettings(programDir, QStringLiteral("14,5,1,1,1"),
-                            {book13, book14, {QStringLiteral("目录")}, {QStringLiteral("目录")},
+                            {book13,
+                             book14,
+                             {QStringLiteral("目录")},
+                             {QStringLiteral("目录")},
                              {QStringLiteral("目录")}});
     for (const QString &page : book13)
         ok &= WritePicture(programDir, 13, page, QSize(151, 105));

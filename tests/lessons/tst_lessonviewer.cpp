@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -188,12 +188,15 @@ void TestLessonViewer::pageTurning_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("message");
-    QTest::newRow("back from the contents: message") << u"目录"_s << u"btnpre"_s << u"目录"_s << 0 << 0 << true;
+    QTest::newRow("back from the contents: message")
+        << u"目录"_s << u"btnpre"_s << u"目录"_s << 0 << 0 << true;
     QTest::newRow("back within a row") << u"1-2"_s << u"btnpre"_s << u"S1"_s << 0 << 1 << false;
-    QTest::newRow("back from column 0 of row 2") << u"5-6"_s << u"btnpre"_s << u"3-4"_s << 0 << 3 << false;
+    QTest::newRow("back from column 0 of row 2")
+        << u"5-6"_s << u"btnpre"_s << u"3-4"_s << 0 << 3 << false;
     QTest::newRow("on within a row") << u"S1"_s << u"btnnext"_s << u"1-2"_s << 0 << 2 << false;
     QTest::newRow("on from column 3") << u"3-4"_s << u"btnnext"_s << u"5-6"_s << 1 << 0 << false;
-    QTest::newRow("on from the last page: nothing") << u"7-8"_s << u"btnnext"_s << u"7-8"_s << 1 << 1 << false;
+    QTest::newRow("on from the last page: nothing")
+        << u"7-8"_s << u"btnnext"_s << u"7-8"_s << 1 << 1 << false;
     QTest::newRow("contents") << u"5-6"_s << u"btnmulu"_s << u"目录"_s << 0 << 0 << false;
 }
 
@@ -232,15 +235,14 @@ void TestLessonViewer::openingCells_data() {
     // Unit1 begins on 1-2 and Starter has no region there, so the previous lesson is forgotten.
     QTest::newRow("page 1-2 takes no record of page 12")
         << u"1-2"_s << u"Unit1"_s << u""_s
-        << QStringList{u"｛1-2,100,100"_s, u"｛1-2,100,200"_s,
-                       u"｛1-2,100,300"_s, u"｛1-2,700,30"_s,
-                       u"｛1-2,100,400"_s};
+        << QStringList{u"｛1-2,100,100"_s, u"｛1-2,100,200"_s, u"｛1-2,100,300"_s,
+                       u"｛1-2,700,30"_s, u"｛1-2,100,400"_s};
     QTest::newRow("shared page: the previous lesson's records first")
         << u"3-4"_s << u"Unit2"_s << u"Unit1"_s
-        << QStringList{u"｛3-4,100,500"_s, u"｛3-4,900,500"_s,
-                       u"｛3-4,100,700"_s, u"｛3-4,900,100"_s,
-                       u"｛3-4,900,300"_s};
-    QTest::newRow("after the last lesson's first page") << u"7-8"_s << u"Unit2"_s << u""_s << QStringList{};
+        << QStringList{u"｛3-4,100,500"_s, u"｛3-4,900,500"_s, u"｛3-4,100,700"_s,
+                       u"｛3-4,900,100"_s, u"｛3-4,900,300"_s};
+    QTest::newRow("after the last lesson's first page")
+        << u"7-8"_s << u"Unit2"_s << u""_s << QStringList{};
 }
 
 void TestLessonViewer::openingCells() {
@@ -306,8 +308,10 @@ void TestLessonViewer::zoom_data() {
     QTest::addColumn<int>("fixed");      // the result when it does not depend on the fit
     QTest::newRow("原始图片放大20% is 121") << QStringList{u"N201"_s} << 0 << 121;
     QTest::newRow("原始图片放大50% is 150") << QStringList{u"N501"_s} << 0 << 150;
-    QTest::newRow("fixed, whatever the scale was") << QStringList{u"N101"_s, u"N1001"_s} << 0 << 200;
-    QTest::newRow("twice larger from 121") << QStringList{u"N201"_s, u"N101"_s, u"N101"_s} << 0 << 146;
+    QTest::newRow("fixed, whatever the scale was")
+        << QStringList{u"N101"_s, u"N1001"_s} << 0 << 200;
+    QTest::newRow("twice larger from 121")
+        << QStringList{u"N201"_s, u"N101"_s, u"N101"_s} << 0 << 146;
     QTest::newRow("smaller from 200") << QStringList{u"N1001"_s, u"N102"_s} << 0 << 180;
     QTest::newRow("default size") << QStringList{u"N801"_s, u"N2"_s} << -1 << 0;
 }
@@ -343,7 +347,8 @@ void TestLessonViewer::fontSizeLimits() {
     trigger(QStringLiteral("N14"));
     QCOMPARE(m_viewer->bubbleFontSize(), 60);
     QCOMPARE(m_dialogs.last().title, QStringLiteral("字体大小说明！"));
-    QCOMPARE(m_dialogs.last().text, QStringLiteral("您调的字体大小已经非常大了。\r\r不能再大了噢！"));
+    QCOMPARE(m_dialogs.last().text,
+             QStringLiteral("您调的字体大小已经非常大了。\r\r不能再大了噢！"));
     trigger(QStringLiteral("N15"));
     QCOMPARE(m_viewer->bubbleFontSize(), start);
     for (int size = start; size > SmallestBubbleFont; --size)
@@ -353,7 +358,8 @@ void TestLessonViewer::fontSizeLimits() {
     trigger(QStringLiteral("N1"));
     QCOMPARE(m_viewer->bubbleFontSize(), 6);
     QCOMPARE(m_dialogs.shown.size(), 2);
-    QCOMPARE(m_dialogs.last().text, QStringLiteral("当前提示的字体大小已经非常小了。\r\r不能再小了噢！"));
+    QCOMPARE(m_dialogs.last().text,
+             QStringLiteral("当前提示的字体大小已经非常小了。\r\r不能再小了噢！"));
 }
 
 void TestLessonViewer::hover_data() {
@@ -421,8 +427,8 @@ void TestLessonViewer::noteOpensTheInterpretationPanel() {
     auto *text = m_viewer->findChild<QTextEdit *>(QStringLiteral("txtinfo"));
     QVERIFY(panel->isVisible());
     QCOMPARE(text->toPlainText(), QStringLiteral("　　第一行\n第二行"));
-    QCOMPARE(panel->pos(), InfoPanelTopLeft(m_viewer->regionLabel(note)->geometry(),
-                                            InfoPanelSize, m_viewer->pictureRect().height()));
+    QCOMPARE(panel->pos(), InfoPanelTopLeft(m_viewer->regionLabel(note)->geometry(), InfoPanelSize,
+                                            m_viewer->pictureRect().height()));
     QCOMPARE(text->contextMenuPolicy(), Qt::NoContextMenu);
     // Copying is refused.
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -443,7 +449,8 @@ void TestLessonViewer::sentenceClickPlaysItsSpan_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("firstValue"); // the recording and second where the span begins
     QTest::addColumn<double>("start");
-    QTest::newRow("a page of one lesson") << u"1-2"_s << u"｛1-2,100,100"_s << Unit1Base + 100 << 1.0;
+    QTest::newRow("a page of one lesson")
+        << u"1-2"_s << u"｛1-2,100,100"_s << Unit1Base + 100 << 1.0;
     QTest::newRow("shared page, right half: current lesson")
         << u"3-4"_s << u"｛3-4,900,500"_s << Unit2Base << 0.5;
     QTest::newRow("shared page, left half: previous lesson")
@@ -457,8 +464,8 @@ void TestLessonViewer::sentenceClickPlaysItsSpan() {
     QFETCH(QString, record);
     QFETCH(int, firstValue);
     QFETCH(double, start);
-    const QString output =
-        m_dir->filePath(QStringLiteral("out-%1.raw").arg(QString::number(qHash(QTest::currentDataTag()))));
+    const QString output = m_dir->filePath(
+        QStringLiteral("out-%1.raw").arg(QString::number(qHash(QTest::currentDataTag()))));
     SoundTest::DiskDriver driver(output);
     AudioEngine &engine = m_context->playback().engine();
     QVERIFY(engine.open());
@@ -570,7 +577,8 @@ void TestLessonViewer::volumeChoice() {
 void TestLessonViewer::missingPictureKeepsThePage() {
     QVERIFY(open());
     openPage(QStringLiteral("1-2"));
-    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("Data/RJ/Lesson/book13/picture/3-4.png"))));
+    QVERIFY(
+        QFile::remove(m_dir->filePath(QStringLiteral("Data/RJ/Lesson/book13/picture/3-4.png"))));
     click(QStringLiteral("btnnext"));
     const LessonBook &book = m_viewer->book();
     QCOMPARE(book.currentPage(), QStringLiteral("1-2"));
@@ -585,7 +593,8 @@ void TestLessonViewer::missingPictureKeepsThePage() {
 
 void TestLessonViewer::missingRegionFileShowsThePicture() {
     QVERIFY(open());
-    QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("Data/RJ/Lesson/book13/Lesson/Unit1.lrc"))));
+    QVERIFY(
+        QFile::remove(m_dir->filePath(QStringLiteral("Data/RJ/Lesson/book13/Lesson/Unit1.lrc"))));
     openPage(QStringLiteral("1-2"));
     const LessonBook &book = m_viewer->book();
     QCOMPARE(book.currentPage(), QStringLiteral("1-2"));

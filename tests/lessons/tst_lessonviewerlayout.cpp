@@ -182,10 +182,14 @@ void TestLessonViewerLayout::smallBubble_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<QRect>("bubble"); // null: none
     QTest::newRow("one character: none") << QRect(100, 200, 50, 20) << 1 << QRect();
-    QTest::newRow("2 characters: 150 wide") << QRect(100, 200, 50, 20) << 2 << QRect(100, 158, 150, 40);
-    QTest::newRow("6 characters: 150 wide") << QRect(100, 200, 50, 20) << 6 << QRect(100, 158, 150, 40);
-    QTest::newRow("7 characters: 300 wide") << QRect(100, 200, 50, 20) << 7 << QRect(100, 158, 300, 40);
-    QTest::newRow("near the top it still goes above") << QRect(5, 10, 50, 20) << 9 << QRect(5, -32, 300, 40);
+    QTest::newRow("2 characters: 150 wide")
+        << QRect(100, 200, 50, 20) << 2 << QRect(100, 158, 150, 40);
+    QTest::newRow("6 characters: 150 wide")
+        << QRect(100, 200, 50, 20) << 6 << QRect(100, 158, 150, 40);
+    QTest::newRow("7 characters: 300 wide")
+        << QRect(100, 200, 50, 20) << 7 << QRect(100, 158, 300, 40);
+    QTest::newRow("near the top it still goes above")
+        << QRect(5, 10, 50, 20) << 9 << QRect(5, -32, 300, 40);
 }
 
 void TestLessonViewerLayout::smallBubble() {
@@ -239,8 +243,8 @@ void TestLessonViewerLayout::sizedBubblePlace_data() {
     QTest::addColumn<QSize>("bubble");
     QTest::addColumn<QRect>("placed");
     // The picture: left 50, 800 wide (middle at 450), top 0.
-    QTest::newRow("centred above") << QRect(300, 300, 100, 40) << QSize(200, 60)
-                                   << QRect(250, 234, 200, 60);
+    QTest::newRow("centred above")
+        << QRect(300, 300, 100, 40) << QSize(200, 60) << QRect(250, 234, 200, 60);
     QTest::newRow("pushed right to the picture's left edge")
         << QRect(60, 300, 40, 40) << QSize(200, 60) << QRect(50, 234, 200, 60);
     QTest::newRow("pushed left to the picture's right edge")
@@ -253,8 +257,8 @@ void TestLessonViewerLayout::sizedBubblePlace_data() {
         << QRect(400, 30, 100, 40) << QSize(200, 60) << QRect(350, 80, 200, 60);
     QTest::newRow("ends exactly at the middle counts as left")
         << QRect(300, 30, 50, 40) << QSize(250, 60) << QRect(370, 25, 250, 60);
-    QTest::newRow("exactly room above") << QRect(300, 66, 100, 40) << QSize(200, 60)
-                                        << QRect(250, 0, 200, 60);
+    QTest::newRow("exactly room above")
+        << QRect(300, 66, 100, 40) << QSize(200, 60) << QRect(250, 0, 200, 60);
 }
 
 void TestLessonViewerLayout::sizedBubblePlace() {
@@ -273,8 +277,8 @@ void TestLessonViewerLayout::infoPanel_data() {
     QTest::newRow("no room at the left: below") << QRect(462, 100, 80, 30) << QPoint(462, 130);
     QTest::newRow("left, low on the page: above") << QRect(600, 441, 80, 30) << QPoint(600, 181);
     QTest::newRow("left, at 440 stays") << QRect(600, 440, 80, 30) << QPoint(137, 440);
-    QTest::newRow("below would pass the bottom: above") << QRect(100, 420, 80, 30)
-                                                        << QPoint(100, 160);
+    QTest::newRow("below would pass the bottom: above")
+        << QRect(100, 420, 80, 30) << QPoint(100, 160);
 }
 
 void TestLessonViewerLayout::infoPanel() {
@@ -299,9 +303,9 @@ void TestLessonViewerLayout::spanRecording() {
     QFETCH(int, regionLeft);
     QFETCH(bool, hasPrevious);
     QFETCH(bool, previous);
-    QCOMPARE(SpanFromPreviousLesson(QRect(regionLeft, 10, 20, 20), QRect(40, 0, 1000, 700),
-                                    hasPrevious),
-             previous);
+    QCOMPARE(
+        SpanFromPreviousLesson(QRect(regionLeft, 10, 20, 20), QRect(40, 0, 1000, 700), hasPrevious),
+        previous);
 }
 
 void TestLessonViewerLayout::windowParts_data() {
@@ -332,8 +336,8 @@ void TestLessonViewerLayout::windowParts() {
     // The windowed form of the same screen: 9/10, 80 narrower, centred.
     QCOMPARE(WindowedGeometry(QRect(QPoint(0, 0), window)),
              QRect((window.width() - (window.width() * 9 / 10 - 80)) / 2,
-                   (window.height() - window.height() * 9 / 10) / 2,
-                   window.width() * 9 / 10 - 80, window.height() * 9 / 10));
+                   (window.height() - window.height() * 9 / 10) / 2, window.width() * 9 / 10 - 80,
+                   window.height() * 9 / 10));
 }
 
 void TestLessonViewerLayout::bottomButtons_data() {

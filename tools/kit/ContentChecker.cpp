@@ -252,8 +252,8 @@ private:
             const QByteArray trimmed = raw.trimmed();
             if (trimmed.isEmpty())
                 continue;
-            const auto decoded = QByteArray::fromBase64Encoding(
-                trimmed, QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded =
+                QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded) {
                 problem(path, QStringLiteral("line %1 is not base64").arg(line));
                 continue;

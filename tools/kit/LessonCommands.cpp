@@ -13,12 +13,10 @@ QString seconds(double value) {
 }
 
 QString regionLine(const LessonRegion &region) {
-    QStringList fields = {QString::number(region.number),
-                          kit::field(region.typeText),
-                          QString::number(region.nominal.x()),
-                          QString::number(region.nominal.y()),
-                          QString::number(region.nominal.width()),
-                          QString::number(region.nominal.height())};
+    QStringList fields = {
+        QString::number(region.number),          kit::field(region.typeText),
+        QString::number(region.nominal.x()),     QString::number(region.nominal.y()),
+        QString::number(region.nominal.width()), QString::number(region.nominal.height())};
     // Only sentences play a span; a sized sentence with a short span text plays its word.
     const bool sentence = region.type == RegionType::Sentence ||
                           (region.type == RegionType::SizedSentence && !region.playsWordInstead());
@@ -47,8 +45,8 @@ bool PageRegionLines(const QString &root, const QString &bookFolder, const QStri
     const ContentPaths paths(root);
     const SettingsLoad load = LoadSettings(paths);
     if (!load.ok) {
-        *error = QDir::toNativeSeparators(load.settings.iniPath) + QStringLiteral(": ") +
-                 load.failure;
+        *error =
+            QDir::toNativeSeparators(load.settings.iniPath) + QStringLiteral(": ") + load.failure;
         return false;
     }
     const ContentLayout layout(paths, load.settings.editionCode);
@@ -65,7 +63,8 @@ bool PageRegionLines(const QString &root, const QString &bookFolder, const QStri
             return false;
         }
         if (!ReadRegionFile(path, records)) {
-            *error = QStringLiteral("cannot read the region file %1").arg(QDir::toNativeSeparators(path));
+            *error = QStringLiteral("cannot read the region file %1")
+                         .arg(QDir::toNativeSeparators(path));
             return false;
         }
         return true;

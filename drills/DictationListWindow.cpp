@@ -66,7 +66,7 @@ public:
         painter->setClipRect(area);
         int x = area.left();
         for (int i = 0; i < text.size(); ++i) {
-            const QFont &font = marks.value(i) == u'1' ? marked : plain;
+            const QFont &font = i < marks.size() && marks.at(i) == u'1' ? marked : plain;
             painter->setFont(font);
             const QString letter(text.at(i));
             painter->drawText(QRect(x, area.top(), area.width(), area.height()),

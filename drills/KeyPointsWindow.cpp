@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>

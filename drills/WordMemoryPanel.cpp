@@ -71,6 +71,10 @@ void WordMemoryPanel::build() {
     });
 }
 
+QLabel *WordMemoryPanel::wordLabel() const {
+    return m_word;
+}
+
 void WordMemoryPanel::setWordFont(int points) {
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);

@@ -31,7 +31,7 @@ public:
     void shrinkTick();
 
     const WordMemoryDrill *drill() const { return m_drill.get(); }
-    QLabel *wordLabel() const { return m_word; }
+    QLabel *wordLabel() const;
 
 Q_SIGNALS:
     // Back to the module page ("返回", or every word remembered).

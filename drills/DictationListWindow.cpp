@@ -159,8 +159,11 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setSizeGripEnabled(false);
-    m_status->addWidget(new QLabel(DictationStatusNote(), m_status), 1);
-    m_status->setAutoFillBackground(true);
+    auto *note = new QLabel(DictationStatusNote(), m_status);
+    note->setObjectName(QStringLiteral("StatusBar1_panel0"));
+    PanelParts::SetTextColour(note, Qt::black);
+    m_status->addWidget(note, 1);
+    PanelParts::Paint(m_status, QColor(236, 236, 236));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

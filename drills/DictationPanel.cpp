@@ -142,6 +142,11 @@ void DictationPanel::build() {
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    PanelParts::ShowNewChildren(this);
+}
+
+void DictationPanel::setResultWindow(Tfrm_wnnx_list *window) {
+    m_results = window;
 }
 
 bool DictationPanel::typing() const {

@@ -28,7 +28,7 @@ public:
                    QWidget *parent = nullptr);
     ~DictationPanel() override;
 
-    void setResultWindow(Tfrm_wnnx_list *window) { m_results = window; }
+    void setResultWindow(Tfrm_wnnx_list *window);
 
     // Entering the module ("  单词听写  "): the checks for units of no and of one word, then the
     // choice view.

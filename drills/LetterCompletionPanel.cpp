@@ -142,6 +142,7 @@ void LetterCompletionPanel::build() {
         m_nothingToHide->stop();
         Q_EMIT leave();
     });
+    PanelParts::ShowNewChildren(this);
 }
 
 void LetterCompletionPanel::buildKeyboard() {

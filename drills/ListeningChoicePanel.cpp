@@ -126,6 +126,7 @@ void ListeningChoicePanel::build() {
         setEnabled(true);
         Q_EMIT leave();
     });
+    PanelParts::ShowNewChildren(this);
 }
 
 ListeningChoiceDrill::Mode ListeningChoicePanel::mode() const {

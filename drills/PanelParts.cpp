@@ -54,6 +54,12 @@ QLabel *Label(const QString &name, const QString &text, QWidget *parent, int poi
     return label;
 }
 
+void ShowNewChildren(QWidget *panel) {
+    for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+}
+
 Option MakeOption(const QString &boxName, const QString &labelName, const QString &text,
                   QWidget *parent) {
     Option option;

@@ -27,6 +27,9 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
                     int pointSize = 14);
 QLabel *Label(const QString &name, const QString &text, QWidget *parent, int pointSize = 13,
               const QColor &colour = Qt::white);
+// Shows the direct children of a panel that were made while it was already on screen (such
+// children stay hidden until shown), except those hidden on purpose.
+void ShowNewChildren(QWidget *panel);
 // A check box with a clickable label that toggles it (the label carries the text).
 struct Option {
     QCheckBox *box = nullptr;

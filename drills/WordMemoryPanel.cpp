@@ -69,6 +69,7 @@ void WordMemoryPanel::build() {
         m_shrink->stop();
         Q_EMIT leave();
     });
+    PanelParts::ShowNewChildren(this);
 }
 
 QLabel *WordMemoryPanel::wordLabel() const {

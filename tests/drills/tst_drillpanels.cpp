@@ -218,6 +218,9 @@ void TestDrillPanels::wordMemoryNotRememberedFlagsOnceAndRequeues() {
     showPanel(panel);
     panel->start();
     QCOMPARE(panel->wordLabel()->text(), QStringLiteral("apple"));
+    // Made while the panel was already up, the controls must still show.
+    for (const char *name : {"lblword", "btn_remember", "btn_shengci", "btnexit", "chkauto"})
+        QVERIFY2(panel->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("pnl_dcjy_total"))->text(),
              QStringLiteral("剩余词：5个"));
     QVERIFY(panel->findChild<QCheckBox *>(QStringLiteral("chkauto"))->isChecked());
@@ -304,6 +307,9 @@ void TestDrillPanels::listeningCountsEveryTryAndPauses() {
     panel->start();
     const auto &question = panel->drill()->question();
     QCOMPARE(question.prompt, QStringLiteral("apple"));
+    for (const char *name : {"lbl_tylx_word", "btn1", "btn4", "rb_english", "btn_tylx_close"})
+        QVERIFY2(panel->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
+    QVERIFY(!panel->feedbackPicture()->isVisible());
     QCOMPARE(panel->promptLabel()->text(), QStringLiteral("apple"));
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("lbl_tylx_shengyu"))->text(),
              QStringLiteral("还剩5题  "));
@@ -368,6 +374,9 @@ void TestDrillPanels::letterInputMethodTextFillsBlanks() {
     showPanel(panel);
     panel->start();
     QVERIFY(m_timers[1]->isActive()); // the mark blinks
+    for (const char *name : {"pnl_bqdc_main", "lbl1", "pnlkeyboard", "chk_bqdc_read", "shpshow"})
+        QVERIFY2(panel->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
+    QVERIFY(!panel->cells()[panel->drill()->cells().size()]->isVisible());
     const QString hidden = hiddenLetters(*panel->drill());
     QVERIFY(!hidden.isEmpty());
 
@@ -478,8 +487,12 @@ void TestDrillPanels::dictationTwoWordTyping() {
     panel->enter();
     QVERIFY(panel->isVisible());
     QVERIFY(!panel->dictationView()->isVisible());
+    for (const char *name : {"btn_wnnx1", "btnonpc", "cmb_timer", "Label2"})
+        QVERIFY2(panel->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
     panel->startTyping();
     QVERIFY(panel->dictationView()->isVisible());
+    for (const char *name : {"txtword", "btnnext", "btnreplay", "prog_In", "lbl_wnnx_state"})
+        QVERIFY2(panel->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
     auto *state = panel->findChild<QLabel *>(QStringLiteral("lbl_wnnx_state"));
     auto *progress = panel->findChild<QProgressBar *>(QStringLiteral("prog_In"));
     auto *timeLeft = panel->findChild<QLabel *>(QStringLiteral("lbltimeleft"));

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -143,6 +144,8 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
     m_list->setShowGrid(true);
     m_list->setSortingEnabled(false);
     m_list->setWordWrap(false);
+    // The columns are sized to the window by rule; a sideways scroll bar would only hide rows.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->horizontalHeader()->setSectionsClickable(false);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->setItemDelegateForColumn(AnswerColumn, new AnswerDelegate(m_list));
@@ -265,8 +268,8 @@ void Tfrm_wnnx_list::addTickedToNewWords() {
 }
 
 void Tfrm_wnnx_list::fitColumns() {
-    const int clientWidth = m_list->viewport()->width() > 0 ? m_list->viewport()->width()
-                                                            : width();
+    // The list fills the window's width; its frame is not room for columns.
+    const int clientWidth = width() - 2 * m_list->frameWidth();
     const QList<int> widths = DictationColumnWidths(clientWidth, m_typing);
     m_list->setColumnWidth(TickColumn, 24);
     m_list->setColumnWidth(NumberColumn, 65);
@@ -276,6 +279,11 @@ void Tfrm_wnnx_list::fitColumns() {
     if (m_typing)
         m_list->setColumnWidth(MarkColumn, 100);
     m_list->setColumnHidden(PositionColumn, true);
+}
+
+void Tfrm_wnnx_list::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    fitColumns();
 }
 
 void Tfrm_wnnx_list::resizeEvent(QResizeEvent *event) {

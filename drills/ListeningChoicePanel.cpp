@@ -50,9 +50,9 @@ void ListeningChoicePanel::build() {
     m_rule = PanelParts::Label(QStringLiteral("Label5"),
                                QStringLiteral("每题的训练，直到做正确后，再进入下一题。"), m_top,
                                14, QColor(255, 220, 120));
-    m_remaining = PanelParts::Label(QStringLiteral("lbl_tylx_shengyu"), QString(), this, 14,
+    m_remaining = PanelParts::Label(QStringLiteral("lbl_tylx_shengyu"), QString(), m_top, 14,
                                     QColor(255, 220, 120));
-    m_remaining->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("shp_tylx"));
@@ -174,6 +174,7 @@ void ListeningChoicePanel::ask() {
     m_prompt->setToolTip(question.answer);
     fitPromptFont(question.promptPoints);
     m_remaining->setText(ListeningRemainingText(m_drill->remaining()));
+    layOut();
     if (question.promptIsEnglish)
         m_context.playWord(question.prompt);
     else
@@ -282,8 +283,10 @@ void ListeningChoicePanel::layOut() {
     m_prompt->setGeometry(prompt);
     m_frame->setGeometry(prompt);
     m_frame->lower();
+    // The count stands in the top band, its right edge on the prompt's.
     m_remaining->adjustSize();
-    m_remaining->move(prompt.right() + 1 - m_remaining->width(), promptTop);
+    m_remaining->move(prompt.right() + 1 - m_remaining->width(),
+                      (TopBandHeight - m_remaining->height()) / 2);
     // The picture stands right of the prompt, kept inside the panel.
     const int pictureLeft = qMin(prompt.right() + 1 + 10, w - PictureSide);
     m_picture->setGeometry(pictureLeft, promptTop - 11, PictureSide, PictureSide);

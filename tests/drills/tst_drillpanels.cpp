@@ -628,6 +628,14 @@ void TestDrillPanels::resultFlagsTickedWordsInOneSave() {
                          QStringLiteral("dgo"), QString()},
                         wordFile(), QPoint(0, 0));
     QCOMPARE(results.totals()->text(), QStringLiteral("单词总数：5，错词数：3 "));
+    // The columns share the list's width without a sideways scroll bar.
+    QTableWidget *list = results.list();
+    int columns = 0;
+    for (int column = 0; column < list->columnCount(); ++column)
+        columns += list->isColumnHidden(column) ? 0 : list->columnWidth(column);
+    QVERIFY2(columns <= list->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(list->viewport()->width())));
+    QVERIFY(columns > list->viewport()->width() - 12);
     SaveCounter saves(wordFile());
     m_dialogs.questionAnswers.enqueue(true);
     results.addTickedToNewWords();

@@ -148,6 +148,7 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->horizontalHeader()->setSectionsClickable(false);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setMinimumSectionSize(1); // the tick column is 24 wide
     m_list->setItemDelegateForColumn(AnswerColumn, new AnswerDelegate(m_list));
     QFont listFont(QStringLiteral("微软雅黑"));
     listFont.setPointSize(12);

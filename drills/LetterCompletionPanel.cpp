@@ -231,10 +231,16 @@ void LetterCompletionPanel::showCells() {
             continue;
         }
         const auto &cell = cells[i];
-        label->setFont(font);
+        if (label->font() != font)
+            label->setFont(font);
         label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(),
                            size.size.height());
-        label->setStyleSheet(CellStyle(cell.blank));
+        // A style sheet is costly to apply: a cell gets it again only when it changes kind.
+        const QVariant kind = label->property("blankCell");
+        if (!kind.isValid() || kind.toBool() != cell.blank) {
+            label->setStyleSheet(CellStyle(cell.blank));
+            label->setProperty("blankCell", cell.blank);
+        }
         label->setText(cell.blank ? (cell.entered.isNull() ? QString() : QString(cell.entered))
                                   : QString(cell.character));
         label->setToolTip(cell.blank ? QString(cell.character) : QString());

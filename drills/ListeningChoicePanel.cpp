@@ -233,17 +233,20 @@ void ListeningChoicePanel::nextQuestionTimeout() {
 
 void ListeningChoicePanel::showFeedback(const QString &fileName) {
     m_hidePicture->stop();
-    if (m_movie) {
+    if (m_movie)
         m_movie->stop();
-        m_movie->deleteLater();
-        m_movie = nullptr;
+    // The eleven animations are read once and kept: reading one takes longer than an answer may.
+    QMovie *&movie = m_movies[fileName];
+    if (!movie) {
+        const QString path = m_context.layout().feedbackPicture(fileName);
+        if (QFileInfo::exists(path))
+            movie = new QMovie(path, QByteArray(), this);
     }
-    const QString path = m_context.layout().feedbackPicture(fileName);
-    if (!QFileInfo::exists(path)) {
+    m_movie = movie;
+    if (!m_movie || !m_movie->isValid()) {
         m_picture->hide(); // a missing picture shows nothing
         return;
     }
-    m_movie = new QMovie(path, QByteArray(), this);
     m_picture->setMovie(m_movie);
     m_movie->start();
     m_picture->show();

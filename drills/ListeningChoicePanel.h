@@ -3,6 +3,7 @@
 #include "drills/ListeningChoiceDrill.h"
 
 #include <QFrame>
+#include <QHash>
 #include <array>
 #include <memory>
 
@@ -68,6 +69,7 @@ private:
     ClickableLabel *m_prompt = nullptr;
     QLabel *m_picture = nullptr;
     QMovie *m_movie = nullptr;
+    QHash<QString, QMovie *> m_movies;
     std::array<QPushButton *, 4> m_options{};
     QFrame *m_bottom = nullptr;
     QCheckBox *m_flagOption = nullptr;

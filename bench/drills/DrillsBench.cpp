@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -72,28 +73,48 @@ Figures figures(QList<double> values) {
             values.isEmpty() ? 0 : values.last()};
 }
 
+QList<double> answerParts; // the answer's own share (the save of the word file among it)
+QList<double> cpuTimes;    // processor time of the whole, without waits for the disk
+
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Runs `answer` (timed), then `untimedPause` (the drill's pause, fired by hand), then
 // `next` (timed) and waits until `painted` names a widget painted again.
 double measure(QApplication &app, PaintWatch &watch, const std::function<void()> &answer,
                const std::function<void()> &untimedPause, const std::function<void()> &next) {
+    const double cpuStart = cpuMs();
     QElapsedTimer clock;
     clock.start();
     answer();
+    const double cpuAnswered = cpuMs() - cpuStart;
     const qint64 answered = clock.nsecsElapsed();
+    answerParts.append(answered / 1e6);
     if (untimedPause)
         untimedPause();
     watch.painted = false;
+    const double cpuNext = cpuMs();
     clock.restart();
     next();
     while (!watch.painted && clock.elapsed() < 2000)
         app.processEvents(QEventLoop::AllEvents, 1);
+    cpuTimes.append(cpuAnswered + cpuMs() - cpuNext);
     return (answered + clock.nsecsElapsed()) / 1e6;
 }
 
 void print(const char *what, const QList<double> &values) {
     const Figures f = figures(values);
-    std::printf("%-36s median %6.2f ms   slowest %6.2f ms   (%lld answers)\n", what, f.median,
-                f.slowest, static_cast<long long>(values.size()));
+    const Figures answer = figures(answerParts);
+    const Figures cpu = figures(cpuTimes);
+    answerParts.clear();
+    cpuTimes.clear();
+    std::printf("%-36s median %6.2f ms   slowest %6.2f ms   processor %5.2f ms   (%lld answers; "
+                "the answer with its save: median %.2f ms)\n",
+                what, f.median, f.slowest, cpu.median, static_cast<long long>(values.size()),
+                answer.median);
 }
 
 } // namespace
@@ -179,7 +200,7 @@ int main(int argc, char **argv) {
         if (!QTest::qWaitForWindowExposed(&panel))
             return 1;
         panel.start();
-        watch.name = QStringLiteral("lbl1");
+        watch.name = QStringLiteral("lbl_bqdc_total");
         QList<double> times;
         for (int run = 0; run < Runs && !panel.drill()->finished(); ++run) {
             for (const auto &cell : panel.drill()->cells())

@@ -9,7 +9,11 @@
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
 #include "context/ProgramSound.h"
+#include "drills/DictationPanel.h"
 #include "drills/KeyPointsWindow.h"
+#include "drills/LetterCompletionPanel.h"
+#include "drills/ListeningChoicePanel.h"
+#include "drills/WordMemoryPanel.h"
 #include "lessons/LessonClickWindow.h"
 #include "lessons/WordStudyWindow.h"
 #include "lessons/WordTableWindow.h"
@@ -132,6 +136,7 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
 
     buildMenus();
     buildTimers();
+    buildDrillPanels();
 
     // Start-up, in the order the frame relies on: voice, recording probe, menus, the paper menu
     // timer, then the engine.
@@ -385,6 +390,38 @@ void Tfrm_Main::buildTimers() {
     connect(menu, &QTimer::timeout, this, &Tfrm_Main::tim_menuTimer);
 }
 
+void Tfrm_Main::buildDrillPanels() {
+    // The panels are empty frames until a drill first starts in them.
+    const auto timer = [this](const char16_t *name) { return m_timers.value(QString::fromUtf16(name)); };
+    m_wordMemory = new WordMemoryPanel(m_context, timer(u"tim_dcjy"), timer(u"tim_word_rember"));
+    m_listening = new ListeningChoicePanel(m_context, timer(u"tim_word_lessonchoice"),
+                                           timer(u"Timer1"));
+    m_letters =
+        new LetterCompletionPanel(m_context, timer(u"tim_buquanword"), timer(u"tim_shape"));
+    m_dictation = new DictationPanel(m_context, timer(u"tim_tx"), timer(u"tim_left"));
+    for (QFrame *panel : std::initializer_list<QFrame *>{m_wordMemory, m_listening, m_letters,
+                                                         m_dictation})
+        m_moduleArea->addDrillPanel(panel);
+    connect(m_wordMemory, &WordMemoryPanel::leave, this, &Tfrm_Main::leaveDrill);
+    connect(m_listening, &ListeningChoicePanel::leave, this, &Tfrm_Main::leaveDrill);
+    connect(m_listening, &ListeningChoicePanel::practicePageRequested, this,
+            &Tfrm_Main::wordPracticeClick);
+    connect(m_letters, &LetterCompletionPanel::leave, this, &Tfrm_Main::leaveDrill);
+    connect(m_dictation, &DictationPanel::noWords, this,
+            [this] { m_moduleArea->showOnly(m_moduleArea->notice()); });
+    // The letter drill takes the keys while it is up, whichever control has the focus.
+    setKeyPreview([this](QKeyEvent *event) {
+        return m_letters->isVisible() && m_letters->handleKey(event);
+    });
+}
+
+void Tfrm_Main::leaveDrill() {
+    m_timers.value(QStringLiteral("tim_shape"))->stop();
+    for (QWidget *panel : std::initializer_list<QWidget *>{m_wordMemory, m_listening, m_letters})
+        panel->hide();
+    m_moduleArea->page()->show();
+}
+
 void Tfrm_Main::chooseVoice(bool male) {
     m_femaleVoice->setChecked(!male);
     m_maleVoice->setChecked(male);
@@ -499,10 +536,13 @@ void Tfrm_Main::ShowModule(const QString &code) {
                code == QLatin1String("bqdc")) {
         m_moduleArea->showOnly(m_moduleArea->panel(QStringLiteral("pnl_") + code));
     } else if (code == QLatin1String("dctx")) {
-        // The dictation module; its panels come with the dictation.
+        // The dictation module: a dictation under way is dropped; entering shows the panel.
+        stopDictationTimers();
+        m_timers.value(QStringLiteral("tim_shape"))->stop();
+        m_dictation->abandon();
         closeModuleWindows();
+        m_moduleArea->hideAllPanels();
         setModuleDown(code);
-        m_moduleArea->showOnly(m_moduleArea->panel(QStringLiteral("pnl_wnnx")));
     }
     // "tbcs" changes nothing.
 }
@@ -550,6 +590,8 @@ void Tfrm_Main::wordPracticeClick() {
 
 void Tfrm_Main::dictationClick() {
     ShowModule(QStringLiteral("dctx"));
+    m_dictation->setResultWindow(m_windows.dictationList);
+    m_dictation->enter();
 }
 
 void Tfrm_Main::easyMemorisationClick() {
@@ -566,11 +608,8 @@ void Tfrm_Main::tileClick(int number) {
         break;
     }
     case 2: {
-        if (!m_keyPoints) {
+        if (!m_keyPoints)
             m_keyPoints = new Tfrm_UnitInfo(m_context, this);
-            m_keyPoints->setWindowFlags(Qt::Dialog);
-            m_keyPoints->setWindowModality(Qt::ApplicationModal);
-        }
         m_keyPoints->setUnit(BookNumber(m_context.unit.volume), m_context.unit.unit);
         const QTreeWidgetItem *selected = m_tree->currentItem();
         const QString name =
@@ -581,12 +620,22 @@ void Tfrm_Main::tileClick(int number) {
         break;
     }
     case 3:
+        m_context.dictation.position = 0;
+        ShowModule(QStringLiteral("dcjy"));
+        m_wordMemory->start();
+        break;
     case 4:
+        if (!m_listening->canStart())
+            break; // too few words: the learner was told, the page stays
+        m_context.dictation.position = 0;
+        ShowModule(QStringLiteral("tylx"));
+        m_listening->start();
+        break;
     case 5:
         m_context.dictation.position = 0;
-        ShowModule(number == 3   ? QStringLiteral("dcjy")
-                   : number == 4 ? QStringLiteral("tylx")
-                                 : QStringLiteral("bqdc"));
+        ShowModule(QStringLiteral("bqdc"));
+        m_letters->start();
+        m_letters->setFocus();
         break;
     case 6:
         closeSpelling();

@@ -13,6 +13,9 @@
 #include <array>
 #include <functional>
 
+class DictationPanel;
+class LetterCompletionPanel;
+class ListeningChoicePanel;
 class ModuleArea;
 class ProgramContext;
 class QAction;
@@ -34,6 +37,7 @@ class Tfrm_wnnx_list;
 class TfrmABCKeyboard;
 class Tfrmdcb;
 class Tfrmscb;
+class WordMemoryPanel;
 
 // The windows created hidden at start, after the main window, that live until the end.
 struct StartWindows {
@@ -121,6 +125,8 @@ private:
     void clearHoverAfterMenu(QToolButton *button);
     void buildMenus();
     void buildTimers();
+    void buildDrillPanels();
+    void leaveDrill();
     QToolButton *addButton(const QString &name, const QString &code, const QString &caption);
     void setModuleDown(const QString &code);
     bool isDown(const QString &code) const;
@@ -165,6 +171,10 @@ private:
     QPointer<Tfrmwordstudy> m_wordStudy;
     QPointer<Tfrm_WordPinXie> m_spelling;
     QPointer<Tfrm_UnitInfo> m_keyPoints;
+    WordMemoryPanel *m_wordMemory = nullptr;
+    ListeningChoicePanel *m_listening = nullptr;
+    LetterCompletionPanel *m_letters = nullptr;
+    DictationPanel *m_dictation = nullptr;
 
     std::function<bool(QKeyEvent *)> m_keyPreview;
 };

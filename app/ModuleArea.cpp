@@ -65,22 +65,13 @@ ModuleArea::ModuleArea(QWidget *parent)
     m_page->hide(); // until a module is chosen: without a content tree there is none
     m_notice = new NoWordsNotice(this);
     m_notice->hide();
-    // The drills fill these panels with their own controls.
-    const struct {
-        const char16_t *name;
-        const char16_t *caption;
-    } drills[] = {{u"pnl_dcjy", u"单词记忆"},
-                  {u"pnl_tylx", u"听音练习"},
-                  {u"pnl_bqdc", u"补全单词"},
-                  {u"pnl_wnnx", u"单词听写"},
-                  {u"pnl_wnnx_main", u"单词听写"}};
-    for (const auto &drill : drills) {
-        auto *panel = new QFrame(this);
-        panel->setObjectName(QString::fromUtf16(drill.name));
-        panel->setAccessibleName(QString::fromUtf16(drill.caption));
-        panel->hide();
-        m_drillPanels.append(panel);
-    }
+}
+
+void ModuleArea::addDrillPanel(QFrame *panel) {
+    panel->setParent(this);
+    panel->hide();
+    fill(panel);
+    m_drillPanels.append(panel);
 }
 
 QFrame *ModuleArea::panel(const QString &name) const {

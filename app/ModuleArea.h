@@ -35,8 +35,10 @@ public:
 
     ModulePage *page() const { return m_page; }
     NoWordsNotice *notice() const { return m_notice; }
-    // The drill panels by name: pnl_dcjy, pnl_tylx, pnl_bqdc, pnl_wnnx, pnl_wnnx_main.
+    // The drill panels by name: pnl_dcjy, pnl_tylx, pnl_bqdc, pnl_wnnx.
     QFrame *panel(const QString &name) const;
+    // Takes a drill panel (hidden) into the area, which keeps it filling the area.
+    void addDrillPanel(QFrame *panel);
 
     void hideAllPanels();
     // Hides the others and shows `panel`.

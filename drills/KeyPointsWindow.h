@@ -4,9 +4,10 @@
 
 class ProgramContext;
 class QLabel;
+class QTextBrowser;
 
-// The key points of one unit, shown modally over the main window.
-// Its contents come with the window's own work; for now it is the frame the program opens.
+// The key points of one unit, shown modally over the main window: read from the volume's
+// key-points file each time the window shows.
 class Tfrm_UnitInfo : public QWidget {
     Q_OBJECT
 public:
@@ -17,10 +18,18 @@ public:
     int book() const { return m_book; }
     int unit() const { return m_unit; }
     QLabel *titleLabel() const { return m_title; }
+    QTextBrowser *textView() const { return m_text; }
+
+    // Reads the key points of the unit into the view (done on every showing).
+    void loadKeyPoints();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     ProgramContext &m_context;
     int m_book = 0;
     int m_unit = 0;
     QLabel *m_title = nullptr;
+    QTextBrowser *m_text = nullptr;
 };

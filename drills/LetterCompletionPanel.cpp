@@ -1,0 +1,415 @@
+#include "drills/LetterCompletionPanel.h"
+
+#include "common/ClickableLabel.h"
+#include "common/Dialogs.h"
+#include "common/Random.h"
+#include "content/WordRecordUpdate.h"
+#include "context/ProgramContext.h"
+#include "drills/DrillLayouts.h"
+#include "drills/PanelParts.h"
+#include "sound/ChannelSlot.h"
+#include "sound/SoundPlayback.h"
+
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int TopBandHeight = 50;
+constexpr int BottomBandHeight = 60;
+constexpr int CellCount = 40;
+constexpr QSize KeySize{50, 45};
+constexpr int KeyGap = 4;
+constexpr int KeyboardCaptionHeight = 30;
+constexpr QSize SideKeySize{110, 45};
+
+QString CellStyle(bool blank) {
+    return blank ? QStringLiteral("QLabel { color: yellow; background: rgb(0, 105, 140);"
+                                  " border: 3px outset rgb(0, 170, 60); }")
+                 : QStringLiteral("QLabel { color: white; background: rgb(0, 42, 56);"
+                                  " border: 3px outset rgb(38, 38, 38); }");
+}
+
+// The judgement pictures: a green tick and a red cross.
+QPixmap JudgementPicture(bool right) {
+    QPixmap picture(96, 96);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(right ? QColor(40, 200, 70) : QColor(230, 40, 40), 12, Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    painter.setPen(pen);
+    if (right) {
+        painter.drawPolyline(QPolygon({QPoint(14, 50), QPoint(38, 76), QPoint(84, 18)}));
+    } else {
+        painter.drawLine(18, 18, 78, 78);
+        painter.drawLine(78, 18, 18, 78);
+    }
+    return picture;
+}
+
+} // namespace
+
+LetterCompletionPanel::LetterCompletionPanel(ProgramContext &context, QTimer *judgement,
+                                             QTimer *blink, QWidget *parent)
+    : QFrame(parent)
+    , m_context(context)
+    , m_judgement(judgement)
+    , m_blink(blink) {
+    setObjectName(QStringLiteral("pnl_bqdc"));
+    setAccessibleName(QStringLiteral("补全单词"));
+    PanelParts::Paint(this, PanelParts::DarkBackground);
+    // Under a Chinese input method the letters come as committed text, not as key events.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(m_judgement, &QTimer::timeout, this, &LetterCompletionPanel::judgementTimeout);
+    connect(m_blink, &QTimer::timeout, this, [this] {
+        if (m_mark && m_drill && m_drill->mark() >= 0)
+            m_mark->setVisible(!m_mark->isVisible());
+    });
+}
+
+LetterCompletionPanel::~LetterCompletionPanel() = default;
+
+void LetterCompletionPanel::build() {
+    // Made on the first start: most runs of the program never open this drill.
+    m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
+    m_nothingToHide = new QTimer(this);
+    m_nothingToHide->setSingleShot(true);
+    m_nothingToHide->setInterval(1000);
+    connect(m_nothingToHide, &QTimer::timeout, this,
+            &LetterCompletionPanel::skipWordWithoutLetters);
+
+    m_top = PanelParts::Band(QStringLiteral("Panel5"), TopBandHeight, this);
+    m_rule = PanelParts::Label(QStringLiteral("lblper"),
+                               QStringLiteral("补全缺失的字母。(也可以用键盘输入字母)"), m_top, 14,
+                               QColor(255, 220, 120));
+    m_remaining = PanelParts::Label(QStringLiteral("lbl_bqdc_total"), QString(), m_top, 14,
+                                    QColor(255, 220, 120));
+    m_read = PanelParts::Button(QStringLiteral("btn_bqdc_read"), QStringLiteral("朗读"), this, 12);
+    m_read->setToolTip(QStringLiteral("点击朗读单词"));
+    m_read->setFixedSize(64, 64);
+    connect(m_read, &QPushButton::clicked, this, [this] {
+        if (m_drill && !m_drill->finished())
+            m_context.playWord(m_drill->currentEnglish());
+    });
+
+    m_row = new QFrame(this);
+    m_row->setObjectName(QStringLiteral("pnl_bqdc_main"));
+    for (int i = 0; i < CellCount; ++i) {
+        auto *cell = new ClickableLabel(
+            QStringLiteral("lbl%1").arg(i + 1), [this, i] { clickCell(i); }, m_row);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->hide();
+        m_cells.append(cell);
+    }
+    m_mark = new QFrame(m_row);
+    m_mark->setObjectName(QStringLiteral("shpshow"));
+    m_mark->setStyleSheet(QStringLiteral("#shpshow { border: 4px solid rgb(255, 60, 60); }"));
+    m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mark->hide();
+
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("img_bqdc_show"));
+    m_picture->resize(96, 96);
+    m_picture->hide();
+
+    buildKeyboard();
+
+    m_bottom = PanelParts::Band(QStringLiteral("pnl_bqdc_bottom"), BottomBandHeight, this);
+    const PanelParts::Option flag =
+        PanelParts::MakeOption(QStringLiteral("chk_bqdc_rem"), QStringLiteral("Label8"),
+                               QStringLiteral("将选错的单词加入生词本"), m_bottom);
+    m_flagOption = flag.box;
+    m_flagLabel = flag.label;
+    const PanelParts::Option read =
+        PanelParts::MakeOption(QStringLiteral("chk_bqdc_read"), QStringLiteral("Label10"),
+                               QStringLiteral("开启朗读功能"), m_bottom);
+    m_readOption = read.box;
+    m_readLabel = read.label;
+    m_flagOption->setChecked(true);
+    m_readOption->setChecked(true);
+    m_back = PanelParts::Button(QStringLiteral("btn_bqdc_close"), QStringLiteral("返回"), m_bottom);
+    m_back->setFixedSize(120, 44);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        m_blink->stop();
+        m_judgement->stop();
+        m_nothingToHide->stop();
+        Q_EMIT leave();
+    });
+    PanelParts::ShowNewChildren(this);
+}
+
+void LetterCompletionPanel::buildKeyboard() {
+    m_keyboard = new QFrame(this);
+    m_keyboard->setObjectName(QStringLiteral("pnlkeyboard"));
+    PanelParts::Paint(m_keyboard, QColor(36, 66, 84));
+    auto *caption = PanelParts::Label(
+        QStringLiteral("pnlkeyboard_caption"),
+        QStringLiteral("  请按顺序点击单词中缺少的字母，确认无误后点击“判断对错”。"), m_keyboard,
+        12, Qt::white);
+    caption->setGeometry(0, 0, 13 * (KeySize.width() + KeyGap) + KeyGap * 3 + SideKeySize.width(),
+                         KeyboardCaptionHeight);
+    for (int i = 0; i < 26; ++i) {
+        const QChar letter(u'a' + i);
+        QPushButton *key =
+            PanelParts::Button(QStringLiteral("btn_key_%1").arg(letter), letter, m_keyboard, 16);
+        key->setFixedSize(KeySize);
+        key->move(KeyGap + (i % 13) * (KeySize.width() + KeyGap),
+                  KeyboardCaptionHeight + KeyGap + (i / 13) * (KeySize.height() + KeyGap));
+        connect(key, &QPushButton::clicked, this, [this, letter] { enterLetter(letter); });
+    }
+    const int sideLeft = KeyGap * 2 + 13 * (KeySize.width() + KeyGap);
+    QPushButton *again =
+        PanelParts::Button(QStringLiteral("btn_bqdc_clear"), QStringLiteral("重新输入"), m_keyboard, 13);
+    QPushButton *judgeButton =
+        PanelParts::Button(QStringLiteral("btn_bqdc_judge"), QStringLiteral("判断对错"), m_keyboard, 13);
+    again->setFixedSize(SideKeySize);
+    judgeButton->setFixedSize(SideKeySize);
+    again->move(sideLeft, KeyboardCaptionHeight + KeyGap);
+    judgeButton->move(sideLeft, KeyboardCaptionHeight + KeyGap * 2 + KeySize.height());
+    connect(again, &QPushButton::clicked, this, &LetterCompletionPanel::clearEntries);
+    connect(judgeButton, &QPushButton::clicked, this, &LetterCompletionPanel::judge);
+    m_keyboard->resize(sideLeft + SideKeySize.width() + KeyGap,
+                       KeyboardCaptionHeight + KeyGap * 3 + KeySize.height() * 2);
+}
+
+void LetterCompletionPanel::start() {
+    if (!m_top)
+        build();
+    m_judgement->stop();
+    m_nothingToHide->stop();
+    m_picture->hide();
+    m_drill = std::make_unique<LetterCompletionDrill>(m_context.unit.words, m_context.random());
+    m_context.dictation.position = 0;
+    setUpWord();
+}
+
+void LetterCompletionPanel::setUpWord() {
+    m_tag = 0;
+    m_blink->stop();
+    m_remaining->setText(LetterCompletionRemainingText(m_drill->remaining()));
+    m_remaining->adjustSize();
+    m_drill->setUpWord();
+    showCells();
+    if (m_readOption->isChecked())
+        m_context.playWord(m_drill->currentEnglish());
+    if (m_drill->hasNothingToHide()) {
+        // Nothing to fill in: the word is shown for a moment and counts as done.
+        m_mark->hide();
+        m_nothingToHide->start();
+        return;
+    }
+    placeMark();
+    m_blink->start();
+    layOut();
+}
+
+void LetterCompletionPanel::showCells() {
+    const auto &cells = m_drill->cells();
+    // Words longer than forty characters get the cells they need.
+    while (m_cells.size() < cells.size()) {
+        const int i = int(m_cells.size());
+        auto *cell = new ClickableLabel(
+            QStringLiteral("lbl%1").arg(i + 1), [this, i] { clickCell(i); }, m_row);
+        cell->setAlignment(Qt::AlignCenter);
+        m_cells.append(cell);
+    }
+    const LetterCellSize size = LetterCellSizeFor(int(cells.size()));
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSize(size.fontPoints);
+    for (int i = 0; i < m_cells.size(); ++i) {
+        QLabel *label = m_cells[i];
+        if (i >= cells.size()) {
+            label->hide();
+            continue;
+        }
+        const auto &cell = cells[i];
+        if (label->font() != font)
+            label->setFont(font);
+        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(),
+                           size.size.height());
+        // A style sheet is costly to apply: a cell gets it again only when it changes kind.
+        const QVariant kind = label->property("blankCell");
+        if (!kind.isValid() || kind.toBool() != cell.blank) {
+            label->setStyleSheet(CellStyle(cell.blank));
+            label->setProperty("blankCell", cell.blank);
+        }
+        label->setText(cell.blank ? (cell.entered.isNull() ? QString() : QString(cell.entered))
+                                  : QString(cell.character));
+        label->setToolTip(cell.blank ? QString(cell.character) : QString());
+        label->show();
+    }
+    const int n = int(cells.size());
+    const int rowWidth = n > 0 ? (n - 1) * (size.size.width() + 1) + size.size.width() + 2 : 0;
+    m_row->resize(rowWidth, size.size.height() + 10);
+    layOut();
+}
+
+void LetterCompletionPanel::placeMark() {
+    const int index = m_drill ? m_drill->mark() : -1;
+    if (index < 0 || index >= m_cells.size()) {
+        m_mark->hide();
+        return;
+    }
+    m_mark->setGeometry(m_cells[index]->geometry());
+    m_mark->raise();
+    m_mark->show();
+}
+
+void LetterCompletionPanel::enterLetter(QChar letter) {
+    if (!m_drill || m_drill->finished() || m_drill->mark() < 0)
+        return;
+    // After a right answer the next word is on its way: the old cells take no more letters.
+    if (m_tag == 0 && m_judgement->isActive())
+        return;
+    m_drill->enter(letter.toLower());
+    PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
+    showCells();
+    placeMark();
+}
+
+void LetterCompletionPanel::clearEntries() {
+    if (!m_drill || (m_tag == 0 && m_judgement->isActive()))
+        return;
+    m_drill->clearEntries();
+    showCells();
+    placeMark();
+}
+
+void LetterCompletionPanel::clickCell(int index) {
+    if (!m_drill || (m_tag == 0 && m_judgement->isActive()))
+        return;
+    m_drill->clickCell(index);
+    placeMark();
+}
+
+void LetterCompletionPanel::judge() {
+    if (!m_drill || m_drill->finished() || m_drill->mark() < 0)
+        return;
+    // A second judgement of a word already right would judge the next word by the old cells.
+    if (m_tag == 0 && m_judgement->isActive())
+        return;
+    m_picture->move(m_row->geometry().right() + 1 + 20, m_row->geometry().bottom() + 1 - 40);
+    Random &random = m_context.random();
+    const LetterCompletionDrill::Judgement judgement = m_drill->judge(m_flagOption->isChecked());
+    for (const WordRecordUpdate &update : judgement.updates)
+        ApplyWordRecordUpdate(m_context.unit.wordFilePath, update);
+    if (!judgement.right) {
+        m_context.playShared(
+            m_context.layout().feedbackSound(QStringLiteral("think%1.mp3").arg(random.below(4))));
+        m_picture->setPixmap(JudgementPicture(false));
+        m_picture->show();
+        m_tag = 1;
+        m_judgement->start();
+        return;
+    }
+    m_context.playShared(
+        m_context.layout().feedbackSound(QStringLiteral("right_%1.mp3").arg(random.below(6))));
+    if (judgement.finished) {
+        finish();
+        return;
+    }
+    m_picture->setPixmap(JudgementPicture(true));
+    m_picture->show();
+    m_tag = 0;
+    m_judgement->start();
+}
+
+void LetterCompletionPanel::judgementTimeout() {
+    m_judgement->stop();
+    if (m_picture)
+        m_picture->hide();
+    if (m_tag == 0 && m_drill && !m_drill->finished())
+        setUpWord();
+}
+
+void LetterCompletionPanel::skipWordWithoutLetters() {
+    if (!m_drill)
+        return;
+    m_drill->skipWordWithoutLetters();
+    if (m_drill->finished())
+        finish();
+    else
+        setUpWord();
+}
+
+void LetterCompletionPanel::finish() {
+    m_blink->stop();
+    m_judgement->stop();
+    m_context.dialogs().information(this, QStringLiteral("学习说明！"), LetterCompletionDoneText());
+    Q_EMIT leave();
+}
+
+bool LetterCompletionPanel::handleKey(QKeyEvent *event) {
+    if (!isVisible() || !m_drill)
+        return false;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        if (event->type() == QEvent::KeyRelease && !event->isAutoRepeat())
+            judge();
+        return true; // the press must not click a button either
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace())
+        return false;
+    enterLetter(text.at(0));
+    return true;
+}
+
+void LetterCompletionPanel::inputMethodEvent(QInputMethodEvent *event) {
+    for (const QChar c : event->commitString())
+        if (c.isPrint() && !c.isSpace())
+            enterLetter(c);
+    event->accept();
+}
+
+QVariant LetterCompletionPanel::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return true;
+    if (query == Qt::ImCursorRectangle && m_mark)
+        return QRect(m_row->mapTo(this, m_mark->geometry().bottomLeft()), QSize(1, 1));
+    return QFrame::inputMethodQuery(query);
+}
+
+void LetterCompletionPanel::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    layOut();
+}
+
+void LetterCompletionPanel::layOut() {
+    if (!m_top)
+        return;
+    const int w = width();
+    m_top->setGeometry(0, 0, w, TopBandHeight);
+    m_rule->adjustSize();
+    m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
+    m_remaining->move(w - 20 - m_remaining->width(), (TopBandHeight - m_remaining->height()) / 2);
+    m_bottom->setGeometry(0, height() - BottomBandHeight, w, BottomBandHeight);
+    const DrillLayouts::LetterRects rects = DrillLayouts::LetterCompletion(
+        size(), BottomBandHeight, m_keyboard->size(), m_row->size(), m_read->size());
+    m_keyboard->move(rects.keyboard.topLeft());
+    m_row->move(rects.row.topLeft());
+    m_read->move(rects.readButton.topLeft());
+    m_picture->move(rects.row.right() + 1 + 20, rects.row.bottom() + 1 - 40);
+
+    const int middle = BottomBandHeight / 2;
+    int x = 20;
+    for (auto [box, label] : {std::pair<QCheckBox *, QLabel *>{m_flagOption, m_flagLabel},
+                              std::pair<QCheckBox *, QLabel *>{m_readOption, m_readLabel}}) {
+        box->adjustSize();
+        label->adjustSize();
+        box->move(x, middle - box->height() / 2);
+        label->move(box->geometry().right() + 4, middle - label->height() / 2);
+        x = label->geometry().right() + 30;
+    }
+    m_back->move(w - 20 - m_back->width(), middle - m_back->height() / 2);
+}

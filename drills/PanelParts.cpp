@@ -1,0 +1,79 @@
+#include "drills/PanelParts.h"
+
+#include "common/ClickableLabel.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace PanelParts {
+
+void Paint(QWidget *widget, const QColor &colour) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+void SetTextColour(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QFrame *Band(const QString &name, int height, QWidget *parent) {
+    auto *band = new QFrame(parent);
+    band->setObjectName(name);
+    band->setFixedHeight(height);
+    Paint(band, BandBackground);
+    return band;
+}
+
+QPushButton *Button(const QString &name, const QString &caption, QWidget *parent, int pointSize) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(pointSize);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus); // keys belong to the drill, not to a button
+    return button;
+}
+
+QLabel *Label(const QString &name, const QString &text, QWidget *parent, int pointSize,
+              const QColor &colour) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    SetTextColour(label, colour);
+    return label;
+}
+
+void ShowNewChildren(QWidget *panel) {
+    for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+}
+
+Option MakeOption(const QString &boxName, const QString &labelName, const QString &text,
+                  QWidget *parent) {
+    Option option;
+    option.box = new QCheckBox(parent);
+    option.box->setObjectName(boxName);
+    option.box->setFocusPolicy(Qt::NoFocus);
+    QCheckBox *box = option.box;
+    option.label = new ClickableLabel(labelName, [box] { box->toggle(); }, parent);
+    option.label->setText(text);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(12);
+    option.label->setFont(font);
+    SetTextColour(option.label, Qt::white);
+    return option;
+}
+
+} // namespace PanelParts

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class ClickableLabel;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small pieces the drill panels share: coloured backgrounds, bands, buttons and option rows.
+namespace PanelParts {
+
+inline const QColor DarkBackground{14, 28, 38};
+inline const QColor BandBackground{28, 52, 66};
+
+// Fills the widget's background with `colour`.
+void Paint(QWidget *widget, const QColor &colour);
+// The text colour of a label or button.
+void SetTextColour(QWidget *widget, const QColor &colour);
+// A band of the given height (top or bottom of a panel), laid out by the panel.
+QFrame *Band(const QString &name, int height, QWidget *parent);
+QPushButton *Button(const QString &name, const QString &caption, QWidget *parent,
+                    int pointSize = 14);
+QLabel *Label(const QString &name, const QString &text, QWidget *parent, int pointSize = 13,
+              const QColor &colour = Qt::white);
+// Shows the direct children of a panel that were made while it was already on screen (such
+// children stay hidden until shown), except those hidden on purpose.
+void ShowNewChildren(QWidget *panel);
+// A check box with a clickable label that toggles it (the label carries the text).
+struct Option {
+    QCheckBox *box = nullptr;
+    ClickableLabel *label = nullptr;
+};
+Option MakeOption(const QString &boxName, const QString &labelName, const QString &text,
+                  QWidget *parent);
+
+} // namespace PanelParts

@@ -1,0 +1,218 @@
+#include "drills/WordMemoryPanel.h"
+
+#include "common/ClickableLabel.h"
+#include "common/Dialogs.h"
+#include "content/WordRecordUpdate.h"
+#include "context/ProgramContext.h"
+#include "drills/DrillLayouts.h"
+#include "drills/PanelParts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+WordMemoryPanel::WordMemoryPanel(ProgramContext &context, QTimer *slideIn, QTimer *shrink,
+                                 QWidget *parent)
+    : QFrame(parent)
+    , m_context(context)
+    , m_slideIn(slideIn)
+    , m_shrink(shrink) {
+    setObjectName(QStringLiteral("pnl_dcjy"));
+    setAccessibleName(QStringLiteral("单词记忆"));
+    PanelParts::Paint(this, PanelParts::DarkBackground);
+    connect(m_slideIn, &QTimer::timeout, this, &WordMemoryPanel::slideInTick);
+    connect(m_shrink, &QTimer::timeout, this, &WordMemoryPanel::shrinkTick);
+}
+
+void WordMemoryPanel::build() {
+    // Made on the first start: most runs of the program never open this drill.
+    m_top = PanelParts::Band(QStringLiteral("Panel6"), 63, this);
+    m_remaining = PanelParts::Label(QStringLiteral("pnl_dcjy_total"), QString(), m_top, 16,
+                                    QColor(255, 220, 120));
+    m_readMeaning = PanelParts::Button(QStringLiteral("btn_chinese_dcjy"),
+                                       QStringLiteral("朗读中文"), m_top, 13);
+    m_readMeaning->setFixedSize(120, 40);
+    connect(m_readMeaning, &QPushButton::clicked, this, [this] {
+        if (m_drill && !m_drill->finished())
+            m_context.playShared(m_context.layout().soundFile(m_drill->currentChinese()));
+    });
+
+    m_word = new ClickableLabel(
+        QStringLiteral("lblword"),
+        [this] {
+            if (m_drill && !m_drill->finished())
+                m_context.playWord(m_drill->currentEnglish());
+        },
+        this);
+    m_word->setAlignment(Qt::AlignCenter);
+    m_word->setWordWrap(true);
+    PanelParts::SetTextColour(m_word, Qt::yellow);
+    setWordFont(WordMemoryDrill::WordFontPoints);
+
+    m_bottom = PanelParts::Band(QStringLiteral("Panel2"), 72, this);
+    const PanelParts::Option option =
+        PanelParts::MakeOption(QStringLiteral("chkauto"), QStringLiteral("Label6"),
+                               QStringLiteral("将没记住的单词加入生词本"), m_bottom);
+    m_flagOption = option.box;
+    m_flagLabel = option.label;
+    m_forgot = PanelParts::Button(QStringLiteral("btn_shengci"), QStringLiteral("没记住"), m_bottom);
+    m_remember =
+        PanelParts::Button(QStringLiteral("btn_remember"), QStringLiteral("我记住了"), m_bottom);
+    m_back = PanelParts::Button(QStringLiteral("btnexit"), QStringLiteral("返回"), m_bottom);
+    for (QPushButton *button : {m_forgot, m_remember, m_back})
+        button->setFixedSize(150, 46);
+    connect(m_remember, &QPushButton::clicked, this, &WordMemoryPanel::rememberClick);
+    connect(m_forgot, &QPushButton::clicked, this, &WordMemoryPanel::notRememberClick);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        m_slideIn->stop();
+        m_shrink->stop();
+        Q_EMIT leave();
+    });
+    PanelParts::ShowNewChildren(this);
+}
+
+QLabel *WordMemoryPanel::wordLabel() const {
+    return m_word;
+}
+
+void WordMemoryPanel::setWordFont(int points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSize(qMax(1, points));
+    m_word->setFont(font);
+}
+
+int WordMemoryPanel::wordLabelHeight() const {
+    const int height = m_word->heightForWidth(width());
+    return qMax(height, m_word->sizeHint().height());
+}
+
+void WordMemoryPanel::start() {
+    if (!m_top)
+        build();
+    m_slideIn->stop();
+    m_shrink->stop();
+    m_drill = std::make_unique<WordMemoryDrill>(m_context.unit.words);
+    m_context.dictation.position = 0;
+    updateRemaining();
+    setWordFont(WordMemoryDrill::WordFontPoints);
+    showWord();
+    startSlideIn(WordMemoryDrill::StartTop);
+    m_flagOption->setChecked(true);
+    layOut();
+}
+
+void WordMemoryPanel::updateRemaining() {
+    m_remaining->setText(WordMemoryRemainingText(m_drill ? m_drill->remaining() : 0));
+    m_remaining->adjustSize();
+}
+
+void WordMemoryPanel::showWord() {
+    if (!m_drill || m_drill->finished())
+        return;
+    m_word->setText(m_drill->currentEnglish());
+    m_context.playWord(m_drill->currentEnglish());
+}
+
+void WordMemoryPanel::startSlideIn(int fromTop) {
+    m_word->setGeometry(0, fromTop, width(), wordLabelHeight());
+    m_slideIn->start();
+}
+
+void WordMemoryPanel::slideInTick() {
+    if (!m_word)
+        return;
+    const std::optional<int> next =
+        WordMemoryDrill::SlideInStep(m_word->y(), height(), m_word->height());
+    if (!next) {
+        m_slideIn->stop();
+        return;
+    }
+    m_word->move(m_word->x(), *next);
+}
+
+void WordMemoryPanel::rememberClick() {
+    if (!m_drill || m_shrink->isActive())
+        return;
+    m_drill->remembered();
+    updateRemaining();
+    if (m_drill->finished()) {
+        finish();
+        return;
+    }
+    showWord();
+    startSlideIn(WordMemoryDrill::StartTop);
+}
+
+void WordMemoryPanel::notRememberClick() {
+    if (!m_drill || m_shrink->isActive())
+        return;
+    if (!m_drill->finished()) {
+        // A failed write is ignored: the word is re-queued anyway.
+        if (const auto update = m_drill->notRemembered(m_flagOption->isChecked()))
+            ApplyWordRecordUpdate(m_context.unit.wordFilePath, *update);
+    }
+    m_slideIn->stop();
+    m_shrinkState = {m_word->x(), m_word->y(), m_word->font().pointSize()};
+    m_shrink->start();
+}
+
+void WordMemoryPanel::shrinkTick() {
+    if (!m_word)
+        return;
+    if (const auto next = WordMemoryDrill::ShrinkStep(m_shrinkState)) {
+        m_shrinkState = *next;
+        m_word->move(next->left, next->top);
+        setWordFont(next->fontPoints);
+        return;
+    }
+    m_shrink->stop();
+    updateRemaining();
+    if (m_drill->finished()) {
+        finish();
+        return;
+    }
+    showWord();
+    setWordFont(WordMemoryDrill::WordFontPoints);
+    // The next word comes down from where the old one went.
+    startSlideIn(m_shrinkState.top);
+}
+
+void WordMemoryPanel::finish() {
+    m_slideIn->stop();
+    m_shrink->stop();
+    m_context.dialogs().information(this, WordMemoryDoneTitle(), WordMemoryDoneText());
+    Q_EMIT leave();
+}
+
+void WordMemoryPanel::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    layOut();
+}
+
+void WordMemoryPanel::layOut() {
+    if (!m_top)
+        return;
+    m_top->setGeometry(0, 0, width(), m_top->height());
+    m_remaining->move(20, (m_top->height() - m_remaining->height()) / 2);
+    m_readMeaning->move(width() - m_readMeaning->width() - 20,
+                        (m_top->height() - m_readMeaning->height()) / 2);
+    m_bottom->setGeometry(0, height() - m_bottom->height(), width(), m_bottom->height());
+    const auto lefts = DrillLayouts::WordMemoryButtonLefts(width(), m_remember->width());
+    const int buttonTop = (m_bottom->height() - m_remember->height()) / 2;
+    m_forgot->move(lefts[0], buttonTop);
+    m_remember->move(lefts[1], buttonTop);
+    m_back->move(lefts[2], buttonTop);
+    m_flagOption->adjustSize();
+    m_flagLabel->adjustSize();
+    m_flagOption->move(20, (m_bottom->height() - m_flagOption->height()) / 2);
+    m_flagLabel->move(m_flagOption->geometry().right() + 4,
+                      (m_bottom->height() - m_flagLabel->height()) / 2);
+    // The word keeps the panel's width; while no animation runs it stands centred.
+    const int labelHeight = wordLabelHeight();
+    if (m_slideIn->isActive() || m_shrink->isActive())
+        m_word->resize(width(), labelHeight);
+    else
+        m_word->setGeometry(0, (height() - labelHeight) / 2, width(), labelHeight);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "drills/WordMemoryDrill.h"
+
+#include <QFrame>
+#include <memory>
+
+class ClickableLabel;
+class ProgramContext;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The word memory panel `pnl_dcjy`: one word at a time, very large, sliding in from above; a word
+// not remembered shrinks away to the top right. The drill's rules live in WordMemoryDrill; the
+// panel animates and writes the new-word flag.
+class WordMemoryPanel : public QFrame {
+    Q_OBJECT
+public:
+    // `slideIn` (`tim_dcjy`) and `shrink` (`tim_word_rember`) belong to the main window.
+    WordMemoryPanel(ProgramContext &context, QTimer *slideIn, QTimer *shrink,
+                    QWidget *parent = nullptr);
+
+    // Starts with a fresh copy of the current unit's words; the caller shows the panel.
+    void start();
+    void rememberClick();    // "我记住了"
+    void notRememberClick(); // "没记住"
+    // One tick of each animation.
+    void slideInTick();
+    void shrinkTick();
+
+    const WordMemoryDrill *drill() const { return m_drill.get(); }
+    QLabel *wordLabel() const;
+
+Q_SIGNALS:
+    // Back to the module page ("返回", or every word remembered).
+    void leave();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    void layOut();
+    void showWord();
+    void startSlideIn(int fromTop);
+    void updateRemaining();
+    void finish();
+    void setWordFont(int points);
+    int wordLabelHeight() const;
+
+    ProgramContext &m_context;
+    QTimer *m_slideIn;
+    QTimer *m_shrink;
+    std::unique_ptr<WordMemoryDrill> m_drill;
+    WordMemoryDrill::ShrinkState m_shrinkState;
+
+    QFrame *m_top = nullptr;
+    QLabel *m_remaining = nullptr;
+    QPushButton *m_readMeaning = nullptr;
+    ClickableLabel *m_word = nullptr;
+    QFrame *m_bottom = nullptr;
+    QCheckBox *m_flagOption = nullptr;
+    ClickableLabel *m_flagLabel = nullptr;
+    QPushButton *m_forgot = nullptr;
+    QPushButton *m_remember = nullptr;
+    QPushButton *m_back = nullptr;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wordbook/EasyMemoSession.h"
+#include "wordbook/EasyMemoWindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +9,6 @@
 class ProgramContext;
 class QComboBox;
 class QLabel;
-class Tfrm_qsbdc;
 
 // Choosing the range of easy memorisation "轻松背单词——范围选择": the volume, how many groups
 // and which group, with the group's size. The last range chosen is kept for the rest of the run.

@@ -186,9 +186,14 @@ KeyboardGame::Speed TfrmABCKeyboard::chosenSpeed() const {
     return KeyboardGame::Speed::Medium;
 }
 
-void TfrmABCKeyboard::showEvent(QShowEvent *event) {
-    if (!m_field)
+void TfrmABCKeyboard::setVisible(bool visible) {
+    // Built before the first showing, so that the controls show with the window.
+    if (visible && !m_field)
         build();
+    QWidget::setVisible(visible);
+}
+
+void TfrmABCKeyboard::showEvent(QShowEvent *event) {
     if (const QScreen *screen = this->screen())
         setGeometry(screen->geometry());
     QWidget::showEvent(event);

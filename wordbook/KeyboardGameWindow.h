@@ -38,6 +38,7 @@ public:
     bool ended() const { return m_ended; }
     QTimer *fallTimer() const { return m_fallTimer; }
     QTimer *clockTimer() const { return m_clockTimer; }
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

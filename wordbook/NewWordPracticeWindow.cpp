@@ -460,10 +460,10 @@ void Tfrm_shengci_Practice::chooseOption(int position) {
     const bool right = position == m_question.right;
     write({m_practice.countChoice(right)});
     if (!right) {
-        m_context.playback().PlayFeedbackSound(QStringLiteral("think.mp3"));
+        m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
         return;
     }
-    m_context.playback().PlayFeedbackSound(QStringLiteral("good.mp3"));
+    m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("good.mp3")));
     if (!m_practice.isLast()) {
         m_options->setEnabled(false);
         m_passTimer->start();
@@ -552,10 +552,10 @@ void Tfrm_shengci_Practice::applyJudgement(const NewWordPractice::Judgement &jud
         return;
     write(judgement.updates);
     if (judgement.result == Result::Wrong) {
-        m_context.playback().PlayFeedbackSound(QStringLiteral("think.mp3"));
+        m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
         return;
     }
-    m_context.playback().PlayFeedbackSound(QStringLiteral("good.mp3"));
+    m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("good.mp3")));
     if (judgement.removedFromBook) {
         m_removed->setText(judgement.notice);
         m_removed->show();

@@ -90,8 +90,6 @@ Tfrm_WordPinXie::~Tfrm_WordPinXie() = default;
 void Tfrm_WordPinXie::build() {
     m_built = true;
     m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_work = new QFrame(this);
     m_work->setObjectName(QStringLiteral("pnlwordmain"));
     m_work->setAutoFillBackground(true);
@@ -100,7 +98,7 @@ void Tfrm_WordPinXie::build() {
     palette.setColor(QPalette::WindowText, Qt::white);
     m_work->setPalette(palette);
     m_work->installEventFilter(this); // resizes
-    layout->addWidget(m_work);
+    m_work->setGeometry(rect());
 
     m_chinese = new QLabel(m_work);
     m_chinese->setObjectName(QStringLiteral("lblchinese"));
@@ -247,9 +245,20 @@ void Tfrm_WordPinXie::layOut() {
     m_state->setGeometry(24, m_work->height() - 44, m_work->width() - 48, 32);
 }
 
-void Tfrm_WordPinXie::showEvent(QShowEvent *event) {
-    if (!m_built)
+void Tfrm_WordPinXie::setVisible(bool visible) {
+    // Built before the first showing, so that the controls show with the window.
+    if (visible && !m_built)
         build();
+    QWidget::setVisible(visible);
+}
+
+void Tfrm_WordPinXie::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_work)
+        m_work->setGeometry(rect());
+}
+
+void Tfrm_WordPinXie::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // The window is shown once per instance; the main window showing again does not restart it.
     if (m_started)
@@ -330,7 +339,7 @@ void Tfrm_WordPinXie::apply(const SpellingDrill::Judgement &judgement, SpellingD
         m_wrong->show();
         m_nextPending = false;
         m_pauseTimer->start();
-        m_context.playback().PlayFeedbackSound(QStringLiteral("think.mp3"));
+        m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
         if (judgement.flaggedAutomatically) {
             m_context.dialogs().information(this, SpellingAutoFlagTitle(), SpellingAutoFlagText());
             if (rule == SpellingDrill::Rule::Enter)
@@ -338,8 +347,8 @@ void Tfrm_WordPinXie::apply(const SpellingDrill::Judgement &judgement, SpellingD
         }
         return;
     }
-    m_context.playback().PlayFeedbackSound(
-        QStringLiteral("right_%1.mp3").arg(m_context.random().below(6)));
+    m_context.playShared(m_context.layout().feedbackSound(
+        QStringLiteral("right_%1.mp3").arg(m_context.random().below(6))));
     if (rule == SpellingDrill::Rule::Enter) {
         m_wrong->hide();
         m_right->show();

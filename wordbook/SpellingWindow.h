@@ -41,8 +41,11 @@ public:
     void nextRuleText();
     const SpellingLayout &layoutRects() const { return m_layout; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -292,10 +292,9 @@ void TfrmABCKeyboard::typeCharacter(QChar character) {
 }
 
 bool TfrmABCKeyboard::belongsHere(QObject *object) const {
-    for (QObject *o = object; o; o = o->parent())
-        if (o == this)
-            return true;
-    return false;
+    // This window and its controls; a message box over it keeps its own keys.
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && widget->window() == this;
 }
 
 bool TfrmABCKeyboard::eventFilter(QObject *watched, QEvent *event) {

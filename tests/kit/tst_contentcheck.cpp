@@ -22,6 +22,8 @@ private Q_SLOTS:
     void settingsFailureNamesTheValue();
     void pageListsOfUtf16Settings();
     void regionFilesAreChecked();
+    void pageGridHoldsEveryPage_data();
+    void pageGridHoldsEveryPage();
     void printedTextIsEscaped_data();
     void printedTextIsEscaped();
 
@@ -162,6 +164,33 @@ void ContentCheckTest::regionFilesAreChecked() {
     QCOMPARE(problemsMentioning(QStringLiteral("line 7 is not a region record")).size(), 1);
     // Every page of the lists needs its picture.
     QCOMPARE(problemsMentioning(QStringLiteral("page 1-2")).size(), 1);
+}
+
+void ContentCheckTest::pageGridHoldsEveryPage_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("problem");
+    // (count + 10) div 8 rows of four cells.
+    QTest::newRow("8 pictures, count 8: 8 cells") << 8 << 8 << false;
+    QTest::newRow("9 pictures, count 9: 8 cells") << 9 << 9 << true;
+    QTest::newRow("9 pictures, 14 printed pages: 12 cells") << 14 << 9 << false;
+    QTest::newRow("count above the pictures") << 60 << 31 << false;
+}
+
+void ContentCheckTest::pageGridHoldsEveryPage() {
+    QFETCH(int, count);
+    QFETCH(int, pages);
+    QFETCH(bool, problem);
+    QStringList names{QStringLiteral("目录")};
+    for (int i = 1; i < pages; ++i)
+        names.append(QString::number(i));
+    write(QStringLiteral("Data/systxt/Set.ini"),
+          QStringLiteral("[BasicSet]\nBanBen=RJ\n[Book]\npage=%1,1,1,1,1\npage1=%2\n"
+                         "page2=目录\npage3=目录\npage4=目录\npage5=目录\n")
+              .arg(count)
+              .arg(names.join(u','))
+              .toUtf8());
+    QCOMPARE(problemsMentioning(QStringLiteral("page1 lists")).size(), problem ? 1 : 0);
 }
 
 void ContentCheckTest::pageListsOfUtf16Settings() {

@@ -39,7 +39,7 @@ QStringList Unit1Records() {
         QStringLiteral("｛1-2,100,100,400,50,2｝[0:01,0:02]Good morning.＠早上好，同学们。"),
         QStringLiteral("｛1-2,100,200,120,40,1｝ apple "),
         QStringLiteral("｛1-2,100,300,300,50,4｝Note＠第一行#13 第二行"),
-        QStringLiteral("｛1-2,700,30,300,50,3｝[]banana＠香蕉"),
+        QStringLiteral("｛1-2,700,30,300,50,3｝banana＠香蕉"),
         QStringLiteral("｛1-2,100,400,300,50,3｝[0:01,0:02]Good morning.＠"),
         QStringLiteral("｛12,100,100,400,50,2｝[0:00,0:01]Page twelve.＠第十二页"),
         QStringLiteral("｛3-4,100,500,400,50,2｝[0:02,0:03]See you.＠再见。"),

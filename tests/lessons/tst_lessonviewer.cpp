@@ -58,6 +58,9 @@ private Q_SLOTS:
     void fullScreenAndControlArea();
     void dragScrollsTheZoomedPage();
     void volumeChoice();
+    void volumeMenuOnlyWithAllVolumes_data();
+    void volumeMenuOnlyWithAllVolumes();
+    void smallScreenButtons();
     void missingPictureKeepsThePage();
     void missingRegionFileShowsThePicture();
     void closeGivesTheMainWindowBack();
@@ -572,6 +575,48 @@ void TestLessonViewer::volumeChoice() {
     QCOMPARE(m_viewer->findChild<QLabel *>(QStringLiteral("lbl_book"))->text(),
              QStringLiteral("《七年级下册》▼"));
     QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void TestLessonViewer::volumeMenuOnlyWithAllVolumes_data() {
+    QTest::addColumn<QString>("gBegin");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<QString>("bookFolder");
+    QTest::newRow("all volumes") << u"0"_s << true << u"book13"_s;
+    // A program limited to one volume opens that volume.
+    QTest::newRow("one volume") << u"14"_s << false << u"book14"_s;
+}
+
+void TestLessonViewer::volumeMenuOnlyWithAllVolumes() {
+    QFETCH(QString, gBegin);
+    QFETCH(bool, menu);
+    QFETCH(QString, bookFolder);
+    Settings settings = m_context->settings();
+    settings.gBegin = gBegin;
+    m_context =
+        std::make_unique<ProgramContext>(m_dir->path(), settings, m_dialogs, m_random, m_sound);
+    QVERIFY(open());
+    QCOMPARE(m_viewer->book().bookFolder(), bookFolder);
+    QTest::mouseClick(m_viewer->findChild<QLabel *>(QStringLiteral("lbl_book")), Qt::LeftButton);
+    QCOMPARE(m_viewer->volumeMenu()->isVisible(), menu);
+    m_viewer->volumeMenu()->hide();
+}
+
+void TestLessonViewer::smallScreenButtons() {
+    QVERIFY(open());
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    QCOMPARE(m_viewer->defaultBubbleFontSize(), DefaultBubbleFontSize(screenWidth));
+    const BottomButtons geometry = BottomButtonGeometry(screenWidth);
+    auto *bar = m_viewer->findChild<QWidget *>(QStringLiteral("pnlbot"));
+    QCOMPARE(bar->size(), geometry.bar);
+    const QStringList names = {u"btnzoom"_s, u"btnfull"_s, u"btnmulu"_s,
+                               u"btnpre"_s,  u"btnnext"_s, u"btnexit"_s};
+    const int first = m_viewer->findChild<QPushButton *>(names[0])->x();
+    for (int i = 0; i < names.size(); ++i) {
+        auto *button = m_viewer->findChild<QPushButton *>(names[i]);
+        QCOMPARE(button->width(), geometry.buttonWidth);
+        QCOMPARE(button->x(), first + i * geometry.step);
+        QCOMPARE(button->font().pointSize(), geometry.fontPointSize);
+    }
 }
 
 void TestLessonViewer::missingPictureKeepsThePage() {

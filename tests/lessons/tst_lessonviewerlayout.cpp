@@ -1,5 +1,6 @@
 // The click-to-read viewer's rules: font sizes, scales, bubbles, the interpretation panel and
 // the window's parts.
+#include "lessons/LessonBook.h"
 #include "lessons/LessonViewerLayout.h"
 
 #include <QTest>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void windowParts();
     void bottomButtons_data();
     void bottomButtons();
+    void regionBehaviour_data();
+    void regionBehaviour();
 };
 
 void TestLessonViewerLayout::defaultBubbleFont_data() {
@@ -363,6 +366,101 @@ void TestLessonViewerLayout::bottomButtons() {
     QCOMPARE(buttons.bar.width(), barWidth);
     // The six buttons fit the bar.
     QVERIFY(5 * buttons.step + buttons.buttonWidth <= buttons.bar.width());
+}
+
+Q_DECLARE_METATYPE(RegionHover::Frame)
+Q_DECLARE_METATYPE(RegionHover::Bubble)
+Q_DECLARE_METATYPE(RegionClick::Action)
+
+void TestLessonViewerLayout::regionBehaviour_data() {
+    using Frame = RegionHover::Frame;
+    using Bubble = RegionHover::Bubble;
+    using Action = RegionClick::Action;
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("fromPrevious");
+    QTest::addColumn<bool>("translationOn");
+    QTest::addColumn<int>("left"); // of the placed region; the picture's middle is at 500
+    QTest::addColumn<Frame>("frame");
+    QTest::addColumn<Bubble>("bubble");
+    QTest::addColumn<QString>("bubbleText");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("actionText"); // the lesson played, the word, note or target
+    QTest::addColumn<double>("start");
+
+    const QString link = QStringLiteral("｛3-4,1,1,9,9,0｝<5-6>Unit3＠Unit 3");
+    QTest::newRow("link of the current lesson: frame only")
+        << link << false << true << 600 << Frame::Solid << Bubble::None << QString()
+        << Action::FollowLink << QStringLiteral("5-6") << 0.0;
+    QTest::newRow("link of the previous lesson: lesson name")
+        << link << true << true << 600 << Frame::Solid << Bubble::Small << QStringLiteral("Unit3")
+        << Action::FollowLink << QStringLiteral("5-6") << 0.0;
+    QTest::newRow("word") << QStringLiteral("｛3-4,1,1,9,9,1｝ apple ") << false << true << 600
+                          << Frame::Solid << Bubble::None << QString() << Action::PlayWord
+                          << QStringLiteral(" apple ") << 0.0;
+    const QString sentence = QStringLiteral("｛3-4,1,1,9,9,2｝[0:05.5,1:02]Hi.＠你好。");
+    QTest::newRow("sentence, right half: current lesson")
+        << sentence << false << true << 600 << Frame::Solid << Bubble::Small
+        << QStringLiteral("你好。") << Action::PlaySpan << QStringLiteral("Unit2") << 5.5;
+    QTest::newRow("sentence, left half: previous lesson")
+        << sentence << false << false << 499 << Frame::Solid << Bubble::Small
+        << QStringLiteral("你好。") << Action::PlaySpan << QStringLiteral("Unit1") << 5.5;
+    QTest::newRow("sentence with a broken span plays nothing")
+        << QStringLiteral("｛3-4,1,1,9,9,2｝[0-05,0-06]Hi.＠你好。") << false << true << 600
+        << Frame::Solid << Bubble::Small << QStringLiteral("你好。") << Action::None << QString()
+        << 0.0;
+    const QString sized = QStringLiteral("｛3-4,1,1,9,9,3｝[0:01,0:02.25]Hi.＠你好。");
+    QTest::newRow("sized, translation on")
+        << sized << false << true << 600 << Frame::Dotted << Bubble::Sized
+        << QStringLiteral("你好。") << Action::PlaySpan << QStringLiteral("Unit2") << 1.0;
+    QTest::newRow("sized, translation off: dotted frame only")
+        << sized << false << false << 600 << Frame::Dotted << Bubble::None << QString()
+        << Action::PlaySpan << QStringLiteral("Unit2") << 1.0;
+    QTest::newRow("sized without a span plays its word")
+        << QStringLiteral("｛3-4,1,1,9,9,3｝apple＠苹果") << false << true << 600 << Frame::Dotted
+        << Bubble::Sized << QStringLiteral("苹果") << Action::PlayWord << QStringLiteral("apple")
+        << 0.0;
+    QTest::newRow("sized without span or word: nothing plays")
+        << QStringLiteral("｛3-4,1,1,9,9,3｝＠苹果") << false << true << 600 << Frame::Dotted
+        << Bubble::Sized << QStringLiteral("苹果") << Action::None << QString() << 0.0;
+    QTest::newRow("note") << QStringLiteral("｛3-4,1,1,9,9,4｝Ms.＠女士#13 Mr.") << false << true
+                          << 600 << Frame::Solid << Bubble::Note << QStringLiteral("点击查看解读")
+                          << Action::OpenNote << QStringLiteral("女士\nMr.") << 0.0;
+    QTest::newRow("note without explanation opens nothing")
+        << QStringLiteral("｛3-4,1,1,9,9,4｝Ms.＠") << false << true << 600 << Frame::Solid
+        << Bubble::Note << QStringLiteral("点击查看解读") << Action::None << QString() << 0.0;
+    QTest::newRow("another type: nothing")
+        << QStringLiteral("｛3-4,1,1,9,9,7｝x") << false << true << 600 << Frame::None
+        << Bubble::None << QString() << Action::None << QString() << 0.0;
+}
+
+void TestLessonViewerLayout::regionBehaviour() {
+    QFETCH(QString, record);
+    QFETCH(bool, fromPrevious);
+    QFETCH(bool, translationOn);
+    QFETCH(int, left);
+    QFETCH(RegionHover::Frame, frame);
+    QFETCH(RegionHover::Bubble, bubble);
+    QFETCH(QString, bubbleText);
+    QFETCH(RegionClick::Action, action);
+    QFETCH(QString, actionText);
+    QFETCH(double, start);
+    std::optional<LessonRegion> region = ParseRegion(record);
+    QVERIFY(region);
+    region->fromPreviousLesson = fromPrevious;
+    const RegionHover hover = HoverOf(*region, translationOn);
+    QCOMPARE(hover.frame, frame);
+    QCOMPARE(hover.bubble, bubble);
+    if (bubble != RegionHover::Bubble::None)
+        QCOMPARE(hover.text, bubbleText);
+    const RegionClick click = ClickOf(*region, QRect(left, 100, 50, 20), QRect(0, 0, 1000, 700),
+                                      QStringLiteral("Unit2"), QStringLiteral("Unit1"));
+    QCOMPARE(click.action, action);
+    if (action == RegionClick::Action::PlaySpan) {
+        QCOMPARE(click.recording, actionText);
+        QCOMPARE(click.span.start, start);
+    } else if (action != RegionClick::Action::None) {
+        QCOMPARE(click.text, actionText);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLessonViewerLayout)

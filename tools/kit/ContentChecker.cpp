@@ -10,6 +10,7 @@
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
 #include "lessons/LessonPages.h"
+#include "lessons/LessonViewerLayout.h"
 #include "sound/SoundFileInfo.h"
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperLint.h"
@@ -108,12 +109,17 @@ private:
             const QStringList pages = pageList(volume);
             if (pages.isEmpty() || pages.first() != u"目录")
                 problem(ini, QStringLiteral("page%1 must begin with 目录").arg(volume));
-            if (volume <= m_settings.pageCounts.size() &&
-                m_settings.pageCounts[volume - 1] != pages.size())
-                problem(ini, QStringLiteral("page%1 lists %2 pages, page counts %3")
+            // The count sizes the viewer's page grid, (count + 10) div 8 rows of four; a book
+            // counts its printed pages, so a count of pictures is fine as long as every
+            // picture gets a cell.
+            const int cells = GridColumns * GridRowCount(m_settings.pageCount(volume));
+            if (volume <= m_settings.pageCounts.size() && cells < pages.size())
+                problem(ini, QStringLiteral("page%1 lists %2 pages, but the page grid of count "
+                                            "%3 holds only %4: raise the count in page")
                                  .arg(volume)
                                  .arg(pages.size())
-                                 .arg(m_settings.pageCounts[volume - 1]));
+                                 .arg(m_settings.pageCount(volume))
+                                 .arg(cells));
         }
     }
 

@@ -793,10 +793,16 @@ bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != this)
             return QMainWindow::eventFilter(watched, event);
-        const bool passedOn =
-            event == m_previewedEvent && m_previewedAt && widget->isAncestorOf(m_previewedAt);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool passedOn = event == m_previewedEvent && m_previewedAt &&
+                              widget->isAncestorOf(m_previewedAt) &&
+                              int(event->type()) == m_previewedType && key->key() == m_previewedKey &&
+                              key->timestamp() == m_previewedTime;
         m_previewedEvent = event;
         m_previewedAt = widget;
+        m_previewedType = int(event->type());
+        m_previewedKey = key->key();
+        m_previewedTime = key->timestamp();
         if (!passedOn && m_keyPreview(static_cast<QKeyEvent *>(event)))
             return true;
     }

@@ -11,6 +11,7 @@
 #include "sound/SoundPlayback.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -331,9 +332,8 @@ void LetterCompletionPanel::judgementTimeout() {
 }
 
 void LetterCompletionPanel::skipWordWithoutLetters() {
-    if (!m_drill)
+    if (!m_drill || !m_drill->skipWordWithoutLetters())
         return;
-    m_drill->skipWordWithoutLetters();
     if (m_drill->finished())
         finish();
     else
@@ -378,6 +378,16 @@ QVariant LetterCompletionPanel::inputMethodQuery(Qt::InputMethodQuery query) con
     if (query == Qt::ImCursorRectangle && m_mark)
         return QRect(m_row->mapTo(this, m_mark->geometry().bottomLeft()), QSize(1, 1));
     return QFrame::inputMethodQuery(query);
+}
+
+void LetterCompletionPanel::hideEvent(QHideEvent *event) {
+    QFrame::hideEvent(event);
+    // Left for another module: no next word may be set up (and read) behind it.
+    if (!event->spontaneous() && m_nothingToHide) {
+        m_judgement->stop();
+        m_nothingToHide->stop();
+        m_blink->stop();
+    }
 }
 
 void LetterCompletionPanel::resizeEvent(QResizeEvent *event) {

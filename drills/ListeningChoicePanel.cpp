@@ -8,6 +8,7 @@
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -259,6 +260,16 @@ void ListeningChoicePanel::hideFeedback() {
     m_picture->hide();
     if (m_movie)
         m_movie->stop();
+}
+
+void ListeningChoicePanel::hideEvent(QHideEvent *event) {
+    QFrame::hideEvent(event);
+    // Left for another module: the next question must not be asked (and read) behind it.
+    if (!event->spontaneous()) {
+        m_nextQuestion->stop();
+        m_hidePicture->stop();
+        hideFeedback();
+    }
 }
 
 void ListeningChoicePanel::resizeEvent(QResizeEvent *event) {

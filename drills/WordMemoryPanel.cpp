@@ -8,6 +8,7 @@
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -184,6 +185,15 @@ void WordMemoryPanel::finish() {
     m_shrink->stop();
     m_context.dialogs().information(this, WordMemoryDoneTitle(), WordMemoryDoneText());
     Q_EMIT leave();
+}
+
+void WordMemoryPanel::hideEvent(QHideEvent *event) {
+    QFrame::hideEvent(event);
+    // Left for another module: no word may come down (and be read aloud) behind it.
+    if (!event->spontaneous()) {
+        m_slideIn->stop();
+        m_shrink->stop();
+    }
 }
 
 void WordMemoryPanel::resizeEvent(QResizeEvent *event) {

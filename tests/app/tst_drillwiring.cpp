@@ -12,6 +12,7 @@
 #include "drills/Dictation.h"
 #include "drills/LetterCompletionPanel.h"
 #include "drills/ListeningChoiceDrill.h"
+#include "drills/ListeningChoicePanel.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void tilesStartDrillsAndReturnLeaves();
     void lettersTakeKeysFromAnyControl();
     void listeningTileWithTooFewWords();
+    void leavingDropsTheDrillsPause();
     void dictationEntry_data();
     void dictationEntry();
 
@@ -141,6 +143,22 @@ void TestDrillWiring::listeningTileWithTooFewWords() {
     QCOMPARE(m_dialogs->last().text, ListeningTooFewWordsText());
     QVERIFY(main()->moduleArea()->page()->isVisible());
     QVERIFY(!main()->moduleArea()->panel(QStringLiteral("pnl_tylx"))->isVisible());
+}
+
+void TestDrillWiring::leavingDropsTheDrillsPause() {
+    QVERIFY(start());
+    main()->moduleButton(QStringLiteral("dclx"))->click();
+    main()->tileClick(4);
+    auto *panel = qobject_cast<ListeningChoicePanel *>(
+        main()->moduleArea()->panel(QStringLiteral("pnl_tylx")));
+    QVERIFY(panel);
+    panel->choose(panel->drill()->question().answerIndex);
+    QVERIFY(main()->timer(QStringLiteral("tim_word_lessonchoice"))->isActive());
+    const qsizetype played = m_sound->played.size();
+    main()->moduleButton(QStringLiteral("kwxx"))->click();
+    // No next question is asked, and read aloud, behind the lesson page.
+    QVERIFY(!main()->timer(QStringLiteral("tim_word_lessonchoice"))->isActive());
+    QCOMPARE(m_sound->played.size(), played);
 }
 
 void TestDrillWiring::dictationEntry_data() {

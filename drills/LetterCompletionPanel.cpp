@@ -166,10 +166,10 @@ void LetterCompletionPanel::buildKeyboard() {
         connect(key, &QPushButton::clicked, this, [this, letter] { enterLetter(letter); });
     }
     const int sideLeft = KeyGap * 2 + 13 * (KeySize.width() + KeyGap);
-    QPushButton *again =
-        PanelParts::Button(QStringLiteral("btn_bqdc_clear"), QStringLiteral("重新输入"), m_keyboard, 13);
-    QPushButton *judgeButton =
-        PanelParts::Button(QStringLiteral("btn_bqdc_judge"), QStringLiteral("判断对错"), m_keyboard, 13);
+    QPushButton *again = PanelParts::Button(QStringLiteral("btn_bqdc_clear"),
+                                            QStringLiteral("重新输入"), m_keyboard, 13);
+    QPushButton *judgeButton = PanelParts::Button(QStringLiteral("btn_bqdc_judge"),
+                                                  QStringLiteral("判断对错"), m_keyboard, 13);
     again->setFixedSize(SideKeySize);
     judgeButton->setFixedSize(SideKeySize);
     again->move(sideLeft, KeyboardCaptionHeight + KeyGap);
@@ -234,8 +234,7 @@ void LetterCompletionPanel::showCells() {
         const auto &cell = cells[i];
         if (label->font() != font)
             label->setFont(font);
-        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(),
-                           size.size.height());
+        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(), size.size.height());
         // A style sheet is costly to apply: a cell gets it again only when it changes kind.
         const QVariant kind = label->property("blankCell");
         if (!kind.isValid() || kind.toBool() != cell.blank) {

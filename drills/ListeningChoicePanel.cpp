@@ -8,9 +8,9 @@
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
-#include <QHideEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -57,8 +57,8 @@ void ListeningChoicePanel::build() {
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("shp_tylx"));
-    m_frame->setStyleSheet(QStringLiteral(
-        "#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
+    m_frame->setStyleSheet(
+        QStringLiteral("#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
     m_prompt = new ClickableLabel(
         QStringLiteral("lbl_tylx_word"),
         [this] {
@@ -81,8 +81,8 @@ void ListeningChoicePanel::build() {
     m_picture->hide();
 
     for (int i = 0; i < 4; ++i) {
-        QPushButton *button = PanelParts::Button(QStringLiteral("btn%1").arg(i + 1), QString(),
-                                                 this, 20);
+        QPushButton *button =
+            PanelParts::Button(QStringLiteral("btn%1").arg(i + 1), QString(), this, 20);
         button->setFixedSize(OptionSize);
         const QColor colour = OptionColours[i];
         button->setStyleSheet(
@@ -116,7 +116,8 @@ void ListeningChoicePanel::build() {
     m_englishLabel = new ClickableLabel(
         QStringLiteral("Label4"), [english] { english->setChecked(true); }, m_bottom);
     m_englishLabel->setText(QStringLiteral("听英文选中文"));
-    for (QLabel *label : {static_cast<QLabel *>(m_chineseLabel), static_cast<QLabel *>(m_englishLabel)}) {
+    for (QLabel *label :
+         {static_cast<QLabel *>(m_chineseLabel), static_cast<QLabel *>(m_englishLabel)}) {
         label->setFont(m_flagLabel->font());
         PanelParts::SetTextColour(label, Qt::white);
     }

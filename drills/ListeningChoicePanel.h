@@ -43,7 +43,7 @@ public:
     QLabel *feedbackPicture() const { return m_picture; }
 
 Q_SIGNALS:
-    void leave();                  // "返回"
+    void leave();                 // "返回"
     void practicePageRequested(); // every question answered
 
 protected:

@@ -57,7 +57,8 @@ void WordMemoryPanel::build() {
                                QStringLiteral("将没记住的单词加入生词本"), m_bottom);
     m_flagOption = option.box;
     m_flagLabel = option.label;
-    m_forgot = PanelParts::Button(QStringLiteral("btn_shengci"), QStringLiteral("没记住"), m_bottom);
+    m_forgot =
+        PanelParts::Button(QStringLiteral("btn_shengci"), QStringLiteral("没记住"), m_bottom);
     m_remember =
         PanelParts::Button(QStringLiteral("btn_remember"), QStringLiteral("我记住了"), m_bottom);
     m_back = PanelParts::Button(QStringLiteral("btnexit"), QStringLiteral("返回"), m_bottom);

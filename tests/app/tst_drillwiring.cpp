@@ -97,8 +97,7 @@ void TestDrillWiring::tilesStartDrillsAndReturnLeaves() {
     QVERIFY(drill->isVisible());
     QCOMPARE(drill->geometry(), area->rect());
     // The first word is read aloud as the drill starts.
-    QCOMPARE(m_sound->played.last(),
-             m_program->context().layout().soundFile(SampleWord(1, 1, 0)));
+    QCOMPARE(m_sound->played.last(), m_program->context().layout().soundFile(SampleWord(1, 1, 0)));
 
     drill->findChild<QPushButton *>(back)->click();
     QVERIFY(!drill->isVisible());

@@ -30,7 +30,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -527,8 +526,8 @@ void TestDrillPanels::dictationTwoWordTyping() {
     auto *state = panel->findChild<QLabel *>(QStringLiteral("lbl_wnnx_state"));
     auto *progress = panel->findChild<QProgressBar *>(QStringLiteral("prog_In"));
     auto *timeLeft = panel->findChild<QLabel *>(QStringLiteral("lbltimeleft"));
-    QCOMPARE(state->text(), QStringLiteral("已经听写【1】词，共【2】词_______当前课程：") +
-                                m_context->unit.title);
+    QCOMPARE(state->text(),
+             QStringLiteral("已经听写【1】词，共【2】词_______当前课程：") + m_context->unit.title);
     QCOMPARE(progress->value(), 50);
     QCOMPARE(timeLeft->text(), QStringLiteral("15　"));
     QVERIFY(m_timers[0]->isActive());
@@ -762,7 +761,8 @@ void TestDrillPanels::keyPointsEqualElementName_data() {
 void TestDrillPanels::keyPointsEqualElementName() {
     QFETCH(int, unit);
     QFETCH(QString, shown);
-    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  point\\par}");
+    const QString rtf =
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  point\\par}");
     const QString xml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<book>\n"
                        "<lesson30 LessonInfo=\"%1\"/>\n<lesson3 LessonInfo=\"%2\"/>\n"

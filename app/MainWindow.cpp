@@ -392,15 +392,16 @@ void Tfrm_Main::buildTimers() {
 
 void Tfrm_Main::buildDrillPanels() {
     // The panels are empty frames until a drill first starts in them.
-    const auto timer = [this](const char16_t *name) { return m_timers.value(QString::fromUtf16(name)); };
+    const auto timer = [this](const char16_t *name) {
+        return m_timers.value(QString::fromUtf16(name));
+    };
     m_wordMemory = new WordMemoryPanel(m_context, timer(u"tim_dcjy"), timer(u"tim_word_rember"));
-    m_listening = new ListeningChoicePanel(m_context, timer(u"tim_word_lessonchoice"),
-                                           timer(u"Timer1"));
-    m_letters =
-        new LetterCompletionPanel(m_context, timer(u"tim_buquanword"), timer(u"tim_shape"));
+    m_listening =
+        new ListeningChoicePanel(m_context, timer(u"tim_word_lessonchoice"), timer(u"Timer1"));
+    m_letters = new LetterCompletionPanel(m_context, timer(u"tim_buquanword"), timer(u"tim_shape"));
     m_dictation = new DictationPanel(m_context, timer(u"tim_tx"), timer(u"tim_left"));
-    for (QFrame *panel : std::initializer_list<QFrame *>{m_wordMemory, m_listening, m_letters,
-                                                         m_dictation})
+    for (QFrame *panel :
+         std::initializer_list<QFrame *>{m_wordMemory, m_listening, m_letters, m_dictation})
         m_moduleArea->addDrillPanel(panel);
     connect(m_wordMemory, &WordMemoryPanel::leave, this, &Tfrm_Main::leaveDrill);
     connect(m_listening, &ListeningChoicePanel::leave, this, &Tfrm_Main::leaveDrill);
@@ -410,9 +411,8 @@ void Tfrm_Main::buildDrillPanels() {
     connect(m_dictation, &DictationPanel::noWords, this,
             [this] { m_moduleArea->showOnly(m_moduleArea->notice()); });
     // The letter drill takes the keys while it is up, whichever control has the focus.
-    setKeyPreview([this](QKeyEvent *event) {
-        return m_letters->isVisible() && m_letters->handleKey(event);
-    });
+    setKeyPreview(
+        [this](QKeyEvent *event) { return m_letters->isVisible() && m_letters->handleKey(event); });
 }
 
 void Tfrm_Main::leaveDrill() {
@@ -793,10 +793,16 @@ bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != this)
             return QMainWindow::eventFilter(watched, event);
-        const bool passedOn =
-            event == m_previewedEvent && m_previewedAt && widget->isAncestorOf(m_previewedAt);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool passedOn = event == m_previewedEvent && m_previewedAt &&
+                              widget->isAncestorOf(m_previewedAt) &&
+                              int(event->type()) == m_previewedType &&
+                              key->key() == m_previewedKey && key->timestamp() == m_previewedTime;
         m_previewedEvent = event;
         m_previewedAt = widget;
+        m_previewedType = int(event->type());
+        m_previewedKey = key->key();
+        m_previewedTime = key->timestamp();
         if (!passedOn && m_keyPreview(static_cast<QKeyEvent *>(event)))
             return true;
     }

@@ -142,6 +142,11 @@ private:
     StartWindows m_windows;
     const QEvent *m_previewedEvent = nullptr; // the key event the preview saw last, and where
     QPointer<QWidget> m_previewedAt;
+    // What that event was: the next event may be made at the same address (a press and its
+    // release often are), and must not be taken for the same one travelling on.
+    int m_previewedType = 0; // QEvent::Type
+    int m_previewedKey = 0;
+    quint64 m_previewedTime = 0;
     bool m_unitLoaded = false; // the last unit chosen in the tree had its words read
     bool m_firstShow = true;
 

@@ -25,8 +25,16 @@
 
 namespace {
 
-enum Column { TickColumn, NumberColumn, WordColumn, MeaningColumn, AnswerColumn, MarkColumn,
-              PositionColumn, ColumnCount };
+enum Column {
+    TickColumn,
+    NumberColumn,
+    WordColumn,
+    MeaningColumn,
+    AnswerColumn,
+    MarkColumn,
+    PositionColumn,
+    ColumnCount
+};
 
 // Which letters of the answer differ from the word, as a text of '0' and '1'.
 constexpr int DifferingRole = Qt::UserRole + 1;
@@ -133,10 +141,9 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
 
     m_list = new QTableWidget(0, ColumnCount, this);
     m_list->setObjectName(QStringLiteral("lv_wordlist"));
-    m_list->setHorizontalHeaderLabels({QString(), QStringLiteral("序号"),
-                                       QStringLiteral("正确单词"), QStringLiteral("单词词义"),
-                                       QStringLiteral("我的答案"), QStringLiteral("判断"),
-                                       QString()});
+    m_list->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("序号"), QStringLiteral("正确单词"), QStringLiteral("单词词义"),
+         QStringLiteral("我的答案"), QStringLiteral("判断"), QString()});
     m_list->verticalHeader()->hide();
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -191,8 +198,10 @@ void Tfrm_wnnx_list::showResults(const UnitWords &words, const QStringList &type
     m_list->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const DictationRow &row = rows[i];
-        const QStringList texts = {QString(),  QString::number(row.number), row.english,
-                                   row.chinese, row.answer, row.mark, row.position};
+        const QStringList texts = {QString(),   QString::number(row.number),
+                                   row.english, row.chinese,
+                                   row.answer,  row.mark,
+                                   row.position};
         const QColor background = i % 2 == 0 ? EvenRow : OddRow;
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
@@ -263,9 +272,9 @@ void Tfrm_wnnx_list::addTickedToNewWords() {
         return;
     }
     if (flagging.saved)
-        dialogs.information(this, QStringLiteral("生词添加成功！"),
-                            QStringLiteral("已经成功将选中的%1个单词加入生词！")
-                                .arg(flagging.flagged));
+        dialogs.information(
+            this, QStringLiteral("生词添加成功！"),
+            QStringLiteral("已经成功将选中的%1个单词加入生词！").arg(flagging.flagged));
 }
 
 void Tfrm_wnnx_list::fitColumns() {

@@ -35,7 +35,8 @@ QIcon ReplayIcon() {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 210, 60));
     painter.drawRect(14, 44, 22, 32);
-    painter.drawPolygon(QPolygon({QPoint(36, 44), QPoint(64, 18), QPoint(64, 102), QPoint(36, 76)}));
+    painter.drawPolygon(
+        QPolygon({QPoint(36, 44), QPoint(64, 18), QPoint(64, 102), QPoint(36, 76)}));
     QPen wave(QColor(255, 210, 60), 7, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(wave);
     painter.setBrush(Qt::NoBrush);
@@ -65,16 +66,17 @@ void DictationPanel::build() {
     // Made when the module is first entered.
     m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
 
-    m_prompt = PanelParts::Label(QStringLiteral("Label2"),
-                                 QStringLiteral("请准备好纸和笔，开始听写！"), this, 36, Qt::yellow);
+    m_prompt =
+        PanelParts::Label(QStringLiteral("Label2"), QStringLiteral("请准备好纸和笔，开始听写！"),
+                          this, 36, Qt::yellow);
     QFont bold = m_prompt->font();
     bold.setBold(true);
     m_prompt->setFont(bold);
     m_prompt->setAlignment(Qt::AlignCenter);
-    m_paper = PanelParts::Button(QStringLiteral("btn_wnnx1"), QStringLiteral("我要在纸上听写"),
-                                 this, 18);
-    m_typing = PanelParts::Button(QStringLiteral("btnonpc"), QStringLiteral("我要在电脑上输入"),
-                                  this, 18);
+    m_paper =
+        PanelParts::Button(QStringLiteral("btn_wnnx1"), QStringLiteral("我要在纸上听写"), this, 18);
+    m_typing =
+        PanelParts::Button(QStringLiteral("btnonpc"), QStringLiteral("我要在电脑上输入"), this, 18);
     for (QPushButton *button : {m_paper, m_typing})
         button->setFixedSize(StartButtonSize);
     connect(m_paper, &QPushButton::clicked, this, &DictationPanel::startPaper);
@@ -135,8 +137,7 @@ void DictationPanel::build() {
     m_info->setGeometry(0, 80, TypingPanelSize.width(), 36);
     m_typingPanel->hide();
 
-    m_state = PanelParts::Label(QStringLiteral("lbl_wnnx_state"), QString(), m_view, 13,
-                                Qt::white);
+    m_state = PanelParts::Label(QStringLiteral("lbl_wnnx_state"), QString(), m_view, 13, Qt::white);
     m_progress = new QProgressBar(m_view);
     m_progress->setObjectName(QStringLiteral("prog_In"));
     m_progress->setRange(0, 100);
@@ -340,9 +341,8 @@ void DictationPanel::layOut() {
     m_timeLeft->setGeometry(0, 0, w - 30, 70);
     m_state->setGeometry(10, h - ProgressHeight - StateHeight, w - 20, StateHeight);
     m_progress->setGeometry(0, h - ProgressHeight, w, ProgressHeight);
-    const DrillLayouts::DictationViewRects view =
-        DrillLayouts::DictationView(size(), typing(), ReplaySize, NextSize, TypingPanelSize,
-                                    ProgressHeight, StateHeight);
+    const DrillLayouts::DictationViewRects view = DrillLayouts::DictationView(
+        size(), typing(), ReplaySize, NextSize, TypingPanelSize, ProgressHeight, StateHeight);
     m_replay->move(view.replay.topLeft());
     m_next->move(view.next.topLeft());
     if (typing())

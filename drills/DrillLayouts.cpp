@@ -16,10 +16,9 @@ LetterRects LetterCompletion(QSize panel, int bottomBandHeight, QSize keyboard, 
     rects.keyboard = QRect(QPoint((panel.width() - keyboard.width()) / 2, keyboardTop), keyboard);
     const int rowTop = LetterRowTop(keyboardTop, row.height());
     rects.row = QRect(QPoint((panel.width() - row.width()) / 2, rowTop), row);
-    rects.readButton =
-        QRect(QPoint(rects.row.left() - 20 - readButton.width(),
-                     rowTop + (row.height() - readButton.height()) / 2),
-              readButton);
+    rects.readButton = QRect(QPoint(rects.row.left() - 20 - readButton.width(),
+                                    rowTop + (row.height() - readButton.height()) / 2),
+                             readButton);
     return rects;
 }
 
@@ -40,10 +39,11 @@ DictationChoiceRects DictationChoice(QSize panel, QSize button, QSize list, QSiz
 DictationViewRects DictationView(QSize view, bool typing, QSize replay, QSize next,
                                  QSize typingPanel, int progressHeight, int stateHeight) {
     DictationViewRects rects;
-    const auto centred = [&view](QSize size) { return (view.width() - size.width()) / 2; };
+    const auto centred = [&view](QSize size) {
+        return (view.width() - size.width()) / 2;
+    };
     if (!typing) {
-        const int replayTop =
-            (view.height() - replay.height() - progressHeight - stateHeight) / 2;
+        const int replayTop = (view.height() - replay.height() - progressHeight - stateHeight) / 2;
         rects.replay = QRect(QPoint(centred(replay), replayTop), replay);
         rects.next = QRect(QPoint(centred(next), rects.replay.bottom() + 1 + 20), next);
         return rects;

@@ -27,8 +27,7 @@ QIcon BookIcon() {
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(QColor(255, 236, 200));
     painter.drawPolygon(QPolygon({QPoint(4, 10), QPoint(20, 14), QPoint(20, 34), QPoint(4, 30)}));
-    painter.drawPolygon(
-        QPolygon({QPoint(36, 10), QPoint(20, 14), QPoint(20, 34), QPoint(36, 30)}));
+    painter.drawPolygon(QPolygon({QPoint(36, 10), QPoint(20, 14), QPoint(20, 34), QPoint(36, 30)}));
     return QIcon(picture);
 }
 

@@ -11,6 +11,7 @@
 #include "sound/SoundPlayback.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -165,10 +166,10 @@ void LetterCompletionPanel::buildKeyboard() {
         connect(key, &QPushButton::clicked, this, [this, letter] { enterLetter(letter); });
     }
     const int sideLeft = KeyGap * 2 + 13 * (KeySize.width() + KeyGap);
-    QPushButton *again =
-        PanelParts::Button(QStringLiteral("btn_bqdc_clear"), QStringLiteral("重新输入"), m_keyboard, 13);
-    QPushButton *judgeButton =
-        PanelParts::Button(QStringLiteral("btn_bqdc_judge"), QStringLiteral("判断对错"), m_keyboard, 13);
+    QPushButton *again = PanelParts::Button(QStringLiteral("btn_bqdc_clear"),
+                                            QStringLiteral("重新输入"), m_keyboard, 13);
+    QPushButton *judgeButton = PanelParts::Button(QStringLiteral("btn_bqdc_judge"),
+                                                  QStringLiteral("判断对错"), m_keyboard, 13);
     again->setFixedSize(SideKeySize);
     judgeButton->setFixedSize(SideKeySize);
     again->move(sideLeft, KeyboardCaptionHeight + KeyGap);
@@ -233,8 +234,7 @@ void LetterCompletionPanel::showCells() {
         const auto &cell = cells[i];
         if (label->font() != font)
             label->setFont(font);
-        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(),
-                           size.size.height());
+        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(), size.size.height());
         // A style sheet is costly to apply: a cell gets it again only when it changes kind.
         const QVariant kind = label->property("blankCell");
         if (!kind.isValid() || kind.toBool() != cell.blank) {
@@ -331,9 +331,8 @@ void LetterCompletionPanel::judgementTimeout() {
 }
 
 void LetterCompletionPanel::skipWordWithoutLetters() {
-    if (!m_drill)
+    if (!m_drill || !m_drill->skipWordWithoutLetters())
         return;
-    m_drill->skipWordWithoutLetters();
     if (m_drill->finished())
         finish();
     else
@@ -378,6 +377,16 @@ QVariant LetterCompletionPanel::inputMethodQuery(Qt::InputMethodQuery query) con
     if (query == Qt::ImCursorRectangle && m_mark)
         return QRect(m_row->mapTo(this, m_mark->geometry().bottomLeft()), QSize(1, 1));
     return QFrame::inputMethodQuery(query);
+}
+
+void LetterCompletionPanel::hideEvent(QHideEvent *event) {
+    QFrame::hideEvent(event);
+    // Left for another module: no next word may be set up (and read) behind it.
+    if (!event->spontaneous() && m_nothingToHide) {
+        m_judgement->stop();
+        m_nothingToHide->stop();
+        m_blink->stop();
+    }
 }
 
 void LetterCompletionPanel::resizeEvent(QResizeEvent *event) {

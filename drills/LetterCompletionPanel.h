@@ -36,6 +36,8 @@ public:
     void clickCell(int index);
     // The end of the judgement display.
     void judgementTimeout();
+    // The end of the moment a word with nothing to fill in is shown: it counts as done.
+    void skipWordWithoutLetters();
 
     // Keys the main window passes while the panel is visible: typed characters are entered, the
     // release of Enter judges. True when the key was used.
@@ -51,6 +53,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -61,7 +64,6 @@ private:
     void setUpWord();
     void showCells();
     void placeMark();
-    void skipWordWithoutLetters();
     void finish();
 
     ProgramContext &m_context;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -56,8 +57,8 @@ void ListeningChoicePanel::build() {
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("shp_tylx"));
-    m_frame->setStyleSheet(QStringLiteral(
-        "#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
+    m_frame->setStyleSheet(
+        QStringLiteral("#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
     m_prompt = new ClickableLabel(
         QStringLiteral("lbl_tylx_word"),
         [this] {
@@ -80,8 +81,8 @@ void ListeningChoicePanel::build() {
     m_picture->hide();
 
     for (int i = 0; i < 4; ++i) {
-        QPushButton *button = PanelParts::Button(QStringLiteral("btn%1").arg(i + 1), QString(),
-                                                 this, 20);
+        QPushButton *button =
+            PanelParts::Button(QStringLiteral("btn%1").arg(i + 1), QString(), this, 20);
         button->setFixedSize(OptionSize);
         const QColor colour = OptionColours[i];
         button->setStyleSheet(
@@ -115,7 +116,8 @@ void ListeningChoicePanel::build() {
     m_englishLabel = new ClickableLabel(
         QStringLiteral("Label4"), [english] { english->setChecked(true); }, m_bottom);
     m_englishLabel->setText(QStringLiteral("听英文选中文"));
-    for (QLabel *label : {static_cast<QLabel *>(m_chineseLabel), static_cast<QLabel *>(m_englishLabel)}) {
+    for (QLabel *label :
+         {static_cast<QLabel *>(m_chineseLabel), static_cast<QLabel *>(m_englishLabel)}) {
         label->setFont(m_flagLabel->font());
         PanelParts::SetTextColour(label, Qt::white);
     }
@@ -259,6 +261,16 @@ void ListeningChoicePanel::hideFeedback() {
     m_picture->hide();
     if (m_movie)
         m_movie->stop();
+}
+
+void ListeningChoicePanel::hideEvent(QHideEvent *event) {
+    QFrame::hideEvent(event);
+    // Left for another module: the next question must not be asked (and read) behind it.
+    if (!event->spontaneous()) {
+        m_nextQuestion->stop();
+        m_hidePicture->stop();
+        hideFeedback();
+    }
 }
 
 void ListeningChoicePanel::resizeEvent(QResizeEvent *event) {

@@ -43,11 +43,12 @@ public:
     QLabel *feedbackPicture() const { return m_picture; }
 
 Q_SIGNALS:
-    void leave();                  // "返回"
+    void leave();                 // "返回"
     void practicePageRequested(); // every question answered
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void build();

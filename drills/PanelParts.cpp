@@ -67,7 +67,8 @@ Option MakeOption(const QString &boxName, const QString &labelName, const QStrin
     option.box->setObjectName(boxName);
     option.box->setFocusPolicy(Qt::NoFocus);
     QCheckBox *box = option.box;
-    option.label = new ClickableLabel(labelName, [box] { box->toggle(); }, parent);
+    option.label = new ClickableLabel(
+        labelName, [box] { box->toggle(); }, parent);
     option.label->setText(text);
     QFont font(QStringLiteral("微软雅黑"));
     font.setPointSize(12);

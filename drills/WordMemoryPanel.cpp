@@ -8,6 +8,7 @@
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -56,7 +57,8 @@ void WordMemoryPanel::build() {
                                QStringLiteral("将没记住的单词加入生词本"), m_bottom);
     m_flagOption = option.box;
     m_flagLabel = option.label;
-    m_forgot = PanelParts::Button(QStringLiteral("btn_shengci"), QStringLiteral("没记住"), m_bottom);
+    m_forgot =
+        PanelParts::Button(QStringLiteral("btn_shengci"), QStringLiteral("没记住"), m_bottom);
     m_remember =
         PanelParts::Button(QStringLiteral("btn_remember"), QStringLiteral("我记住了"), m_bottom);
     m_back = PanelParts::Button(QStringLiteral("btnexit"), QStringLiteral("返回"), m_bottom);
@@ -184,6 +186,15 @@ void WordMemoryPanel::finish() {
     m_shrink->stop();
     m_context.dialogs().information(this, WordMemoryDoneTitle(), WordMemoryDoneText());
     Q_EMIT leave();
+}
+
+void WordMemoryPanel::hideEvent(QHideEvent *event) {
+    QFrame::hideEvent(event);
+    // Left for another module: no word may come down (and be read aloud) behind it.
+    if (!event->spontaneous()) {
+        m_slideIn->stop();
+        m_shrink->stop();
+    }
 }
 
 void WordMemoryPanel::resizeEvent(QResizeEvent *event) {

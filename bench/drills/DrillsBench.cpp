@@ -37,14 +37,14 @@ QByteArray wordFile() {
     for (int i = 0; i < Records; ++i) {
         const int unit = 1 + i / UnitWords;
         const QString word = QStringLiteral("word%1").arg(i);
-        xml += "  <" + UnitKey(1, qMin(unit, 99)).toUtf8() + "w" + QByteArray::number(i) +
-               " English=\"" + EncodeField(word).toUtf8() + "\" Chinese=\"" +
-               EncodeField(QStringLiteral("单词%1").arg(i)).toUtf8() +
-               "\" yinbiao=\"/wɜːd/\" info=\"" + EncodeField(QStringLiteral("(n.名词)")).toUtf8() +
-               "\" juzi1=\"" +
-               EncodeField(QStringLiteral("This is an example sentence for %1.").arg(word))
-                   .toUtf8() +
-               "\" TestTotal=\"3\" TestRight=\"1\" Fav=\"0\"/>\n";
+        xml +=
+            "  <" + UnitKey(1, qMin(unit, 99)).toUtf8() + "w" + QByteArray::number(i) +
+            " English=\"" + EncodeField(word).toUtf8() + "\" Chinese=\"" +
+            EncodeField(QStringLiteral("单词%1").arg(i)).toUtf8() +
+            "\" yinbiao=\"/wɜːd/\" info=\"" + EncodeField(QStringLiteral("(n.名词)")).toUtf8() +
+            "\" juzi1=\"" +
+            EncodeField(QStringLiteral("This is an example sentence for %1.").arg(word)).toUtf8() +
+            "\" TestTotal=\"3\" TestRight=\"1\" Fav=\"0\"/>\n";
     }
     xml += "</hanzi>\n";
     return xml;
@@ -69,8 +69,7 @@ struct Figures {
 
 Figures figures(QList<double> values) {
     std::sort(values.begin(), values.end());
-    return {values.isEmpty() ? 0 : values[values.size() / 2],
-            values.isEmpty() ? 0 : values.last()};
+    return {values.isEmpty() ? 0 : values[values.size() / 2], values.isEmpty() ? 0 : values.last()};
 }
 
 QList<double> answerParts; // the answer's own share (the save of the word file among it)
@@ -222,7 +221,8 @@ int main(int argc, char **argv) {
         watch.name = QStringLiteral("lbl_wnnx_state");
         QList<double> times;
         for (int run = 0; run < Runs; ++run)
-            times.append(measure(app, watch, [] {}, {}, [&] { panel.step(); }));
+            times.append(measure(
+                app, watch, [] {}, {}, [&] { panel.step(); }));
         print("dictation, next word", times);
     }
     std::printf("budget: 16 ms from an answer to the next word\n");

@@ -45,9 +45,8 @@ void TestDrillLayouts::letterCompletion_data() {
     QTest::addColumn<QRect>("rowRect");
     QTest::addColumn<QRect>("read");
     // Keyboard 800 x 130, bottom band 60, read button 64 x 64.
-    QTest::newRow("roomy")
-        << QSize(1084, 620) << QSize(436, 154) << QRect(142, 400, 800, 130)
-        << QRect(324, 158, 436, 154) << QRect(240, 203, 64, 64);
+    QTest::newRow("roomy") << QSize(1084, 620) << QSize(436, 154) << QRect(142, 400, 800, 130)
+                           << QRect(324, 158, 436, 154) << QRect(240, 203, 64, 64);
     // (200 - 154 - 70) / 2 + 70 = 58, and 58 + 154 > 200: the row sits on the keyboard.
     QTest::newRow("row pushed up by keyboard")
         << QSize(900, 420) << QSize(436, 154) << QRect(50, 200, 800, 130)

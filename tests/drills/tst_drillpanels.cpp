@@ -30,7 +30,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -50,6 +49,9 @@ const QList<Word> Unit1 = {{QStringLiteral("apple"), QStringLiteral("苹果")},
 const QList<Word> Unit2 = {{QStringLiteral("Good afternoon!"), QStringLiteral("下午好")}};
 const QList<Word> Unit3 = {{QStringLiteral("apple"), QStringLiteral("苹果")},
                            {QStringLiteral("Tuesday"), QStringLiteral("星期二")}};
+// Unit 5: a word with no letter to hide before a usual one.
+const QList<Word> Unit5 = {{QStringLiteral("?!"), QStringLiteral("问号和叹号")},
+                           {QStringLiteral("cat"), QStringLiteral("猫")}};
 
 bool writeWordFile(const QString &programDir) {
     // A comment first, so that record positions start at 1.
@@ -57,7 +59,8 @@ bool writeWordFile(const QString &programDir) {
                                  "  <!-- drill words -->\n");
     const QList<QPair<QString, QList<Word>>> units = {{QStringLiteral("lesson101"), Unit1},
                                                       {QStringLiteral("lesson102"), Unit2},
-                                                      {QStringLiteral("lesson103"), Unit3}};
+                                                      {QStringLiteral("lesson103"), Unit3},
+                                                      {QStringLiteral("lesson105"), Unit5}};
     for (const auto &[key, words] : units) {
         int index = 0;
         for (const Word &word : words)
@@ -126,6 +129,7 @@ private Q_SLOTS:
     void letterKeysAndEnter();
     void letterWrongJudgementKeepsEntries();
     void letterSecondJudgementAfterRightIgnored();
+    void letterWordWithNothingToHide();
 
     void dictationTwoWordTyping();
     void dictationResizeKeepsTypedText();
@@ -467,6 +471,32 @@ void TestDrillPanels::letterSecondJudgementAfterRightIgnored() {
     QCOMPARE(record(2).testTotal, 0);
 }
 
+void TestDrillPanels::letterWordWithNothingToHide() {
+    chooseUnit(5);
+    auto *panel = new LetterCompletionPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("?!"));
+    QCOMPARE(panel->cells()[0]->text(), QStringLiteral("?"));
+    QVERIFY(!panel->inputMark()->isVisible());
+    SaveCounter saves(wordFile());
+    panel->enterLetter(u'a');
+    panel->judge(); // nothing to judge
+    QCOMPARE(saves.take(), 0);
+    // After its moment on screen the word counts as done, without touching the counters.
+    panel->skipWordWithoutLetters();
+    QCOMPARE(saves.take(), 0);
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("cat"));
+    QCOMPARE(panel->drill()->remaining(), 1);
+    QVERIFY(panel->inputMark()->isVisible());
+    QCOMPARE(record(9).testTotal, 0);
+    // A second call while a usual word stands changes nothing.
+    const QString hidden = hiddenLetters(*panel->drill());
+    panel->skipWordWithoutLetters();
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("cat"));
+    QCOMPARE(hiddenLetters(*panel->drill()), hidden);
+}
+
 // --- dictation ---------------------------------------------------------------------------------
 
 namespace {
@@ -496,8 +526,8 @@ void TestDrillPanels::dictationTwoWordTyping() {
     auto *state = panel->findChild<QLabel *>(QStringLiteral("lbl_wnnx_state"));
     auto *progress = panel->findChild<QProgressBar *>(QStringLiteral("prog_In"));
     auto *timeLeft = panel->findChild<QLabel *>(QStringLiteral("lbltimeleft"));
-    QCOMPARE(state->text(), QStringLiteral("已经听写【1】词，共【2】词_______当前课程：") +
-                                m_context->unit.title);
+    QCOMPARE(state->text(),
+             QStringLiteral("已经听写【1】词，共【2】词_______当前课程：") + m_context->unit.title);
     QCOMPARE(progress->value(), 50);
     QCOMPARE(timeLeft->text(), QStringLiteral("15　"));
     QVERIFY(m_timers[0]->isActive());
@@ -731,7 +761,8 @@ void TestDrillPanels::keyPointsEqualElementName_data() {
 void TestDrillPanels::keyPointsEqualElementName() {
     QFETCH(int, unit);
     QFETCH(QString, shown);
-    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  point\\par}");
+    const QString rtf =
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Bold\\b0  point\\par}");
     const QString xml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<book>\n"
                        "<lesson30 LessonInfo=\"%1\"/>\n<lesson3 LessonInfo=\"%2\"/>\n"

@@ -103,11 +103,15 @@ void Tfrmscb::build() {
     listFont.setPixelSize(18);
     m_list->setFont(listFont);
     m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 10);
+    m_list->viewport()->installEventFilter(this); // its width sets the columns'
 
     connect(m_volumes, &QButtonGroup::idClicked, this, &Tfrmscb::listVolume);
     connect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
+        // Ticking every row selects none of them, so no word is played for each.
+        m_filling = true;
         for (int row = 0; row < m_list->rowCount(); ++row)
             setTicked(row, checked);
+        m_filling = false;
     });
     connect(practice, &QPushButton::clicked, this, &Tfrmscb::openPractice);
     connect(remove, &QPushButton::clicked, this, &Tfrmscb::removeTickedWords);
@@ -255,9 +259,10 @@ void Tfrmscb::showEvent(QShowEvent *event) {
     sizeColumns();
 }
 
-void Tfrmscb::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    sizeColumns();
+bool Tfrmscb::eventFilter(QObject *watched, QEvent *event) {
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tfrmscb::closeEvent(QCloseEvent *event) {

@@ -152,6 +152,24 @@ bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &
     return document.save(path);
 }
 
+PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &s) {
+    const int w = s.view.width();
+    const int h = s.view.height();
+    PracticeSpellingLayout l;
+    l.typed = QRect(QPoint((w - s.typed.width()) / 2, h / 2 - 10), s.typed);
+    l.ruleLabel =
+        QRect(QPoint(l.typed.left(), l.typed.top() - s.ruleLabel.height() - 2), s.ruleLabel);
+    l.hintButton = QRect(QPoint(l.ruleLabel.right() + 1 + 1, l.ruleLabel.top() - 3), s.hintButton);
+    const int rowTop = l.typed.bottom() + 1 + 40;
+    l.judge = QRect(QPoint((w - s.button.width()) / 2, rowTop), s.button);
+    l.clear = QRect(QPoint(l.judge.left() - 160, rowTop), s.button);
+    l.exit = QRect(QPoint(l.judge.left() + 160, rowTop), s.button);
+    l.info = QRect(QPoint(l.typed.left(), l.typed.bottom() + 1 + 4), s.info);
+    const int removedLeft = l.typed.right() + 1 + 1;
+    l.removed = QRect(removedLeft, l.typed.top(), qMax(0, w - 2 - removedLeft), s.removedHeight);
+    return l;
+}
+
 QString PracticeUnitInfo(int count) {
     return QStringLiteral("本册共有生词") + QString::number(count) + QStringLiteral("个。");
 }

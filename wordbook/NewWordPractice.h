@@ -3,6 +3,7 @@
 #include "content/WordRecordUpdate.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -79,6 +80,32 @@ private:
     int m_index = 0;
     int m_wrong = 0;
 };
+
+// Where the spelling view puts its box and what stands around it, for a view `view` in size:
+// txtword centred, top = H / 2 - 10; lblwordhint at the box's left, 2 above it, with btnhint
+// 1 right of it and 3 higher; btnjudge centred 40 below the box, btnclear 160 to its left and
+// btnexit 160 to its right; lblinfo under the box at its left; lblxiaoshi 1 right of the box at
+// its top, reaching to 2 before the view's right edge.
+struct PracticeSpellingSizes {
+    QSize view;
+    QSize typed;
+    QSize ruleLabel;
+    QSize hintButton;
+    QSize button;
+    QSize info;
+    int removedHeight = 0;
+};
+struct PracticeSpellingLayout {
+    QRect typed;
+    QRect ruleLabel;
+    QRect hintButton;
+    QRect clear;
+    QRect judge;
+    QRect exit;
+    QRect info;
+    QRect removed;
+};
+PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &sizes);
 
 // Applies updates of one record to the word file with a single load and one atomic save. False
 // when the file or record could not be changed.

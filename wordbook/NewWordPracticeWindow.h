@@ -67,6 +67,7 @@ private:
     void showView(QFrame *view);
     void showQuestion();
     void showWord();
+    void layOutSpelling();
     void readEnglish(const QString &english);
     void readChinese(const QString &chinese);
     void typedKeyUp(int key);
@@ -111,4 +112,6 @@ private:
     QTimer *m_emptyTimer = nullptr; // tim_hint
     QTimer *m_pauseTimer = nullptr;
     bool m_pendingLast = false;
+    // lblwordhint, btnhint, btnclear, btnjudge, btnexit: placed by the layout rules.
+    QList<QWidget *> m_spellingParts;
 };

@@ -217,6 +217,12 @@ void TestNewWordBook::showListsTheFirstVolume() {
         QCOMPARE(list->item(r, 2)->background().color(), NewWordRowColor(r));
     }
     QVERIFY(book.findChild<QRadioButton *>(QStringLiteral("Rb_danyuan0"))->isChecked());
+    // The columns follow the list's width.
+    book.resize(1200, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    QTRY_COMPARE(list->columnWidth(2), NewWordColumnWidths(list->viewport()->width())[2]);
+    QVERIFY(list->columnWidth(2) > 100);
+    QCOMPARE(list->columnWidth(4), NewWordColumnWidths(list->viewport()->width())[4]);
     // A volume whose file is missing lists nothing, silently.
     QFile::remove(fixture.wordFile(2));
     book.findChild<QRadioButton *>(QStringLiteral("Rb_danyuan1"))->click();
@@ -312,6 +318,7 @@ void TestNewWordBook::chooseAllTicksEveryRow() {
     auto *all = book.findChild<QCheckBox *>(QStringLiteral("chkall"));
     all->click();
     QCOMPARE(book.tickedPositions(), (QList<int>{1, 3, 4}));
+    QVERIFY(fixture.sound.played.isEmpty()); // no word played for every row
     all->click();
     QVERIFY(book.tickedPositions().isEmpty());
     // Another volume unticks "选择全部".

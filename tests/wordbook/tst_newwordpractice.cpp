@@ -44,6 +44,7 @@ Q_DECLARE_METATYPE(NewWordPractice::Judgement::Result)
 class TestNewWordPractice : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void spellingLayout();
     void practiceSetAndPools();
     void missingFileGivesAnEmptySet();
     void choiceOptionsAreFourDifferentTexts();
@@ -65,6 +66,26 @@ private Q_SLOTS:
     void singleVolumeModeReadsItsVolume();
     void closeGivesBackTheOpener();
 };
+
+void TestNewWordPractice::spellingLayout() {
+    PracticeSpellingSizes sizes;
+    sizes.view = QSize(1366, 700);
+    sizes.typed = QSize(520, 60);
+    sizes.ruleLabel = QSize(300, 22);
+    sizes.hintButton = QSize(28, 28);
+    sizes.button = QSize(120, 44);
+    sizes.info = QSize(250, 20);
+    sizes.removedHeight = 60;
+    const PracticeSpellingLayout l = LayOutPracticeSpelling(sizes);
+    QCOMPARE(l.typed, QRect(423, 340, 520, 60));
+    QCOMPARE(l.ruleLabel, QRect(423, 316, 300, 22));
+    QCOMPARE(l.hintButton, QRect(724, 313, 28, 28));
+    QCOMPARE(l.judge, QRect(623, 440, 120, 44));
+    QCOMPARE(l.clear.left(), 463);
+    QCOMPARE(l.exit.left(), 783);
+    QCOMPARE(l.info.topLeft(), QPoint(423, 404));
+    QCOMPARE(l.removed, QRect(944, 340, 420, 60)); // to 2 before the right edge
+}
 
 void TestNewWordPractice::practiceSetAndPools() {
     WordbookContext fixture;

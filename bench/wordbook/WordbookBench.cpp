@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -56,6 +57,13 @@ QByteArray wordFile(int newWordEvery) {
     }
     xml += "</hanzi>\n";
     return xml;
+}
+
+// CPU time of this thread in milliseconds: the work itself, whatever else the machine runs.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double percentile(QList<double> values, double p) {
@@ -104,18 +112,22 @@ void benchListing(ProgramContext &context, const QString &programDir) {
 void benchTickWork(TfrmABCKeyboard &game) {
     game.fallTimer()->stop();
     game.clockTimer()->stop();
-    QList<double> work;
+    QList<double> wall;
+    QList<double> cpu;
     for (int tick = 0; tick < 3000; ++tick) {
         QElapsedTimer timer;
+        const double cpuStart = threadMilliseconds();
         timer.start();
         game.fallStep();
         game.repaint(); // the whole window, synchronously
-        work.append(timer.nsecsElapsed() / 1e6);
+        wall.append(timer.nsecsElapsed() / 1e6);
+        cpu.append(threadMilliseconds() - cpuStart);
     }
-    std::printf("keyboard game tick (move 11 letters, judge, repaint %dx%d): median %.3f ms, "
-                "99th percentile %.3f ms, max %.3f ms\n",
-                game.width(), game.height(), percentile(work, 0.5), percentile(work, 0.99),
-                maximum(work));
+    std::printf("keyboard game tick (move 11 letters, judge, repaint all %dx%d): work (thread CPU) "
+                "median %.3f ms, 99th percentile %.3f ms, max %.3f ms; wall clock median %.3f ms, "
+                "99th percentile %.3f ms\n",
+                game.width(), game.height(), percentile(cpu, 0.5), percentile(cpu, 0.99),
+                maximum(cpu), percentile(wall, 0.5), percentile(wall, 0.99));
 }
 
 void benchTickIntervals(TfrmABCKeyboard &game) {

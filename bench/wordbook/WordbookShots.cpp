@@ -151,10 +151,10 @@ int main(int argc, char **argv) {
     practice->close();
     w.newWordBook->close();
 
-    // The keyboard game, running for two seconds with a few keys.
+    // The keyboard game, running for seven seconds with a few keys.
     w.keyboardGame->show();
     w.keyboardGame->setGeometry(QRect(QPoint(0, 0), size));
-    settle(1500);
+    settle(7000);
     for (const QChar c : QStringLiteral("ABCDEFG"))
         w.keyboardGame->typeCharacter(c);
     save(w.keyboardGame, out, QStringLiteral("keyboard"));

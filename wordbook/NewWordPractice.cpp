@@ -95,8 +95,8 @@ NewWordPractice::Judgement NewWordPractice::judge(const QString &typed, Rule rul
     if (isEmpty())
         return judgement;
     const QString word = current().english;
-    const bool right = rule == Rule::Enter ? SpellingRightByEnter(typed, word)
-                                           : SpellingRightAsTyped(typed, word);
+    const bool right =
+        rule == Rule::Enter ? SpellingRightByEnter(typed, word) : SpellingRightAsTyped(typed, word);
     if (!right) {
         if (rule == Rule::KeyUp)
             return judgement; // an unfinished word is not judged
@@ -135,8 +135,8 @@ bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &
         const pugi::xml_node record = ok ? document.childAt(position) : pugi::xml_node();
         if (record.type() != pugi::node_element)
             return false;
-        const std::pair<const QString &, const QString &> pairs[] = {
-            {update.name1, update.value1}, {update.name2, update.value2}};
+        const std::pair<const QString &, const QString &> pairs[] = {{update.name1, update.value1},
+                                                                     {update.name2, update.value2}};
         for (const auto &[rawName, value] : pairs) {
             const QString name = rawName.trimmed();
             if (name.isEmpty())

@@ -111,10 +111,10 @@ PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &sizes
 // when the file or record could not be changed.
 bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &updates);
 
-QString PracticeUnitInfo(int count);         // "本册共有生词N个。"
+QString PracticeUnitInfo(int count);           // "本册共有生词N个。"
 QString ChoiceStateText(int index, int count); // "　第N词，共M词"
-QString ChoiceEmptyStateText();              // "本册目前还没有可以练习的生词噢！ "
-QString ChoiceEmptyTopicText();              // "没有可以练习的生词噢~~"
+QString ChoiceEmptyStateText(); // "本册目前还没有可以练习的生词噢！ "
+QString ChoiceEmptyTopicText(); // "没有可以练习的生词噢~~"
 QString TooFewWordsTitle();
 QString TooFewWordsText();
 QString ChoiceRestartTitle();
@@ -122,9 +122,9 @@ QString ChoiceRestartText();
 QString PracticeSpellingStateText(int index, int count); // "第N词，共M词"
 QString PracticeSpellingRestartTitle();
 QString PracticeSpellingRestartText();
-QString NoHintTitle();                    // "生词提示！"
-QString NoHintText();                     // "没有生词提示！"
-QString HintTitle();                      // "提示！"
+QString NoHintTitle(); // "生词提示！"
+QString NoHintText();  // "没有生词提示！"
+QString HintTitle();   // "提示！"
 QString HintText(const QString &word);
 QStringList PracticeRuleTexts();
 QString EmptyBoxText(); // "没有输入单词，请在此处输入单词！"

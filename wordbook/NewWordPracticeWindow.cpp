@@ -95,8 +95,8 @@ QLabel *Tfrm_shengci_Practice::titleLabel() {
 
 QString Tfrm_shengci_Practice::wordFile() const {
     const Settings &settings = m_context.settings();
-    const int volume = settings.singleVolumeMode() ? VolumeOfBook(settings.singleBookNumber())
-                                                   : m_volume;
+    const int volume =
+        settings.singleVolumeMode() ? VolumeOfBook(settings.singleBookNumber()) : m_volume;
     return m_context.layout().wordFile(volume);
 }
 
@@ -156,7 +156,8 @@ QFrame *Tfrm_shengci_Practice::buildStartView() {
         button->setFixedSize(220, 56);
         button->setFont(sized(button->font(), 20));
     }
-    auto *note = new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), frame);
+    auto *note =
+        new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), frame);
     note->setObjectName(QStringLiteral("Label3"));
     setTextColor(note, QColor(255, 200, 200));
     connect(choice, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startChoice);
@@ -403,9 +404,9 @@ void Tfrm_shengci_Practice::showQuestion() {
         return;
     }
     const bool chooseChinese = m_chooseChinese->isChecked();
-    const std::optional<NewWordPractice::ChoiceQuestion> question = m_practice.choiceQuestion(
-        chooseChinese ? NewWordPractice::Direction::ChooseChinese
-                      : NewWordPractice::Direction::ChooseEnglish);
+    const std::optional<NewWordPractice::ChoiceQuestion> question =
+        m_practice.choiceQuestion(chooseChinese ? NewWordPractice::Direction::ChooseChinese
+                                                : NewWordPractice::Direction::ChooseEnglish);
     if (!question) {
         m_context.dialogs().information(this, TooFewWordsTitle(), TooFewWordsText());
         backToStart();
@@ -625,6 +626,13 @@ void Tfrm_shengci_Practice::readChinese(const QString &chinese) {
 void Tfrm_shengci_Practice::write(const QList<WordRecordUpdate> &updates) {
     // A failed write is not reported: the drill goes on.
     ApplyWordRecordUpdates(wordFile(), updates);
+}
+
+void Tfrm_shengci_Practice::mousePressEvent(QMouseEvent *event) {
+    // A click on the background stops the rule texts where they are.
+    if (m_ruleTimer)
+        m_ruleTimer->stop();
+    QWidget::mousePressEvent(event);
 }
 
 void Tfrm_shengci_Practice::closeEvent(QCloseEvent *event) {

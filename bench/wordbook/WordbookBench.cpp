@@ -51,8 +51,8 @@ QByteArray wordFile(int newWordEvery) {
                    field(QStringLiteral("这是单词%1的第%2个例句。").arg(word).arg(s)) + "\"";
         }
         if (i % newWordEvery == 0)
-            xml += " Fav=\"1\" TestTotal=\"" + QByteArray::number(i % 7 + 1) +
-                   "\" TestRight=\"" + QByteArray::number(i % 5) + "\"";
+            xml += " Fav=\"1\" TestTotal=\"" + QByteArray::number(i % 7 + 1) + "\" TestRight=\"" +
+                   QByteArray::number(i % 5) + "\"";
         xml += "/>\n";
     }
     xml += "</hanzi>\n";
@@ -103,9 +103,9 @@ void benchListing(ProgramContext &context, const QString &programDir) {
         }
         std::printf("new-word book, %d records, %lld new words: listing median %.1f ms "
                     "(max %.1f), listed and painted median %.1f ms (max %.1f); file %.1f MB\n",
-                    Records, static_cast<long long>(book.rows().size()),
-                    percentile(listing, 0.5), maximum(listing), percentile(painted, 0.5),
-                    maximum(painted), QFileInfo(file).size() / 1e6);
+                    Records, static_cast<long long>(book.rows().size()), percentile(listing, 0.5),
+                    maximum(listing), percentile(painted, 0.5), maximum(painted),
+                    QFileInfo(file).size() / 1e6);
     }
 }
 
@@ -150,9 +150,8 @@ void benchTickIntervals(TfrmABCKeyboard &game) {
         QObject::disconnect(watch);
         std::printf("keyboard game ticks at %d ms: %lld intervals, deviation median %.2f ms, "
                     "99th percentile %.2f ms, max %.2f ms\n",
-                    nominal, static_cast<long long>(deviations.size()),
-                    percentile(deviations, 0.5), percentile(deviations, 0.99),
-                    maximum(deviations));
+                    nominal, static_cast<long long>(deviations.size()), percentile(deviations, 0.5),
+                    percentile(deviations, 0.99), maximum(deviations));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -98,9 +99,12 @@ void TestNewWordPractice::practiceSetAndPools() {
         english.insert(w.english);
         QCOMPARE(w.chinese, w.english + QStringLiteral("的意思"));
     }
-    QCOMPARE(english, (QSet<QString>{QStringLiteral("apple"), QStringLiteral("Mr."), QStringLiteral("grape")}));
-    QCOMPARE(practice.englishPool(),
-             (QStringList{QStringLiteral("apple"), QStringLiteral("banana"), QStringLiteral("Mr."), QStringLiteral("cherry"), QStringLiteral("grape"), QStringLiteral("lemon")}));
+    QCOMPARE(english, (QSet<QString>{QStringLiteral("apple"), QStringLiteral("Mr."),
+                                     QStringLiteral("grape")}));
+    QCOMPARE(
+        practice.englishPool(),
+        (QStringList{QStringLiteral("apple"), QStringLiteral("banana"), QStringLiteral("Mr."),
+                     QStringLiteral("cherry"), QStringLiteral("grape"), QStringLiteral("lemon")}));
     QCOMPARE(practice.chinesePool().size(), 6);
     // Shuffled on every load: over a few loads the first word changes.
     QSet<QString> firsts;
@@ -138,8 +142,7 @@ void TestNewWordPractice::choiceOptionsAreFourDifferentTexts() {
                 QCOMPARE(question->question, chinese ? current.english : current.chinese);
                 QCOMPARE(question->options[question->right],
                          chinese ? current.chinese : current.english);
-                const QSet<QString> different(question->options.cbegin(),
-                                              question->options.cend());
+                const QSet<QString> different(question->options.cbegin(), question->options.cend());
                 QCOMPARE(different.size(), 4);
             }
         } while (practice.next());
@@ -163,12 +166,11 @@ void TestNewWordPractice::tooFewTextsForAChoice() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     // Four records but only three different meanings.
-    QVERIFY(WriteTestWordFile(
-        fixture.path(), 1,
-        {{QStringLiteral("a"), QStringLiteral("一"), NewWord},
-         {QStringLiteral("b"), QStringLiteral("二"), {}},
-         {QStringLiteral("c"), QStringLiteral("三"), {}},
-         {QStringLiteral("d"), QStringLiteral("三"), {}}}));
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {{QStringLiteral("a"), QStringLiteral("一"), NewWord},
+                               {QStringLiteral("b"), QStringLiteral("二"), {}},
+                               {QStringLiteral("c"), QStringLiteral("三"), {}},
+                               {QStringLiteral("d"), QStringLiteral("三"), {}}}));
     NewWordPractice practice(fixture.random);
     QVERIFY(practice.load(fixture.wordFile(1)));
     QVERIFY(!practice.choiceQuestion(NewWordPractice::Direction::ChooseChinese));
@@ -182,20 +184,27 @@ void TestNewWordPractice::spellingRules_data() {
     QTest::addColumn<NewWordPractice::Rule>("rule");
     QTest::addColumn<NewWordPractice::Judgement::Result>("result");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("mr. as typed") << "Mr." << "mr." << Rule::KeyUp << Result::Right
+    QTest::newRow("mr. as typed") << "Mr."
+                                  << "mr." << Rule::KeyUp << Result::Right
                                   << "单词[ Mr. ]已从生词本删除。";
-    QTest::newRow("MR. as typed") << "Mr." << "MR." << Rule::KeyUp << Result::Right
+    QTest::newRow("MR. as typed") << "Mr."
+                                  << "MR." << Rule::KeyUp << Result::Right
                                   << "单词[ Mr. ]已从生词本删除。";
-    QTest::newRow("mr and Enter") << "Mr." << "mr" << Rule::Enter << Result::Right
+    QTest::newRow("mr and Enter") << "Mr."
+                                  << "mr" << Rule::Enter << Result::Right
                                   << "[ Mr. ]已从生词本删除。";
-    QTest::newRow("mr unfinished") << "Mr." << "mr" << Rule::KeyUp << Result::NotJudged << "";
-    QTest::newRow("button needs the exact word") << "Mr." << "mr" << Rule::Button
-                                                  << Result::Wrong << "";
-    QTest::newRow("button, exact") << "Mr." << " Mr. " << Rule::Button << Result::Right
-                                   << "[ Mr. ]已从生词本删除。";
-    QTest::newRow("Enter, wrong") << "apple" << "aple" << Rule::Enter << Result::Wrong << "";
-    QTest::newRow("Enter, marks dropped") << "apple" << "Apple！" << Rule::Enter << Result::Right
-                                          << "[ apple ]已从生词本删除。";
+    QTest::newRow("mr unfinished") << "Mr."
+                                   << "mr" << Rule::KeyUp << Result::NotJudged << "";
+    QTest::newRow("button needs the exact word") << "Mr."
+                                                 << "mr" << Rule::Button << Result::Wrong << "";
+    QTest::newRow("button, exact")
+        << "Mr."
+        << " Mr. " << Rule::Button << Result::Right << "[ Mr. ]已从生词本删除。";
+    QTest::newRow("Enter, wrong") << "apple"
+                                  << "aple" << Rule::Enter << Result::Wrong << "";
+    QTest::newRow("Enter, marks dropped")
+        << "apple"
+        << "Apple！" << Rule::Enter << Result::Right << "[ apple ]已从生词本删除。";
 }
 
 void TestNewWordPractice::spellingRules() {
@@ -295,8 +304,20 @@ void TestNewWordPractice::windowFirstTryRemoval() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("1"));
     auto *notice = run.window.findChild<QLabel *>(QStringLiteral("lblxiaoshi"));
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->text(), QStringLiteral("单词[ ") + first.english +
-                                 QStringLiteral(" ]已从生词本删除。"));
+    QCOMPARE(notice->text(),
+             QStringLiteral("单词[ ") + first.english + QStringLiteral(" ]已从生词本删除。"));
+    // The rule texts turn every 3.6 s until the background is clicked.
+    auto *rules = run.window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(rules->isActive());
+    auto *hint = run.window.findChild<QLabel *>(QStringLiteral("lblwordhint"));
+    const QStringList texts = PracticeRuleTexts();
+    for (int i = 0; i < 4; ++i) {
+        run.window.nextRuleText();
+        QCOMPARE(hint->text(), texts.at(i % 3));
+    }
+    QTest::mouseClick(run.window.findChild<QWidget *>(QStringLiteral("pnlmain")), Qt::LeftButton,
+                      {}, QPoint(5, 5));
+    QVERIFY(!rules->isActive());
     // Keys during the pause do nothing; then the next word.
     QCOMPARE(run.window.practice().index(), 0);
     run.window.pauseTimerFired();
@@ -325,7 +346,8 @@ void TestNewWordPractice::windowWrongThenRight() {
     QVERIFY(!run.window.pausing());
     QCOMPARE(run.window.practice().index(), 1);
     const int position = first.position.toInt();
-    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "Fav"), QString::fromLatin1(first.english == u"grape" ? "10" : "1"));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "Fav"),
+             QString::fromLatin1(first.english == u"grape" ? "10" : "1"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("2"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestRight"), QStringLiteral("1"));
     QVERIFY(!run.window.findChild<QLabel *>(QStringLiteral("lblxiaoshi"))->isVisible());
@@ -340,7 +362,7 @@ void TestNewWordPractice::windowHintThenRight() {
     run.window.hint();
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
     QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("要拼写的单词为：【") +
-                                                    first.english + QStringLiteral("】")));
+                                                   first.english + QStringLiteral("】")));
     run.type(first.english);
     run.window.judgeButton(); // ignored during the pause
     const int position = first.position.toInt();
@@ -445,9 +467,9 @@ void TestNewWordPractice::windowChoiceDrill() {
 void TestNewWordPractice::windowChoiceWithTooFewWords() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
-    QVERIFY(WriteTestWordFile(fixture.path(), 1,
-                              {word(QStringLiteral("a")), word(QStringLiteral("b"), {}),
-                               word(QStringLiteral("c"), {})}));
+    QVERIFY(WriteTestWordFile(
+        fixture.path(), 1,
+        {word(QStringLiteral("a")), word(QStringLiteral("b"), {}), word(QStringLiteral("c"), {})}));
     Tfrm_shengci_Practice window(fixture.context());
     window.show();
     window.startChoice();

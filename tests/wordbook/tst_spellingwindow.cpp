@@ -294,7 +294,8 @@ void TestSpellingWindow::addToNewWordBook() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "Fav"), QStringLiteral("1"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestTotal"), std::nullopt);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
-    QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("单词[ apple ]已经成功加入生词本！")));
+    QVERIFY(fixture.dialogs.last().text.startsWith(
+        QStringLiteral("单词[ apple ]已经成功加入生词本！")));
     // A word file that cannot be written shows nothing.
     fixture.dialogs.shown.clear();
     QFile::remove(fixture.wordFile(1));

@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 void MessageBoxDialogs::information(QWidget *parent, const QString &title, const QString &text) {
     QMessageBox::information(parent, title, text);
@@ -33,4 +35,17 @@ std::optional<QColor> MessageBoxDialogs::color(QWidget *parent, const QColor &in
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+void MessageBoxDialogs::printPreview(QWidget *parent, const QString &caption,
+                                     const QString &documentName, const QPageLayout &page,
+                                     const std::function<void(QPagedPaintDevice &)> &paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    printer.setPageLayout(page);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(caption);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paint](QPrinter *target) { paint(*target); });
+    preview.exec();
 }

@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QPageLayout;
+class QPagedPaintDevice;
 class QWidget;
 
 // Every modal box of the program goes through this seam, so tests can see what was shown and
@@ -25,6 +28,11 @@ public:
                                  const QString &filter, const QString &defaultSuffix) = 0;
     // A colour, or nothing when cancelled.
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
+    // A print preview with the window caption `caption`, from which the learner can print. The
+    // pages start with `page` and are drawn by `paint`, again for every preview and print.
+    virtual void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
+                              const QPageLayout &page,
+                              const std::function<void(QPagedPaintDevice &)> &paint) = 0;
 };
 
 // The real boxes.
@@ -36,4 +44,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
                          const QString &filter, const QString &defaultSuffix) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+    void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
+                      const QPageLayout &page,
+                      const std::function<void(QPagedPaintDevice &)> &paint) override;
 };

@@ -1,5 +1,7 @@
 #include "common/RecordingDialogs.h"
 
+#include <QPdfWriter>
+
 void RecordingDialogs::information(QWidget *, const QString &title, const QString &text) {
     shown.append({Kind::Information, title, text});
 }
@@ -22,6 +24,18 @@ QString RecordingDialogs::saveFileName(QWidget *, const QString &title, const QS
 std::optional<QColor> RecordingDialogs::color(QWidget *, const QColor &) {
     shown.append({Kind::Color, QString(), QString()});
     return colors.isEmpty() ? std::nullopt : colors.dequeue();
+}
+
+void RecordingDialogs::printPreview(QWidget *, const QString &caption, const QString &documentName,
+                                    const QPageLayout &page,
+                                    const std::function<void(QPagedPaintDevice &)> &paint) {
+    shown.append({Kind::PrintPreview, caption, documentName});
+    if (printPreviewPdf.isEmpty())
+        return;
+    QPdfWriter pdf(printPreviewPdf);
+    pdf.setTitle(documentName);
+    pdf.setPageLayout(page);
+    paint(pdf);
 }
 
 RecordingDialogs::Shown RecordingDialogs::last() const {

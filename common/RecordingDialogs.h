@@ -9,7 +9,7 @@
 // name and no colour when a queue is empty). Nothing blocks.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Information, Question, Error, SaveFile, Color };
+    enum class Kind { Information, Question, Error, SaveFile, Color, PrintPreview };
     struct Shown {
         Kind kind;
         QString title;
@@ -20,6 +20,8 @@ public:
     QQueue<bool> questionAnswers;
     QQueue<QString> saveFileNames;
     QQueue<std::optional<QColor>> colors;
+    // When set, a print preview writes its pages to this PDF file, as printing would.
+    QString printPreviewPdf;
 
     void information(QWidget *parent, const QString &title, const QString &text) override;
     bool question(QWidget *parent, const QString &title, const QString &text) override;
@@ -27,6 +29,9 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
                          const QString &filter, const QString &defaultSuffix) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+    void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
+                      const QPageLayout &page,
+                      const std::function<void(QPagedPaintDevice &)> &paint) override;
 
     // The last box shown, or a box of Kind::Information with empty texts when none was.
     Shown last() const;

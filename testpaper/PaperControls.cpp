@@ -1,9 +1,50 @@
 #include "testpaper/PaperControls.h"
 
+#include "testpaper/PaperFile.h"
+
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextOption>
+
+QString OneCharacterBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+FormattedPassage FormatPassage(const PaperItem &item, const QColor &filledColour) {
+    FormattedPassage passage{OneCharacterBreaks(item.value("item1")), {}};
+    const QStringList words = item.answers();
+    if (item.type == PaperType::FilledPassage) {
+        const QString marker = PaperType::BlankMarker(PaperType::FilledPassage);
+        for (const QString &word : words) {
+            const int at = int(passage.text.indexOf(marker));
+            if (at < 0)
+                break;
+            const QString filled = QStringLiteral("  ") + word + QStringLiteral("  ");
+            passage.text.replace(at, marker.size(), filled);
+            QTextLayout::FormatRange range;
+            range.start = at;
+            range.length = int(filled.size());
+            range.format.setFontUnderline(true);
+            range.format.setForeground(filledColour);
+            passage.formats.append(range);
+        }
+        return passage;
+    }
+    for (const QString &phrase : words) {
+        const int at = phrase.isEmpty() ? -1 : int(passage.text.indexOf(phrase));
+        if (at < 0)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = at;
+        range.length = int(phrase.size());
+        range.format.setFontUnderline(true);
+        passage.formats.append(range);
+    }
+    return passage;
+}
 
 StemView::StemView(const QString &text, const QFont &font, const QColor &colour, int width,
                    QWidget *parent)

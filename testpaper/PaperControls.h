@@ -13,6 +13,19 @@
 #include <memory>
 
 class QAbstractButton;
+struct PaperItem;
+
+// Line breaks of a paper text as single characters, so that positions found in the text are the
+// positions the stem lays out.
+QString OneCharacterBreaks(QString text);
+
+// The passage of a type 14 or 15 item as it is shown: type 14 underlines its phrases where they
+// first occur; type 15 fills each blank with its word, underlined and in `filledColour`.
+struct FormattedPassage {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+};
+FormattedPassage FormatPassage(const PaperItem &item, const QColor &filledColour);
 
 // A text of the sheet drawn with one QTextLayout: the layout that places the blank boxes on
 // their markers is the one that draws the text, so the two can never wrap differently.
@@ -99,6 +112,8 @@ public:
     // Options in order A, B, ...; their verdict is kept up to date from every click.
     void addOption(QAbstractButton *option);
     const QList<QAbstractButton *> &options() const { return m_options; }
+    // The right answer: a letter for radio options, option digits for tick boxes.
+    const QString &expected() const { return m_expected; }
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerPanel; }
     Verdict verdict() const override { return m_verdict; }
     QWidget *widget() override { return this; }

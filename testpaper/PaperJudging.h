@@ -64,6 +64,7 @@ public:
 
     EntryState state(int number) const { return m_states.value(number - 1); }
     const QString &pairLog() const { return m_log; }
+    const QString &expectedPairs() const { return m_expected; }
     Verdict verdict() const;
 
 private:

@@ -6,6 +6,71 @@
 
 namespace {
 
+// A connection is logged lower entry first, odd (left) with even (right): a pair written
+// any other way can never be matched, and the item can never be answered right.
+void MatchingPairReasons(const PaperItem &item, QStringList &reasons) {
+    const QString pairs = item.value("item9").trimmed();
+    const int entries = 2 * MatchingRows(item.value("item9"));
+    if (pairs.size() % 2 != 0) {
+        reasons.append(QStringLiteral("item9 \"%1\" is not a list of two-digit pairs").arg(pairs));
+        return;
+    }
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+        const QString pair = pairs.mid(i, 2);
+        const int first = pair.at(0).digitValue();
+        const int second = pair.at(1).digitValue();
+        const bool inRange = first >= 1 && second >= 1 && first <= entries && second <= entries;
+        if (!inRange || (first + second) % 2 == 0)
+            reasons.append(
+                QStringLiteral("item9 pair \"%1\" does not join a left entry with a right "
+                               "one of the %2 entries")
+                    .arg(pair)
+                    .arg(entries));
+        else if (first > second)
+            reasons.append(QStringLiteral("item9 pair \"%1\" is written higher entry first, as no "
+                                          "connection is logged; write \"%2\"")
+                               .arg(pair, QString(pair.at(1)) + pair.at(0)));
+    }
+}
+
+// Each pair shown needs one word to strike: digit 1 or 2 for the first pair, 3 or 4 for the
+// second; a digit of a pair that is not shown strikes nothing.
+void StruckWordReasons(const PaperItem &item, QStringList &reasons) {
+    const QString digits = item.value("item8").trimmed();
+    const bool second = ShowsSecondPair(item.value("item8"));
+    const QList<QPair<QString, bool>> pairs{{QStringLiteral("12"), true},
+                                            {QStringLiteral("34"), second}};
+    for (int p = 0; p < pairs.size(); ++p) {
+        const QString &words = pairs.at(p).first;
+        const int named = int(digits.contains(words.at(0))) + int(digits.contains(words.at(1)));
+        if (pairs.at(p).second && named != 1)
+            reasons.append(
+                QStringLiteral("item8 \"%1\" must name one word of pair %2 (digit %3 or %4)")
+                    .arg(digits)
+                    .arg(p + 1)
+                    .arg(words.at(0))
+                    .arg(words.at(1)));
+        else if (!pairs.at(p).second && named > 0)
+            reasons.append(
+                QStringLiteral("item8 \"%1\" names a word of pair %2, which is not shown")
+                    .arg(digits)
+                    .arg(p + 1));
+    }
+}
+
+} // namespace
+
+QStringList UnanswerableReasons(const PaperItem &item) {
+    QStringList reasons;
+    if (item.type == PaperType::Matching)
+        MatchingPairReasons(item, reasons);
+    if (item.type == PaperType::WordStriking)
+        StruckWordReasons(item, reasons);
+    return reasons;
+}
+
+namespace {
+
 class Linter {
 public:
     Linter(const ContentLayout &layout, const QString &bookFolder)
@@ -40,6 +105,8 @@ public:
                          QStringLiteral("sound option \"%1\"").arg(option));
             }
         }
+        for (const QString &reason : UnanswerableReasons(item))
+            report(reason);
         if (item.hasPicture() && usesPicture(type))
             picture(item.value("item12"), QStringLiteral("item picture"));
         const QString listening = item.value("topicsnd");

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ContentLayout;
+struct PaperItem;
 struct PaperRead;
 
 // What a content author must mend in a paper before learners see it.
@@ -20,3 +22,6 @@ QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layou
 // The sum of the points a paper can lose, as the score counts them (a wide sum, so that huge
 // values cannot wrap round to a plausible total).
 qint64 PaperPointsAtStake(const PaperRead &paper);
+// Why an item can never be answered right, if it cannot: matching pairs that no connection
+// logs, word-striking digits that name no shown word or two words of one pair.
+QStringList UnanswerableReasons(const PaperItem &item);

@@ -41,14 +41,6 @@ void SetColour(QWidget *widget, const QColor &colour) {
     widget->setPalette(colours);
 }
 
-// Line breaks of a paper text as single characters, so that positions found in the text are the
-// positions the stem lays out.
-QString OneCharacterBreaks(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 QList<int> MarkerPositions(const QString &text, const QString &marker) {
     QList<int> positions;
     for (int at = int(text.indexOf(marker)); at >= 0 && !marker.isEmpty();
@@ -841,44 +833,15 @@ int PaperSheet::buildHeading(const PaperItem &item, int y0) {
 }
 
 int PaperSheet::buildPassage(const PaperItem &item, int y0) {
-    QString passage = OneCharacterBreaks(item.value("item1"));
-    const QStringList words = item.answers();
-    QList<QTextLayout::FormatRange> formats;
-    if (item.type == PaperType::FilledPassage) {
-        if (!item.blanksMatchAnswers()) {
-            mismatch();
-            return y0;
-        }
-        const QString marker = PaperType::BlankMarker(PaperType::FilledPassage);
-        for (const QString &word : words) {
-            const int at = int(passage.indexOf(marker));
-            if (at < 0)
-                break;
-            const QString filled = QStringLiteral("  ") + word + QStringLiteral("  ");
-            passage.replace(at, marker.size(), filled);
-            QTextLayout::FormatRange range;
-            range.start = at;
-            range.length = int(filled.size());
-            range.format.setFontUnderline(true);
-            range.format.setForeground(Navy);
-            formats.append(range);
-        }
-    } else {
-        for (const QString &phrase : words) {
-            const int at = phrase.isEmpty() ? -1 : int(passage.indexOf(phrase));
-            if (at < 0)
-                continue;
-            QTextLayout::FormatRange range;
-            range.start = at;
-            range.length = int(phrase.size());
-            range.format.setFontUnderline(true);
-            formats.append(range);
-        }
+    if (item.type == PaperType::FilledPassage && !item.blanksMatchAnswers()) {
+        mismatch();
+        return y0;
     }
+    const FormattedPassage passage = FormatPassage(item, Navy);
     const int indent = indentFor(m_textFont);
     const int top = addTitle(item, y0);
-    StemView *text = addStem(passage, indent, top, m_paperWidth - 2 * indent);
-    text->setFormats(formats);
+    StemView *text = addStem(passage.text, indent, top, m_paperWidth - 2 * indent);
+    text->setFormats(passage.formats);
     text->resize(text->width(), text->height() + m_textFont.pointSize());
     return Bottom(text);
 }

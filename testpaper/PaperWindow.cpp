@@ -4,6 +4,8 @@
 #include "context/ProgramContext.h"
 #include "sound/SoundPlayback.h"
 #include "testpaper/PaperControls.h"
+#include "testpaper/PaperPrintCopy.h"
+#include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -68,8 +71,22 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     bar->setSpacing(0);
     bar->addWidget(
         addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), QStyle::SP_DialogApplyButton));
-    bar->addWidget(addToolButton("btnprint", QStringLiteral(" 　打   印 　"),
-                                 QStyle::SP_FileDialogDetailedView));
+    QToolButton *print = addToolButton("btnprint", QStringLiteral(" 　打   印 　"),
+                                       QStyle::SP_FileDialogDetailedView);
+    m_printMenu = new QMenu(print);
+    m_printMenu->setObjectName(QStringLiteral("popprint"));
+    for (const PrintSizeItem &item : PrintSizeItems()) {
+        if (item.separatorBefore)
+            m_printMenu->addSeparator();
+        QAction *action = m_printMenu->addAction(item.caption);
+        action->setObjectName(item.objectName);
+        action->setToolTip(QString::number(item.size));
+        const int size = item.size;
+        connect(action, &QAction::triggered, this, [this, size] { N8Click(size); });
+    }
+    print->setMenu(m_printMenu);
+    print->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(print);
     bar->addWidget(addToolButton("btnbg", QStringLiteral("　 背  景 　"), QStyle::SP_DesktopIcon));
     QToolButton *pad = addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"),
                                      QStyle::SP_FileDialogContentsView);
@@ -313,8 +330,13 @@ void Tfrm_shijuan::btnkeyClick() {
     m_resultPanel->show();
     placeBands();
 
-    auto markPicture = [this](const QString &name) {
-        return QPixmap(m_context.layout().dataFile(name)); // a missing mark stays empty
+    // A paper has a few kinds of mark but many marks: each picture is read once.
+    QHash<QString, QPixmap> markPictures;
+    auto markPicture = [this, &markPictures](const QString &name) {
+        auto found = markPictures.constFind(name);
+        if (found == markPictures.cend()) // a missing mark stays empty
+            found = markPictures.insert(name, QPixmap(m_context.layout().dataFile(name)));
+        return *found;
     };
     QList<JudgedUnit> units;
     for (AnswerControl *control : m_builder->answerControls())
@@ -345,6 +367,24 @@ void Tfrm_shijuan::btnkeyClick() {
                        "2、答案不固定题目，会标上“核实”或“请人工给此题判分”。\r\r 　"
                        "请根据给出的答案和实际答题情况，进行判断，再确定最后得分。"));
     m_key->setFocus();
+}
+
+bool Tfrm_shijuan::N8Click(int printSize) {
+    // The print copy comes from the file again, so that it is the same before and after
+    // submission and never carries the learner's answers.
+    const QString path = paperFile();
+    const PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
+    if (!paper.ok) {
+        m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    PaperPrintCopy copy(printSize, m_context.dialogs(), {&m_context.layout(), m_bookFolder});
+    copy.build(m_shownTitle->text(), paper.items);
+    m_context.dialogs().printPreview(this, PrintPreviewCaption(), PrintReportTitle(),
+                                     PaperPrintPage(),
+                                     [&copy](QPagedPaintDevice &device) { copy.print(device); });
+    return true;
 }
 
 void Tfrm_shijuan::btnbgClick() {

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
 class QFrame;
+class QMenu;
 class QProcess;
 class QTimer;
 
@@ -53,6 +54,10 @@ public:
     void ToolButton1Click(); // the handwriting pad on or off
     void ToolButton2Click(); // the help text
     void Timer1Timer();      // one second of the clock
+    // Any item of the print menu: lays the paper out afresh at `printSize` from a second reading
+    // of the file and opens the print preview; false when the file could not be read (the
+    // message has been shown and the window closes).
+    bool N8Click(int printSize);
     bool submitted() const { return m_submitted; }
     int clockSeconds() const { return m_seconds; }
     QTimer *clockTimer() const { return m_timer; }
@@ -102,4 +107,5 @@ private:
     bool m_submitted = false;
     QList<QLabel *> m_marks;
     QProcess *m_pad = nullptr;
+    QMenu *m_printMenu = nullptr; // popprint
 };

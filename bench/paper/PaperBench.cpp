@@ -8,6 +8,7 @@
 #include "common/RecordingDialogs.h"
 #include "content/FieldCodec.h"
 #include "context/ProgramContext.h"
+#include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
 
@@ -115,6 +116,15 @@ QByteArray item(int i) {
     return xml + "/>\n";
 }
 
+// The page count of a PDF file from its page objects.
+int PdfPages(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+}
+
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
@@ -143,6 +153,9 @@ int main(int argc, char **argv) {
 
     QList<double> open;
     QList<double> scrollSteps;
+    QList<double> submits;
+    QList<double> prints;
+    int pages = 0;
     int items = 0;
     int sheetHeight = 0;
     for (int run = 0; run < Runs; ++run) {
@@ -169,6 +182,21 @@ int main(int argc, char **argv) {
             window->paperArea()->viewport()->repaint();
             scrollSteps.append(frame.nsecsElapsed() / 1e6);
         }
+
+        // Printing reads the file again and lays out the print copy; the PDF stands in for the
+        // printer the preview would send it to.
+        const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
+        dialogs.printPreviewPdf = pdf;
+        QElapsedTimer printing;
+        printing.start();
+        window->N8Click(PrintSizeOfChoice(1));
+        prints.append(printing.nsecsElapsed() / 1e6);
+        pages = PdfPages(pdf);
+
+        QElapsedTimer submitting;
+        submitting.start();
+        window->btnkeyClick();
+        submits.append(submitting.nsecsElapsed() / 1e6);
         delete window;
     }
     std::printf("paper of %d items (sheet %d px high): read, built and shown in %.1f ms (median "
@@ -177,5 +205,9 @@ int main(int argc, char **argv) {
     std::printf("scrolling: %.2f ms per step painted (median of %lld steps; %.2f ms worst)\n",
                 median(scrollSteps), qlonglong(scrollSteps.size()),
                 *std::max_element(scrollSteps.cbegin(), scrollSteps.cend()));
+    std::printf("submitting: %.1f ms for judging, marks and score (median of %d; target < 50 ms)\n",
+                median(submits), Runs);
+    std::printf("printing to PDF: %.0f ms for %d pages (median of %d; target < 3000 ms)\n",
+                median(prints), pages, Runs);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
+#include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
 
@@ -16,7 +17,39 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <cstdio>
+
+namespace {
+
+// Boxes are recorded as for the other pictures, but a print preview is the real one, pictured
+// at the window's size once it has drawn its pages, and then closed.
+class PreviewPictureDialogs : public RecordingDialogs {
+public:
+    QString pictureFile;
+    QSize size;
+
+    void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
+                      const QPageLayout &page,
+                      const std::function<void(QPagedPaintDevice &)> &paint) override {
+        RecordingDialogs::printPreview(parent, caption, documentName, page, paint);
+        if (pictureFile.isEmpty())
+            return;
+        QTimer::singleShot(2000, [this] {
+            if (QWidget *preview = QApplication::activeModalWidget()) {
+                preview->resize(size);
+                QApplication::processEvents();
+                preview->grab().save(pictureFile);
+                std::printf("print preview \"%s\": %s\n", qPrintable(preview->windowTitle()),
+                            qPrintable(pictureFile));
+                preview->close();
+            }
+        });
+        MessageBoxDialogs().printPreview(parent, caption, documentName, page, paint);
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -29,13 +62,19 @@ int main(int argc, char **argv) {
                       QStringLiteral("1366x768")});
     parser.addOption(
         {QStringLiteral("submit"), QStringLiteral("submit each paper untouched first")});
+    parser.addOption({QStringLiteral("print-preview"),
+                      QStringLiteral("also picture the print preview of each paper at a size "
+                                     "(1 to 5 as in the print menu)"),
+                      QStringLiteral("size")});
     parser.process(app);
     const bool submit = parser.isSet(QStringLiteral("submit"));
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
     const QStringList size = parser.value(QStringLiteral("size")).split(u'x');
 
-    RecordingDialogs dialogs;
+    PreviewPictureDialogs dialogs;
+    dialogs.size = QSize(size.value(0).toInt(), size.value(1).toInt());
+    const int printChoice = parser.value(QStringLiteral("print-preview")).toInt();
     Random random(1);
     RecordingSound sound;
     const std::unique_ptr<Program> program =
@@ -81,6 +120,11 @@ int main(int argc, char **argv) {
             main->grab().save(file);
             if (value >= bar->maximum())
                 break;
+        }
+        if (printChoice > 0) {
+            dialogs.pictureFile = QStringLiteral("%1/paper%2-preview.png").arg(out).arg(index);
+            window->N8Click(PrintSizeOfChoice(printChoice));
+            dialogs.pictureFile.clear();
         }
         std::printf("%s: %d items, %d answer controls, %d pictures, sheet %dx%d\n",
                     qPrintable(paper->text()), window->builder()->itemCount(),

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void pointTotalDoesNotWrap();
     void wordPictureOutsideIsReported();
     void deepContentTreeIsReported();
+    void unanswerablePaperItemsAreReported();
     void settingsFailureNamesTheValue();
     void pageListsOfUtf16Settings();
     void printedTextIsEscaped_data();
@@ -94,6 +95,19 @@ void ContentCheckTest::wordPictureOutsideIsReported() {
     const QStringList found = problemsMentioning(QStringLiteral("picture outside"));
     QCOMPARE(found.size(), 1);
     QVERIFY(problemsMentioning(QStringLiteral("outside/secret.png")).isEmpty());
+}
+
+void ContentCheckTest::unanswerablePaperItemsAreReported() {
+    auto field = [](const char *text) {
+        return EncodeField(QString::fromUtf8(text)).toUtf8();
+    };
+    // A matching pair written higher entry first, and a struck-word digit of a pair not shown.
+    write(QStringLiteral("Data/RJ/ceshi/book13/p.xml"),
+          "<shijuan><ti ty=\"" + field("6") + "\" item9=\"" + field("1432") +
+              "\" item13=\"50\"/><ti ty=\"" + field("7") + "\" item8=\"" + field("3") +
+              "\" item13=\"50\"/></shijuan>");
+    QCOMPARE(problemsMentioning(QStringLiteral("item 1: item9 pair \"32\"")).size(), 1);
+    QCOMPARE(problemsMentioning(QStringLiteral("item 2: item8 \"3\"")).size(), 2);
 }
 
 void ContentCheckTest::deepContentTreeIsReported() {

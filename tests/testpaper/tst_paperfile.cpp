@@ -368,7 +368,11 @@ void TestPaperFile::lint() {
         {{"ty", "10"}, {"item11", "left"}, {"item12", "../../../../outside/secret.png"}},
         {{"ty", "99"}},
         {{"ty", "2"}, {"item1", "x"}, {"item13", "1"}, {"topicsnd", "Hello there"}},
-        {{"ty", "6"}, {"item13", "none"}, {"item9", "1423"}}, // counts as 0, no problem
+        {{"ty", "6"}, {"item13", "none"}, {"item9", "1423"}},  // counts as 0, no problem
+        {{"ty", "6"}, {"item13", "5"}, {"item9", "14236578"}}, // "65" is never logged
+        {{"ty", "6"}, {"item13", "5"}, {"item9", "1324"}},     // left with left, right with right
+        {{"ty", "7"}, {"item13", "5"}, {"item8", "3"}},        // only the first pair is shown
+        {{"ty", "7"}, {"item13", "5"}, {"item8", "24"}},       // fine
     }));
     QVERIFY(paper.ok);
     const QList<PaperProblem> problems = LintPaper(paper, layout, QStringLiteral("book13"));
@@ -390,8 +394,14 @@ void TestPaperFile::lint() {
     QVERIFY2(has(5, QStringLiteral("\"99\"")), qPrintable(seen.join(u'\n')));
     QVERIFY2(has(6, QStringLiteral("listening file of \"Hello there\"")),
              qPrintable(seen.join(u'\n')));
-    // Nothing else: the sound item and the present picture are fine.
-    QCOMPARE(problems.size(), 7);
+    QVERIFY2(has(8, QStringLiteral("pair \"65\" is written higher entry first")),
+             qPrintable(seen.join(u'\n')));
+    QVERIFY2(has(9, QStringLiteral("pair \"13\" does not join")), qPrintable(seen.join(u'\n')));
+    QVERIFY2(has(9, QStringLiteral("pair \"24\" does not join")), qPrintable(seen.join(u'\n')));
+    QVERIFY2(has(10, QStringLiteral("must name one word of pair 1")), qPrintable(seen.join(u'\n')));
+    QVERIFY2(has(10, QStringLiteral("pair 2, which is not shown")), qPrintable(seen.join(u'\n')));
+    // Nothing else: the sound item, the present picture and the last pairs are fine.
+    QCOMPARE(problems.size(), 12);
 }
 
 void TestPaperFile::pointsAtStakeDoNotWrap() {

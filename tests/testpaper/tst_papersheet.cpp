@@ -1,6 +1,7 @@
 // The paper sheet: blank boxes on their markers, the item builders and the paper window.
 #include "RecordingSound.h"
 #include "SampleContent.h"
+#include "SamplePaper.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/ContentLayout.h"
@@ -29,11 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 PaperItem itemOf(int type, std::initializer_list<std::pair<const char *, QString>> attributes) {
-    PaperItem item;
-    item.type = type;
-    for (const auto &[name, value] : attributes)
-        item.attributes.insert(QString::fromUtf8(name), value);
-    return item;
+    return PaperItemOf(type, attributes);
 }
 
 constexpr int Indent = 20 + 2 * 25; // the default title font is 25 px high
@@ -429,28 +426,6 @@ void TestPaperSheet::writtenAnswerHeights() {
     QCOMPARE(box->verdict(), Verdict::Unjudged);
     QCOMPARE(next, box->y() + box->height() + 40);
 }
-
-namespace {
-
-// A paper file of the given items; every attribute but item13 encoded.
-bool WritePaper(const QString &path, const QList<PaperItem> &items) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shijuan>\n";
-    for (const PaperItem &item : items) {
-        xml += "<ti ty=\"" + EncodeField(QString::number(item.type)).toUtf8() + '"';
-        for (auto it = item.attributes.cbegin(); it != item.attributes.cend(); ++it)
-            xml += ' ' + it.key().toUtf8() + "=\"" +
-                   (it.key() == u"item13" ? it.value() : EncodeField(it.value()))
-                       .toHtmlEscaped()
-                       .toUtf8() +
-                   '"';
-        xml += "/>\n";
-    }
-    xml += "</shijuan>\n";
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size();
-}
-
-} // namespace
 
 void TestPaperSheet::windowOfHeadingsOnly() {
     RecordingSound sound;

@@ -10,6 +10,8 @@
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
 #include "sound/SoundFileInfo.h"
+#include "testpaper/PaperFile.h"
+#include "testpaper/PaperLint.h"
 #include "tools/kit/KitCommand.h"
 
 #include <QDir>
@@ -331,6 +333,11 @@ private:
             const qint64 total = PaperPointTotal(path, m_problems);
             if (total != 100)
                 problem(path, QStringLiteral("the point values add up to %1, not 100").arg(total));
+            const PaperRead paper = ReadPaper(path);
+            for (const PaperItem &item : paper.items) {
+                for (const QString &reason : UnanswerableReasons(item))
+                    problem(path, QStringLiteral("item %1: %2").arg(item.position).arg(reason));
+            }
             checkPaperMedia(layout, volume, path);
         }
     }

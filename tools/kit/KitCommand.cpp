@@ -74,3 +74,13 @@ int usage(const QString &command, const QString &arguments) {
 }
 
 } // namespace kit
+
+void KitDialogs::information(QWidget *, const QString &title, const QString &text) {
+    kit::fail(title + QLatin1Char(' ') + QString(text).replace(u'\r', u' '));
+    ++failures;
+}
+
+void KitDialogs::error(QWidget *, const QString &, const QString &text) {
+    kit::fail(text);
+    ++failures;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Dialogs.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,3 +44,27 @@ int fail(const QString &message);
 int usage(const QString &command, const QString &arguments);
 
 } // namespace kit
+
+// Boxes a window shows while a command runs become messages on standard error; the save dialog
+// answers with the file named on the command line, and nothing is previewed.
+class KitDialogs : public Dialogs {
+public:
+    explicit KitDialogs(QString fileName = {})
+        : m_fileName(std::move(fileName)) {}
+
+    int failures = 0;
+
+    void information(QWidget *, const QString &title, const QString &text) override;
+    bool question(QWidget *, const QString &, const QString &) override { return true; }
+    void error(QWidget *, const QString &, const QString &text) override;
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &,
+                         const QString &) override {
+        return m_fileName;
+    }
+    std::optional<QColor> color(QWidget *, const QColor &) override { return std::nullopt; }
+    void printPreview(QWidget *, const QString &, const QString &, const QPageLayout &,
+                      const std::function<void(QPagedPaintDevice &)> &) override {}
+
+private:
+    QString m_fileName;
+};

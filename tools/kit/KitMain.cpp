@@ -4,7 +4,7 @@
 #include "tools/kit/PaperCommands.h"
 #include "tools/kit/SoundCommands.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace {
 
@@ -28,11 +28,11 @@ void printHelp(const QList<KitCommand> &commands) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    // Pictures are drawn with fonts, which need a GUI application; the tool never shows a
-    // window, so it needs no display either.
+    // Pictures are drawn with fonts and print copies are laid out with widgets, which need an
+    // application; the tool never shows a window, so it needs no display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QList<KitCommand> commands = allCommands();
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.first() == u"help" || arguments.first() == u"--help") {

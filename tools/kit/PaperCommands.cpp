@@ -3,9 +3,12 @@
 #include "content/ContentLayout.h"
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperLint.h"
+#include "testpaper/PaperPrintCopy.h"
+#include "testpaper/PaperPrinting.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 
 namespace {
 
@@ -57,6 +60,49 @@ int lintPaper(const QStringList &args) {
     return kit::ExitOk;
 }
 
+int printPaper(const QStringList &args) {
+    const QString usageText = QStringLiteral("PAPER.xml OUT.pdf [--size 1..5]");
+    QStringList files = args;
+    int size = PrintSizeOfChoice(1);
+    const qsizetype option = files.indexOf(QStringLiteral("--size"));
+    if (option >= 0) {
+        bool number = false;
+        const int choice = files.value(option + 1).toInt(&number);
+        size = number ? PrintSizeOfChoice(choice) : 0;
+        if (size == 0)
+            return kit::fail(QStringLiteral("--size takes 1 to 5 (13, 11, 9, 15 or 18 points)"));
+        files.remove(option, 2);
+    }
+    if (files.size() != 2)
+        return kit::usage(QStringLiteral("print-paper"), usageText);
+    const QString paperPath = files.at(0);
+    const QString pdfPath = files.at(1);
+    const PaperRead paper = ReadPaper(paperPath);
+    if (!paper.ok)
+        return kit::fail(
+            QStringLiteral("cannot read the paper %1: %2").arg(paperPath, paper.error));
+    const PaperPlace place = placeOf(paperPath);
+    KitDialogs dialogs;
+    PaperPrintCopy copy(size, dialogs, {&place.layout, place.bookFolder});
+    copy.build(QFileInfo(paperPath).completeBaseName(), paper.items);
+    int pages = 0;
+    {
+        QPdfWriter pdf(pdfPath);
+        pdf.setTitle(PrintReportTitle());
+        pdf.setCreator(QStringLiteral("veltaro-kit"));
+        pdf.setPageLayout(PaperPrintPage());
+        pages = copy.print(pdf);
+    }
+    if (pages == 0 || !QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0)
+        return kit::fail(QStringLiteral("cannot write the PDF file %1").arg(pdfPath));
+    kit::printLine(QStringLiteral("printed %1 items at %2 points on %3 pages to %4")
+                       .arg(paper.items.size())
+                       .arg(size)
+                       .arg(pages)
+                       .arg(pdfPath));
+    return kit::ExitOk;
+}
+
 } // namespace
 
 QList<KitCommand> paperCommands() {
@@ -68,5 +114,9 @@ QList<KitCommand> paperCommands() {
                         "columns, missing or outside media, unknown types); exits 1 when there is "
                         "one"),
          lintPaper},
+        {QStringLiteral("print-paper"), QStringLiteral("PAPER.xml OUT.pdf [--size 1..5]"),
+         QStringLiteral("writes the print copy of a test paper to a PDF file (A4 landscape, empty "
+                        "answers); --size picks the print menu's size 1 to 5, default 1 (13 pt)"),
+         printPaper},
     };
 }

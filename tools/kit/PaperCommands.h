@@ -2,5 +2,5 @@
 
 #include "tools/kit/KitCommand.h"
 
-// Test papers: the answer key and the author's check of a paper.
+// Test papers: the answer key, the author's check of a paper, and its print copy as a PDF.
 QList<KitCommand> paperCommands();

@@ -96,34 +96,6 @@ int play(const QStringList &args) {
     return kit::ExitOk;
 }
 
-// Boxes of the recorder become messages on standard error; the save dialog answers with the
-// file named on the command line.
-class KitDialogs : public Dialogs {
-public:
-    explicit KitDialogs(QString fileName)
-        : m_fileName(std::move(fileName)) {}
-
-    int failures = 0;
-
-    void information(QWidget *, const QString &title, const QString &text) override {
-        kit::fail(title + QLatin1Char(' ') + QString(text).replace(u'\r', u' '));
-        ++failures;
-    }
-    bool question(QWidget *, const QString &, const QString &) override { return true; }
-    void error(QWidget *, const QString &, const QString &text) override {
-        kit::fail(text);
-        ++failures;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &,
-                         const QString &) override {
-        return m_fileName;
-    }
-    std::optional<QColor> color(QWidget *, const QColor &) override { return std::nullopt; }
-
-private:
-    QString m_fileName;
-};
-
 int record(const QStringList &args) {
     const QString usageText = QStringLiteral("OUT.wav SECONDS");
     double seconds = 0;

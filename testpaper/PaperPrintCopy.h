@@ -1,0 +1,83 @@
+#pragma once
+
+#include "testpaper/PaperFile.h"
+
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QTextLayout>
+#include <functional>
+#include <memory>
+
+class ContentLayout;
+class Dialogs;
+class QPagedPaintDevice;
+class QWidget;
+
+// The print copy of a paper: the items laid out afresh on a white sheet 704 px wide in the print
+// font at one print size, black, without buttons, answer controls or judging, so that a printed
+// paper always has empty answers. It is drawn onto pages between items.
+class PaperPrintCopy {
+public:
+    struct Media {
+        const ContentLayout *layout = nullptr;
+        QString bookFolder;
+    };
+
+    PaperPrintCopy(int printSize, Dialogs &dialogs, Media media);
+    ~PaperPrintCopy();
+    PaperPrintCopy(const PaperPrintCopy &) = delete;
+    PaperPrintCopy &operator=(const PaperPrintCopy &) = delete;
+
+    // Lays out the title (at the print size + 2) and every item below it.
+    void build(const QString &title, const QList<PaperItem> &items);
+
+    QWidget *sheet() const { return m_sheet.get(); }
+    int printSize() const { return m_size; }
+    const QFont &printFont() const { return m_font; }
+    // The tops of the items built, in sheet pixels (an item right under a section heading is
+    // kept with it), and the bottoms of the text lines inside them: where pages may end.
+    const QList<int> &itemTops() const { return m_itemTops; }
+    const QList<int> &lineBreaks() const { return m_lineBreaks; }
+
+    // Draws the copy onto `device` at its page layout, scaled to the page width, as many pages as
+    // it needs; returns the number of pages.
+    int print(QPagedPaintDevice &device) const;
+
+private:
+    int buildItem(const PaperItem &item, int y);
+    int buildBlanks(const PaperItem &item, int y);
+    int buildSingleChoice(const PaperItem &item, int y);
+    int buildTicks(const PaperItem &item, int y);
+    int buildMatching(const PaperItem &item, int y);
+    int buildWordStriking(const PaperItem &item, int y);
+    int buildTrueFalse(const PaperItem &item, int y);
+    int buildWrittenAnswer(const PaperItem &item, int y);
+    int buildHeading(const PaperItem &item, int y);
+    int buildPassage(const PaperItem &item, int y);
+
+    // The title across the sheet from x 0; returns the top of the item's content.
+    int addTitle(const PaperItem &item, int y);
+    // An item's picture by its placement, and the content `addContent` builds in the text block
+    // it leaves (whose top-left and width it is given); returns the bottom of both.
+    int placeBlock(const PaperItem &item, int top,
+                   const std::function<int(const QRect &)> &addContent);
+    // A wrapped text at the place's top-left and width; returns its bottom.
+    int addTextBlock(const QString &text, const QRect &place,
+                     const QList<QTextLayout::FormatRange> &formats = {});
+    // An empty radio button or tick box with its caption; returns its bottom.
+    int addOption(bool square, const QString &caption, QPoint at, int width);
+    QWidget *addText(const QString &text, int x, int y, int width);
+    QWidget *addPicture(const QString &fileName, int widest);
+    int indent() const;
+    void noteLines(const QWidget *text);
+
+    int m_size;
+    Dialogs &m_dialogs;
+    Media m_media;
+    QFont m_font;
+    std::unique_ptr<QWidget> m_sheet;
+    QList<int> m_itemTops;
+    QList<int> m_lineBreaks;
+    bool m_afterHeading = false;
+};

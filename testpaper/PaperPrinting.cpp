@@ -1,0 +1,81 @@
+#include "testpaper/PaperPrinting.h"
+
+#include <QPageSize>
+#include <algorithm>
+
+QList<PrintSizeItem> PrintSizeItems() {
+    return {
+        {QStringLiteral("N8"), QStringLiteral("采用默认字号"), 13, false},
+        {QStringLiteral("N26"), QStringLiteral("采用较小字号"), 11, true},
+        {QStringLiteral("N1"), QStringLiteral("采用小字号"), 9, false},
+        {QStringLiteral("N5"), QStringLiteral("采用稍大字号"), 15, true},
+        {QStringLiteral("popshengci"), QStringLiteral("采用大字号"), 18, false},
+    };
+}
+
+int PrintSizeOfChoice(int choice) {
+    const QList<PrintSizeItem> items = PrintSizeItems();
+    return choice >= 1 && choice <= items.size() ? items.at(choice - 1).size : 0;
+}
+
+QPageLayout PaperPrintPage() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                       QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+}
+
+QString PrintReportTitle() {
+    return QStringLiteral("试卷打印系统");
+}
+
+QString PrintPreviewCaption() {
+    return QStringLiteral("试卷打印预览");
+}
+
+namespace {
+
+// The last position in (top, limit], or -1.
+int LastWithin(const QList<int> &positions, int top, int limit) {
+    int found = -1;
+    for (int position : positions) {
+        if (position > top && position <= limit)
+            found = std::max(found, position);
+    }
+    return found;
+}
+
+} // namespace
+
+QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList<int> &itemTops,
+                                    const QList<int> &lineBreaks) {
+    QList<PrintSlice> pages;
+    if (sheetHeight <= 0)
+        return pages;
+    pageHeight = std::max(1, pageHeight);
+    int top = 0;
+    while (top < sheetHeight) {
+        const int limit = top + pageHeight;
+        if (limit >= sheetHeight) {
+            pages.append({top, sheetHeight});
+            break;
+        }
+        int bottom = LastWithin(itemTops, top, limit);
+        if (bottom >= 0) {
+            // An item that cannot fit on a page of its own is cut at a line anyway, so the page
+            // is filled up to that line instead of being ended early before it.
+            int next = sheetHeight;
+            for (int itemTop : itemTops) {
+                if (itemTop > bottom)
+                    next = std::min(next, itemTop);
+            }
+            if (next - bottom > pageHeight)
+                bottom = -1;
+        }
+        if (bottom < 0)
+            bottom = LastWithin(lineBreaks, top, limit);
+        if (bottom < 0)
+            bottom = limit;
+        pages.append({top, bottom});
+        top = bottom;
+    }
+    return pages;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+
+// The page and menu rules of a printed paper, kept apart from the widgets that draw it.
+
+// One item of the print menu `popprint`: its objectName, caption and the font size its hint holds.
+struct PrintSizeItem {
+    QString objectName;
+    QString caption;
+    int size = 0;
+    bool separatorBefore = false;
+};
+// The five sizes in menu order.
+QList<PrintSizeItem> PrintSizeItems();
+// The size of the nth menu item (1 to 5), or 0 outside the menu.
+int PrintSizeOfChoice(int choice);
+
+// A4 landscape with 12.7 mm margins on every side.
+QPageLayout PaperPrintPage();
+QString PrintReportTitle();    // "试卷打印系统"
+QString PrintPreviewCaption(); // "试卷打印预览"
+
+// The width of the print copy, which every page is scaled to.
+constexpr int PrintSheetWidth = 704;
+// Where the first item of the print copy begins, below the title.
+constexpr int PrintFirstItemTop = 46;
+
+// One page's piece of the print copy, in sheet pixels: [top, bottom).
+struct PrintSlice {
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const PrintSlice &other) const = default;
+};
+// Splits a print copy `sheetHeight` tall into pages that hold `pageHeight` sheet pixels each.
+// A page ends where an item begins, at the last item top that still fits; an item taller than a
+// page is cut at the last line break that fits (and the page before it is filled up to there),
+// and only where there is no line break at the page's end.
+// Positions at or above a page's top do not count, so every page moves on.
+QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList<int> &itemTops,
+                                    const QList<int> &lineBreaks);

@@ -320,6 +320,8 @@ void Tfrm_WordPinXie::readWord() {
 
 void Tfrm_WordPinXie::typedCharacter() {
     PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
+    if (pausing() && m_nextPending)
+        return; // the word is judged already; the next one is on its way
     apply(m_drill.judge(m_typed->text(), SpellingDrill::Rule::Automatic),
           SpellingDrill::Rule::Automatic);
 }

@@ -182,6 +182,10 @@ void TestSpellingWindow::enterRuleDropsMarks() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestRight"), QStringLiteral("1"));
     QVERIFY(s.visible("imgright"));
     QVERIFY(s.typed->isEnabled());
+    // Typing on during the pause does not count the word again.
+    s.typed->setText(QStringLiteral("appl"));
+    s.type(QStringLiteral("e"));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestRight"), QStringLiteral("1"));
     s.window.pauseTimerFired();
     QVERIFY(!s.visible("imgright"));
     QCOMPARE(s.window.drill().index(), 1);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -146,7 +147,10 @@ void benchTickIntervals(TfrmABCKeyboard &game) {
                 last = now;
             });
         clock.start();
-        QTest::qWait(4000);
+        // A plain event loop: QTest::qWait sleeps between its rounds and would delay the ticks.
+        QEventLoop loop;
+        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+        loop.exec();
         QObject::disconnect(watch);
         std::printf("keyboard game ticks at %d ms: %lld intervals, deviation median %.2f ms, "
                     "99th percentile %.2f ms, max %.2f ms\n",

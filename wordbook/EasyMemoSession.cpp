@@ -49,8 +49,7 @@ EasyMemoLayout LayOutEasyMemo(const EasyMemoLayoutSizes &s) {
     EasyMemoLayout l;
     l.options = QRect(QPoint((sw - s.options.width()) / 2, 20), s.options);
     l.typed = QRect(QPoint((sw - s.typed.width()) / 2, sh * 4 / 7), s.typed);
-    l.shown = QRect(0, (l.typed.top() + s.options.height() - s.shownHeight) / 2, sw,
-                    s.shownHeight);
+    l.shown = QRect(0, (l.typed.top() + s.options.height() - s.shownHeight) / 2, sw, s.shownHeight);
     l.replay = QRect(QPoint((sw - s.replay.width()) / 2,
                             (l.typed.top() + s.options.height() - s.replay.height()) / 2),
                      s.replay);

@@ -22,8 +22,8 @@ constexpr int BottomHeight = 55;
 
 // One colour for each falling character, bright on the black field.
 const std::array<QColor, KeyboardGame::FallingCount> CharacterColors = {
-    QColor(255, 80, 80),  QColor(255, 170, 40), QColor(255, 255, 60), QColor(120, 255, 90),
-    QColor(60, 230, 200), QColor(80, 180, 255), QColor(170, 130, 255), QColor(255, 110, 220),
+    QColor(255, 80, 80),   QColor(255, 170, 40),  QColor(255, 255, 60),  QColor(120, 255, 90),
+    QColor(60, 230, 200),  QColor(80, 180, 255),  QColor(170, 130, 255), QColor(255, 110, 220),
     QColor(255, 255, 255), QColor(200, 255, 160), QColor(255, 200, 160)};
 
 const QColor StripBackground(30, 40, 60);
@@ -122,8 +122,8 @@ void TfrmABCKeyboard::build() {
     m_return->setObjectName(QStringLiteral("btnreturn"));
     m_return->setFixedSize(90, 36);
     connect(m_return, &QPushButton::clicked, this, &QWidget::close);
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             m_speeds[0], m_speeds[1], m_speeds[2], m_limit, m_return})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_speeds[0], m_speeds[1], m_speeds[2], m_limit, m_return})
         control->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     // The counters as the status text reports them, kept for whoever looks.
@@ -146,8 +146,7 @@ void TfrmABCKeyboard::build() {
     connect(m_fallTimer, &QTimer::timeout, this, &TfrmABCKeyboard::fallStep);
     connect(m_clockTimer, &QTimer::timeout, this, &TfrmABCKeyboard::clockStep);
 
-    m_game = std::make_unique<KeyboardGame>(m_context.random(), width(),
-                                            height() - BottomHeight);
+    m_game = std::make_unique<KeyboardGame>(m_context.random(), width(), height() - BottomHeight);
 }
 
 void TfrmABCKeyboard::placeStrip() {
@@ -237,8 +236,8 @@ void TfrmABCKeyboard::restart() {
 void TfrmABCKeyboard::moveLabels() {
     const auto &falling = m_game->falling();
     for (int i = 0; i < KeyboardGame::FallingCount; ++i) {
-        const QString text = falling[i].character.isNull() ? QString()
-                                                            : QString(falling[i].character);
+        const QString text =
+            falling[i].character.isNull() ? QString() : QString(falling[i].character);
         if (m_labels[i]->text() != text)
             m_labels[i]->setText(text);
         m_labels[i]->move(falling[i].left, falling[i].top);

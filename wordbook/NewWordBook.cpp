@@ -70,8 +70,7 @@ QList<NewWordRow> ListNewWords(const QString &wordFile) {
         return rows;
     int position = 0;
     for (const pugi::xml_node record : document.documentElement().children()) {
-        if (record.type() == pugi::node_element &&
-            attributeText(record, "Fav").contains(u'1')) {
+        if (record.type() == pugi::node_element && attributeText(record, "Fav").contains(u'1')) {
             NewWordRow row;
             row.number = int(rows.size()) + 1;
             row.english = DecodeField(attributeText(record, "English"));
@@ -113,9 +112,9 @@ QList<int> NewWordColumnWidths(int listWidth) {
 }
 
 QStringList NewWordColumnCaptions() {
-    return {QStringLiteral(" "),        QStringLiteral("序号"),     QStringLiteral("单词"),
-            QStringLiteral("词义"),     QStringLiteral("   音标"), QStringLiteral("练习次数"),
-            QStringLiteral("正确率"),   QStringLiteral("ID")};
+    return {QStringLiteral(" "),      QStringLiteral("序号"),    QStringLiteral("单词"),
+            QStringLiteral("词义"),   QStringLiteral("   音标"), QStringLiteral("练习次数"),
+            QStringLiteral("正确率"), QStringLiteral("ID")};
 }
 
 QStringList NewWordBookVolumes() {
@@ -142,7 +141,8 @@ QString RemoveNewWordsQuestion(int count) {
 }
 
 QString ClearRecordsQuestion(int count) {
-    return QStringLiteral("确定要删除所选的%1个生词的练习记录吗？\r\r删除后，这些生词将显示为“未练习”。")
+    return QStringLiteral(
+               "确定要删除所选的%1个生词的练习记录吗？\r\r删除后，这些生词将显示为“未练习”。")
         .arg(count);
 }
 

@@ -60,9 +60,9 @@ QStringList NewWordColumnCaptions();
 // The five volumes of the radio group, by item index.
 QStringList NewWordBookVolumes();
 
-QString NothingToDeleteText();       // "没有要删除的生词信息。"
-QString RemoveNewWordsTitle();       // "生词删除说明！"
-QString ClearRecordsTitle();         // "生词学习记录删除说明！"
+QString NothingToDeleteText(); // "没有要删除的生词信息。"
+QString RemoveNewWordsTitle(); // "生词删除说明！"
+QString ClearRecordsTitle();   // "生词学习记录删除说明！"
 QString RemoveNewWordsQuestion(int count);
 QString ClearRecordsQuestion(int count);
 QString NothingTickedText();

@@ -103,20 +103,23 @@ void Tfrmscb::build() {
     listFont.setPixelSize(18);
     m_list->setFont(listFont);
     m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 10);
+    m_list->viewport()->installEventFilter(this); // its width sets the columns'
 
     connect(m_volumes, &QButtonGroup::idClicked, this, &Tfrmscb::listVolume);
     connect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
+        // Ticking every row selects none of them, so no word is played for each.
+        m_filling = true;
         for (int row = 0; row < m_list->rowCount(); ++row)
             setTicked(row, checked);
+        m_filling = false;
     });
     connect(practice, &QPushButton::clicked, this, &Tfrmscb::openPractice);
     connect(remove, &QPushButton::clicked, this, &Tfrmscb::removeTickedWords);
     connect(clearRecords, &QPushButton::clicked, this, &Tfrmscb::clearTickedRecords);
-    connect(m_list, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int previousRow) {
-                if (!m_filling && row != previousRow && row >= 0 && row < m_rows.size())
-                    m_context.playWord(m_rows[row].english);
-            });
+    connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
+        if (!m_filling && row != previousRow && row >= 0 && row < m_rows.size())
+            m_context.playWord(m_rows[row].english);
+    });
     // A click on the row inverts its tick; the tick box itself toggles on its own.
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column != Tick && row >= 0 && row < m_list->rowCount())
@@ -161,10 +164,10 @@ void Tfrmscb::listVolume(int index) {
     for (int r = 0; r < m_rows.size(); ++r) {
         const NewWordRow &row = m_rows[r];
         const QBrush background(NewWordRowColor(r));
-        const QString texts[ColumnCount] = {QString(),   QString::number(row.number),
-                                            row.english, row.chinese,
+        const QString texts[ColumnCount] = {QString(),    QString::number(row.number),
+                                            row.english,  row.chinese,
                                             row.phonetic, row.count,
-                                            row.rate,    QString::number(row.position)};
+                                            row.rate,     QString::number(row.position)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             item->setBackground(background);
@@ -213,14 +216,16 @@ bool Tfrmscb::askBeforeDeleting(const QString &title, const QString &question) {
 }
 
 void Tfrmscb::removeTickedWords() {
-    if (!askBeforeDeleting(RemoveNewWordsTitle(), RemoveNewWordsQuestion(int(tickedPositions().size()))))
+    if (!askBeforeDeleting(RemoveNewWordsTitle(),
+                           RemoveNewWordsQuestion(int(tickedPositions().size()))))
         return;
     RemoveNewWords(wordFile(), tickedPositions());
     listVolume(m_volumeIndex);
 }
 
 void Tfrmscb::clearTickedRecords() {
-    if (!askBeforeDeleting(ClearRecordsTitle(), ClearRecordsQuestion(int(tickedPositions().size()))))
+    if (!askBeforeDeleting(ClearRecordsTitle(),
+                           ClearRecordsQuestion(int(tickedPositions().size()))))
         return;
     ClearPracticeRecords(wordFile(), tickedPositions());
     listVolume(m_volumeIndex);
@@ -255,9 +260,10 @@ void Tfrmscb::showEvent(QShowEvent *event) {
     sizeColumns();
 }
 
-void Tfrmscb::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    sizeColumns();
+bool Tfrmscb::eventFilter(QObject *watched, QEvent *event) {
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tfrmscb::closeEvent(QCloseEvent *event) {

@@ -95,8 +95,8 @@ NewWordPractice::Judgement NewWordPractice::judge(const QString &typed, Rule rul
     if (isEmpty())
         return judgement;
     const QString word = current().english;
-    const bool right = rule == Rule::Enter ? SpellingRightByEnter(typed, word)
-                                           : SpellingRightAsTyped(typed, word);
+    const bool right =
+        rule == Rule::Enter ? SpellingRightByEnter(typed, word) : SpellingRightAsTyped(typed, word);
     if (!right) {
         if (rule == Rule::KeyUp)
             return judgement; // an unfinished word is not judged
@@ -135,8 +135,8 @@ bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &
         const pugi::xml_node record = ok ? document.childAt(position) : pugi::xml_node();
         if (record.type() != pugi::node_element)
             return false;
-        const std::pair<const QString &, const QString &> pairs[] = {
-            {update.name1, update.value1}, {update.name2, update.value2}};
+        const std::pair<const QString &, const QString &> pairs[] = {{update.name1, update.value1},
+                                                                     {update.name2, update.value2}};
         for (const auto &[rawName, value] : pairs) {
             const QString name = rawName.trimmed();
             if (name.isEmpty())
@@ -150,6 +150,24 @@ bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &
         }
     }
     return document.save(path);
+}
+
+PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &s) {
+    const int w = s.view.width();
+    const int h = s.view.height();
+    PracticeSpellingLayout l;
+    l.typed = QRect(QPoint((w - s.typed.width()) / 2, h / 2 - 10), s.typed);
+    l.ruleLabel =
+        QRect(QPoint(l.typed.left(), l.typed.top() - s.ruleLabel.height() - 2), s.ruleLabel);
+    l.hintButton = QRect(QPoint(l.ruleLabel.right() + 1 + 1, l.ruleLabel.top() - 3), s.hintButton);
+    const int rowTop = l.typed.bottom() + 1 + 40;
+    l.judge = QRect(QPoint((w - s.button.width()) / 2, rowTop), s.button);
+    l.clear = QRect(QPoint(l.judge.left() - 160, rowTop), s.button);
+    l.exit = QRect(QPoint(l.judge.left() + 160, rowTop), s.button);
+    l.info = QRect(QPoint(l.typed.left(), l.typed.bottom() + 1 + 4), s.info);
+    const int removedLeft = l.typed.right() + 1 + 1;
+    l.removed = QRect(removedLeft, l.typed.top(), qMax(0, w - 2 - removedLeft), s.removedHeight);
+    return l;
 }
 
 QString PracticeUnitInfo(int count) {

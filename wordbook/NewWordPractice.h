@@ -3,6 +3,7 @@
 #include "content/WordRecordUpdate.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -80,14 +81,40 @@ private:
     int m_wrong = 0;
 };
 
+// Where the spelling view puts its box and what stands around it, for a view `view` in size:
+// txtword centred, top = H / 2 - 10; lblwordhint at the box's left, 2 above it, with btnhint
+// 1 right of it and 3 higher; btnjudge centred 40 below the box, btnclear 160 to its left and
+// btnexit 160 to its right; lblinfo under the box at its left; lblxiaoshi 1 right of the box at
+// its top, reaching to 2 before the view's right edge.
+struct PracticeSpellingSizes {
+    QSize view;
+    QSize typed;
+    QSize ruleLabel;
+    QSize hintButton;
+    QSize button;
+    QSize info;
+    int removedHeight = 0;
+};
+struct PracticeSpellingLayout {
+    QRect typed;
+    QRect ruleLabel;
+    QRect hintButton;
+    QRect clear;
+    QRect judge;
+    QRect exit;
+    QRect info;
+    QRect removed;
+};
+PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &sizes);
+
 // Applies updates of one record to the word file with a single load and one atomic save. False
 // when the file or record could not be changed.
 bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &updates);
 
-QString PracticeUnitInfo(int count);         // "本册共有生词N个。"
+QString PracticeUnitInfo(int count);           // "本册共有生词N个。"
 QString ChoiceStateText(int index, int count); // "　第N词，共M词"
-QString ChoiceEmptyStateText();              // "本册目前还没有可以练习的生词噢！ "
-QString ChoiceEmptyTopicText();              // "没有可以练习的生词噢~~"
+QString ChoiceEmptyStateText(); // "本册目前还没有可以练习的生词噢！ "
+QString ChoiceEmptyTopicText(); // "没有可以练习的生词噢~~"
 QString TooFewWordsTitle();
 QString TooFewWordsText();
 QString ChoiceRestartTitle();
@@ -95,9 +122,9 @@ QString ChoiceRestartText();
 QString PracticeSpellingStateText(int index, int count); // "第N词，共M词"
 QString PracticeSpellingRestartTitle();
 QString PracticeSpellingRestartText();
-QString NoHintTitle();                    // "生词提示！"
-QString NoHintText();                     // "没有生词提示！"
-QString HintTitle();                      // "提示！"
+QString NoHintTitle(); // "生词提示！"
+QString NoHintText();  // "没有生词提示！"
+QString HintTitle();   // "提示！"
 QString HintText(const QString &word);
 QStringList PracticeRuleTexts();
 QString EmptyBoxText(); // "没有输入单词，请在此处输入单词！"

@@ -95,8 +95,8 @@ QLabel *Tfrm_shengci_Practice::titleLabel() {
 
 QString Tfrm_shengci_Practice::wordFile() const {
     const Settings &settings = m_context.settings();
-    const int volume = settings.singleVolumeMode() ? VolumeOfBook(settings.singleBookNumber())
-                                                   : m_volume;
+    const int volume =
+        settings.singleVolumeMode() ? VolumeOfBook(settings.singleBookNumber()) : m_volume;
     return m_context.layout().wordFile(volume);
 }
 
@@ -156,7 +156,8 @@ QFrame *Tfrm_shengci_Practice::buildStartView() {
         button->setFixedSize(220, 56);
         button->setFont(sized(button->font(), 20));
     }
-    auto *note = new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), frame);
+    auto *note =
+        new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), frame);
     note->setObjectName(QStringLiteral("Label3"));
     setTextColor(note, QColor(255, 200, 200));
     connect(choice, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startChoice);
@@ -296,9 +297,9 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
         QStringLiteral("Label2"), [this] { m_readEnglish->setChecked(true); }, view);
     readEnglishLabel->setText(QStringLiteral("朗读英文"));
     auto *top = new QHBoxLayout;
-    top->addWidget(m_chinese, 1);
+    top->addWidget(m_chinese);
     top->addWidget(sound);
-    top->addSpacing(30);
+    top->addStretch(1);
     top->addWidget(m_readChinese);
     top->addWidget(readChineseLabel);
     top->addWidget(m_readEnglish);
@@ -325,6 +326,7 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
     m_removed = new QLabel(view);
     m_removed->setObjectName(QStringLiteral("lblxiaoshi"));
     m_removed->setFont(sized(m_removed->font(), 18, true));
+    m_removed->setWordWrap(true);
     setTextColor(m_removed, QColor(120, 255, 120));
     m_removed->hide();
     m_emptyInfo = new QLabel(EmptyBoxText(), view);
@@ -350,41 +352,14 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
     connect(judge, &QPushButton::clicked, this, &Tfrm_shengci_Practice::judgeButton);
     connect(exit, &QPushButton::clicked, this, &Tfrm_shengci_Practice::backToStart);
 
-    auto *hintRow = new QHBoxLayout;
-    hintRow->addWidget(m_wordHint);
-    hintRow->addWidget(hintButton);
-    hintRow->addStretch(1);
-    auto *boxRow = new QHBoxLayout;
-    boxRow->addWidget(m_typed);
-    boxRow->addWidget(m_removed, 1);
-    auto *box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addLayout(hintRow);
-    box->addLayout(boxRow);
-    box->addWidget(m_emptyInfo);
-    auto *centred = new QHBoxLayout;
-    centred->addStretch(1);
-    centred->addLayout(box);
-    centred->addStretch(0);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(clear);
-    buttons->addSpacing(40);
-    buttons->addWidget(judge);
-    buttons->addSpacing(40);
-    buttons->addWidget(exit);
-    buttons->addStretch(1);
+    // The box, its labels and the buttons stand where the layout rules put them.
+    m_spellingParts = {m_wordHint, hintButton, clear, judge, exit};
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(40, 30, 40, 30);
     layout->addLayout(top);
     layout->addStretch(1);
-    layout->addLayout(centred);
-    layout->addSpacing(30);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
     layout->addWidget(m_state);
-    // The box keeps its place whatever the notice beside it says.
-    m_removed->setMinimumWidth(300);
+    view->installEventFilter(this);
     return view;
 }
 
@@ -429,9 +404,9 @@ void Tfrm_shengci_Practice::showQuestion() {
         return;
     }
     const bool chooseChinese = m_chooseChinese->isChecked();
-    const std::optional<NewWordPractice::ChoiceQuestion> question = m_practice.choiceQuestion(
-        chooseChinese ? NewWordPractice::Direction::ChooseChinese
-                      : NewWordPractice::Direction::ChooseEnglish);
+    const std::optional<NewWordPractice::ChoiceQuestion> question =
+        m_practice.choiceQuestion(chooseChinese ? NewWordPractice::Direction::ChooseChinese
+                                                : NewWordPractice::Direction::ChooseEnglish);
     if (!question) {
         m_context.dialogs().information(this, TooFewWordsTitle(), TooFewWordsText());
         backToStart();
@@ -514,7 +489,29 @@ void Tfrm_shengci_Practice::showWord() {
         readEnglish(word.english);
 }
 
+void Tfrm_shengci_Practice::layOutSpelling() {
+    PracticeSpellingSizes sizes;
+    sizes.view = m_spellingView->size();
+    sizes.typed = m_typed->size();
+    sizes.ruleLabel = m_wordHint->sizeHint();
+    sizes.hintButton = m_spellingParts[1]->size();
+    sizes.button = m_spellingParts[3]->size();
+    sizes.info = m_emptyInfo->sizeHint();
+    sizes.removedHeight = m_typed->height();
+    const PracticeSpellingLayout layout = LayOutPracticeSpelling(sizes);
+    m_typed->setGeometry(layout.typed);
+    m_wordHint->setGeometry(layout.ruleLabel);
+    m_spellingParts[1]->setGeometry(layout.hintButton);
+    m_spellingParts[2]->setGeometry(layout.clear);
+    m_spellingParts[3]->setGeometry(layout.judge);
+    m_spellingParts[4]->setGeometry(layout.exit);
+    m_emptyInfo->setGeometry(layout.info);
+    m_removed->setGeometry(layout.removed);
+}
+
 bool Tfrm_shengci_Practice::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_spellingView && event->type() == QEvent::Resize)
+        layOutSpelling();
     if (watched == m_typed && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
@@ -614,6 +611,7 @@ void Tfrm_shengci_Practice::hint() {
 void Tfrm_shengci_Practice::nextRuleText() {
     const QStringList rules = PracticeRuleTexts();
     m_wordHint->setText(rules.at(m_ruleIndex % rules.size()));
+    layOutSpelling();
     m_ruleIndex = (m_ruleIndex + 1) % int(rules.size());
 }
 
@@ -628,6 +626,13 @@ void Tfrm_shengci_Practice::readChinese(const QString &chinese) {
 void Tfrm_shengci_Practice::write(const QList<WordRecordUpdate> &updates) {
     // A failed write is not reported: the drill goes on.
     ApplyWordRecordUpdates(wordFile(), updates);
+}
+
+void Tfrm_shengci_Practice::mousePressEvent(QMouseEvent *event) {
+    // A click on the background stops the rule texts where they are.
+    if (m_ruleTimer)
+        m_ruleTimer->stop();
+    QWidget::mousePressEvent(event);
 }
 
 void Tfrm_shengci_Practice::closeEvent(QCloseEvent *event) {

@@ -47,8 +47,8 @@ public:
     void passTimerFired();
     // The 1500 ms pause after a right spelling is over.
     void pauseTimerFired();
-    void judgeButton(); // "判断"
-    void hint();        // btnhint
+    void judgeButton();  // "判断"
+    void hint();         // btnhint
     void nextRuleText(); // Timer1
 
     const NewWordPractice::ChoiceQuestion &question() const { return m_question; }
@@ -57,6 +57,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -67,6 +68,7 @@ private:
     void showView(QFrame *view);
     void showQuestion();
     void showWord();
+    void layOutSpelling();
     void readEnglish(const QString &english);
     void readChinese(const QString &chinese);
     void typedKeyUp(int key);
@@ -105,10 +107,12 @@ private:
     QLabel *m_emptyInfo = nullptr;
     QLabel *m_removed = nullptr;
     QLabel *m_state = nullptr;
-    QTimer *m_passTimer = nullptr;  // tim_pass
-    QTimer *m_ruleTimer = nullptr;  // Timer1
+    QTimer *m_passTimer = nullptr;    // tim_pass
+    QTimer *m_ruleTimer = nullptr;    // Timer1
     QTimer *m_removedTimer = nullptr; // timhint
-    QTimer *m_emptyTimer = nullptr; // tim_hint
+    QTimer *m_emptyTimer = nullptr;   // tim_hint
     QTimer *m_pauseTimer = nullptr;
     bool m_pendingLast = false;
+    // lblwordhint, btnhint, btnclear, btnjudge, btnexit: placed by the layout rules.
+    QList<QWidget *> m_spellingParts;
 };

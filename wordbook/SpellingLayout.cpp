@@ -6,9 +6,10 @@ SpellingLayout LayOutSpelling(const SpellingLayoutSizes &s) {
     SpellingLayout l;
     l.typed = QRect(QPoint((w - s.typed.width()) / 2, h / 2), s.typed);
     l.readPanel = QRect(QPoint(w - s.readPanel.width() - 20, 16), s.readPanel);
-    l.hintButton = QRect(QPoint(l.readPanel.left() - s.hintButton.width() - 20,
-                                l.readPanel.top() + (s.readPanel.height() - s.hintButton.height()) / 2),
-                         s.hintButton);
+    l.hintButton =
+        QRect(QPoint(l.readPanel.left() - s.hintButton.width() - 20,
+                     l.readPanel.top() + (s.readPanel.height() - s.hintButton.height()) / 2),
+              s.hintButton);
     l.wordHint = QRect(0, s.wordHintTop, w, qMax(0, l.typed.top() - s.wordHintTop));
     const int rowTop = l.typed.bottom() + 1 + 40;
     l.clear = QRect(QPoint(w / 2 - s.button.width() - 20, rowTop), s.button);
@@ -19,9 +20,9 @@ SpellingLayout LayOutSpelling(const SpellingLayoutSizes &s) {
     l.ruleLabel =
         QRect(QPoint(l.typed.left(), l.typed.top() - s.ruleLabel.height() - 2), s.ruleLabel);
     l.ruleButton = QRect(QPoint(l.ruleLabel.right() + 1 + 1, l.ruleLabel.top() - 3), s.ruleButton);
-    l.mark = QRect(QPoint(l.typed.right() + 1 + 10,
-                          l.typed.top() + (s.typed.height() - s.mark.height()) / 2),
-                   s.mark);
+    l.mark = QRect(
+        QPoint(l.typed.right() + 1 + 10, l.typed.top() + (s.typed.height() - s.mark.height()) / 2),
+        s.mark);
     return l;
 }
 

@@ -155,7 +155,11 @@ void Tfrm_WordPinXie::build() {
     m_rules = new QLabel(SpellingRuleTexts().constFirst(), m_work);
     m_rules->setObjectName(QStringLiteral("lblinfohint"));
     m_rules->setFont(sized(m_rules->font(), 16));
-    m_rules->setFixedSize(420, 26);
+    // As wide as the longest rule, so that the button beside it stays put.
+    int rulesWidth = 0;
+    for (const QString &rule : SpellingRuleTexts())
+        rulesWidth = qMax(rulesWidth, m_rules->fontMetrics().horizontalAdvance(rule) + 8);
+    m_rules->setFixedSize(rulesWidth, 26);
     m_rulesButton = new QPushButton(QStringLiteral("?"), m_work);
     m_rulesButton->setObjectName(QStringLiteral("btninfohint"));
     m_rulesButton->setFixedSize(26, 26);
@@ -228,9 +232,13 @@ void Tfrm_WordPinXie::layOut() {
     m_typed->setGeometry(m_layout.typed);
     m_readPanel->setGeometry(m_layout.readPanel);
     m_hintButton->setGeometry(m_layout.hintButton);
-    m_sound->move(m_layout.hintButton.left() - m_sound->width() - 20,
-                  m_layout.hintButton.center().y() - m_sound->height() / 2);
-    m_chinese->setGeometry(24, 10, qMax(0, m_sound->x() - 24 - 12), 76);
+    // The meaning with its read-aloud button right after it, short of the hint button.
+    const int soundRoom = m_sound->width() + 12;
+    const int chineseWidth =
+        qBound(0, m_chinese->sizeHint().width(), m_layout.hintButton.left() - 24 - 20 - soundRoom);
+    m_chinese->setGeometry(24, 10, chineseWidth, 76);
+    m_sound->move(m_chinese->geometry().right() + 1 + 12,
+                  m_chinese->geometry().center().y() - m_sound->height() / 2);
     if (!m_hint.running())
         m_wordHint->setGeometry(m_layout.wordHint);
     m_clear->setGeometry(m_layout.clear);
@@ -294,6 +302,7 @@ bool Tfrm_WordPinXie::eventFilter(QObject *watched, QEvent *event) {
 void Tfrm_WordPinXie::showWord() {
     m_wordHint->setText(m_drill.english());
     m_chinese->setText(QStringLiteral("  ") + m_drill.chinese());
+    layOut();
     m_state->setText(SpellingStateText(m_drill.index(), m_drill.count()));
     m_typed->clear();
     m_typed->setFocus();
@@ -311,6 +320,8 @@ void Tfrm_WordPinXie::readWord() {
 
 void Tfrm_WordPinXie::typedCharacter() {
     PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
+    if (pausing() && m_nextPending)
+        return; // the word is judged already; the next one is on its way
     apply(m_drill.judge(m_typed->text(), SpellingDrill::Rule::Automatic),
           SpellingDrill::Rule::Automatic);
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -50,12 +52,19 @@ QByteArray wordFile(int newWordEvery) {
                    field(QStringLiteral("这是单词%1的第%2个例句。").arg(word).arg(s)) + "\"";
         }
         if (i % newWordEvery == 0)
-            xml += " Fav=\"1\" TestTotal=\"" + QByteArray::number(i % 7 + 1) +
-                   "\" TestRight=\"" + QByteArray::number(i % 5) + "\"";
+            xml += " Fav=\"1\" TestTotal=\"" + QByteArray::number(i % 7 + 1) + "\" TestRight=\"" +
+                   QByteArray::number(i % 5) + "\"";
         xml += "/>\n";
     }
     xml += "</hanzi>\n";
     return xml;
+}
+
+// CPU time of this thread in milliseconds: the work itself, whatever else the machine runs.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double percentile(QList<double> values, double p) {
@@ -95,27 +104,31 @@ void benchListing(ProgramContext &context, const QString &programDir) {
         }
         std::printf("new-word book, %d records, %lld new words: listing median %.1f ms "
                     "(max %.1f), listed and painted median %.1f ms (max %.1f); file %.1f MB\n",
-                    Records, static_cast<long long>(book.rows().size()),
-                    percentile(listing, 0.5), maximum(listing), percentile(painted, 0.5),
-                    maximum(painted), QFileInfo(file).size() / 1e6);
+                    Records, static_cast<long long>(book.rows().size()), percentile(listing, 0.5),
+                    maximum(listing), percentile(painted, 0.5), maximum(painted),
+                    QFileInfo(file).size() / 1e6);
     }
 }
 
 void benchTickWork(TfrmABCKeyboard &game) {
     game.fallTimer()->stop();
     game.clockTimer()->stop();
-    QList<double> work;
+    QList<double> wall;
+    QList<double> cpu;
     for (int tick = 0; tick < 3000; ++tick) {
         QElapsedTimer timer;
+        const double cpuStart = threadMilliseconds();
         timer.start();
         game.fallStep();
         game.repaint(); // the whole window, synchronously
-        work.append(timer.nsecsElapsed() / 1e6);
+        wall.append(timer.nsecsElapsed() / 1e6);
+        cpu.append(threadMilliseconds() - cpuStart);
     }
-    std::printf("keyboard game tick (move 11 letters, judge, repaint %dx%d): median %.3f ms, "
-                "99th percentile %.3f ms, max %.3f ms\n",
-                game.width(), game.height(), percentile(work, 0.5), percentile(work, 0.99),
-                maximum(work));
+    std::printf("keyboard game tick (move 11 letters, judge, repaint all %dx%d): work (thread CPU) "
+                "median %.3f ms, 99th percentile %.3f ms, max %.3f ms; wall clock median %.3f ms, "
+                "99th percentile %.3f ms\n",
+                game.width(), game.height(), percentile(cpu, 0.5), percentile(cpu, 0.99),
+                maximum(cpu), percentile(wall, 0.5), percentile(wall, 0.99));
 }
 
 void benchTickIntervals(TfrmABCKeyboard &game) {
@@ -134,13 +147,15 @@ void benchTickIntervals(TfrmABCKeyboard &game) {
                 last = now;
             });
         clock.start();
-        QTest::qWait(4000);
+        // A plain event loop: QTest::qWait sleeps between its rounds and would delay the ticks.
+        QEventLoop loop;
+        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+        loop.exec();
         QObject::disconnect(watch);
         std::printf("keyboard game ticks at %d ms: %lld intervals, deviation median %.2f ms, "
                     "99th percentile %.2f ms, max %.2f ms\n",
-                    nominal, static_cast<long long>(deviations.size()),
-                    percentile(deviations, 0.5), percentile(deviations, 0.99),
-                    maximum(deviations));
+                    nominal, static_cast<long long>(deviations.size()), percentile(deviations, 0.5),
+                    percentile(deviations, 0.99), maximum(deviations));
     }
 }
 

@@ -2,7 +2,7 @@
 // keyboard game windows over a content folder, reached the way a learner reaches them: words
 // are put into the new-word book by the program's own actions (four wrong spellings, "加入生词本"
 // in the spelling window and in easy memorisation) before the book is pictured. The content's
-// word files are copied first, so the folder itself is left as it was.
+// content folder is copied first, so the folder itself is left as it was.
 // veltaro-wordbook-shots --program-dir DIR --out FOLDER [--size WxH]
 #include "RecordingSound.h"
 #include "app/Program.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-// A program folder whose Data links to the real one's files, except the word files, copied.
+// A program folder with a copy of the content folder.
 bool mirror(const QString &from, const QString &to) {
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -37,11 +37,7 @@ bool mirror(const QString &from, const QString &to) {
         const QFileInfo info(source);
         if (info.isDir()) {
             QDir().mkpath(target);
-        } else if (info.fileName().startsWith(QStringLiteral("hanzi"), Qt::CaseInsensitive) &&
-                   info.suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0) {
-            if (!QFile::copy(source, target))
-                return false;
-        } else if (!QFile::link(source, target)) {
+        } else if (!QFile::copy(source, target)) {
             return false;
         }
     }
@@ -87,8 +83,11 @@ int main(int argc, char **argv) {
     Random random(3);
     RecordingSound sound;
     const std::unique_ptr<Program> program = Program::start(dir.path(), dialogs, random, sound);
-    if (!program)
+    if (!program) {
+        for (const RecordingDialogs::Shown &box : std::as_const(dialogs.shown))
+            std::fprintf(stderr, "%s\n", qPrintable(box.text));
         return 1;
+    }
     Tfrm_Main *main = program->mainWindow();
     main->resize(size);
     main->show();
@@ -152,10 +151,10 @@ int main(int argc, char **argv) {
     practice->close();
     w.newWordBook->close();
 
-    // The keyboard game, running for two seconds with a few keys.
+    // The keyboard game, running for seven seconds with a few keys.
     w.keyboardGame->show();
     w.keyboardGame->setGeometry(QRect(QPoint(0, 0), size));
-    settle(1500);
+    settle(7000);
     for (const QChar c : QStringLiteral("ABCDEFG"))
         w.keyboardGame->typeCharacter(c);
     save(w.keyboardGame, out, QStringLiteral("keyboard"));

@@ -53,8 +53,8 @@ WordbookContext::WordbookContext(quint32 seed, const QString &gBegin)
     const SettingsLoad load = LoadSettings(ContentPaths(m_dir.path()));
     if (!load.ok)
         return;
-    m_context = std::make_unique<ProgramContext>(m_dir.path(), load.settings, dialogs, random,
-                                                 sound);
+    m_context =
+        std::make_unique<ProgramContext>(m_dir.path(), load.settings, dialogs, random, sound);
     m_main = std::make_unique<QWidget>();
     m_main->setObjectName(QStringLiteral("Tfrm_Main"));
     m_context->mainWindow = m_main.get();

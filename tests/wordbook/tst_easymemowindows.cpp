@@ -279,7 +279,8 @@ void TestEasyMemoWindows::flagWritesTheFile() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 2, "Fav"), QStringLiteral("1"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 2, "TestTotal"), QStringLiteral("1"));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("轻松背单词说明！"));
-    QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("单词[ word2 ]已经成功加入生词本！")));
+    QVERIFY(fixture.dialogs.last().text.startsWith(
+        QStringLiteral("单词[ word2 ]已经成功加入生词本！")));
     run->close();
 }
 

@@ -102,7 +102,8 @@ void TestKeyboardWindow::keyEventsHit() {
     QCOMPARE(m_window->game()->total(), 1);
     QCOMPARE(m_window->statusText(),
              QStringLiteral("共输入：[1]个字母，有[0]个不正确，正确率：【100%】"));
-    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("lblright"))->text(), QStringLiteral("1"));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("lblright"))->text(),
+             QStringLiteral("1"));
 }
 
 void TestKeyboardWindow::inputMethodCommitHits_data() {
@@ -214,6 +215,7 @@ void TestKeyboardWindow::fallMovesTheLabels() {
     QCOMPARE(m_window->statusText(),
              QStringLiteral("共输入：[1]个字母，有[1]个不正确，正确率：【0%】"));
     auto *first = m_window->findChild<QLabel *>(QStringLiteral("lbl1"));
+    QVERIFY(first->isVisible());
     QCOMPARE(first->y(), 2);
     QCOMPARE(first->x(), game.falling()[0].left);
     QCOMPARE(first->text(), QString(game.falling()[0].character));

@@ -24,15 +24,15 @@ TestRecord record(const QString &english, const Attributes &attributes) {
 // Positions 1 to 4 (a comment stands at 0): three new words and one that is not.
 QList<TestRecord> fourRecords() {
     return {record(QStringLiteral("apple"), {{QStringLiteral("Fav"), QStringLiteral("1")},
-                                              {QStringLiteral("TestTotal"), QStringLiteral("4")},
-                                              {QStringLiteral("TestRight"), QStringLiteral("3")}}),
+                                             {QStringLiteral("TestTotal"), QStringLiteral("4")},
+                                             {QStringLiteral("TestRight"), QStringLiteral("3")}}),
             record(QStringLiteral("banana"), {{QStringLiteral("Fav"), QStringLiteral("0")}}),
             record(QStringLiteral("cherry"), {{QStringLiteral("Fav"), QStringLiteral("10")},
-                                               {QStringLiteral("TestTotal"), QStringLiteral("3")},
-                                               {QStringLiteral("TestRight"), QStringLiteral("2")}}),
+                                              {QStringLiteral("TestTotal"), QStringLiteral("3")},
+                                              {QStringLiteral("TestRight"), QStringLiteral("2")}}),
             record(QStringLiteral("grape"), {{QStringLiteral("Fav"), QStringLiteral("01")},
-                                              {QStringLiteral("TestTotal"), QString()},
-                                              {QStringLiteral("TestRight"), QString()}})};
+                                             {QStringLiteral("TestTotal"), QString()},
+                                             {QStringLiteral("TestRight"), QString()}})};
 }
 
 // Counts the saves and makes them as the program does.
@@ -79,21 +79,34 @@ void TestNewWordBook::countAndRate_data() {
     QTest::addColumn<std::optional<QString>>("right");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("rate");
-    const auto text = [](const char *t) { return std::optional<QString>(QString::fromLatin1(t)); };
-    QTest::newRow("three of four") << text("4") << text("3") << "4" << "75%";
-    QTest::newRow("two of three truncates") << text("3") << text("2") << "3" << "66%";
-    QTest::newRow("all right") << text("5") << text("5") << "5" << "100%";
-    QTest::newRow("empty total") << text("") << text("") << "未练习" << "";
-    QTest::newRow("empty total, right set") << text("") << text("2") << "未练习" << "";
+    const auto text = [](const char *t) {
+        return std::optional<QString>(QString::fromLatin1(t));
+    };
+    QTest::newRow("three of four") << text("4") << text("3") << "4"
+                                   << "75%";
+    QTest::newRow("two of three truncates") << text("3") << text("2") << "3"
+                                            << "66%";
+    QTest::newRow("all right") << text("5") << text("5") << "5"
+                               << "100%";
+    QTest::newRow("empty total") << text("") << text("") << "未练习"
+                                 << "";
+    QTest::newRow("empty total, right set") << text("") << text("2") << "未练习"
+                                            << "";
     QTest::newRow("absent total") << std::optional<QString>() << std::optional<QString>() << ""
                                   << "0%";
-    QTest::newRow("zero total") << text("0") << text("0") << "0" << "0%";
-    QTest::newRow("total not a number") << text("x4") << text("1") << "x4" << "0%";
-    QTest::newRow("right empty") << text("4") << text("") << "4" << "0%";
-    QTest::newRow("right absent") << text("4") << std::optional<QString>() << "4" << "0%";
-    QTest::newRow("negative right") << text("4") << text("-1") << "4" << "0%";
-    QTest::newRow("huge counters") << text("9223372036854775807") << text("9223372036854775807")
-                                   << "9223372036854775807" << "100%";
+    QTest::newRow("zero total") << text("0") << text("0") << "0"
+                                << "0%";
+    QTest::newRow("total not a number") << text("x4") << text("1") << "x4"
+                                        << "0%";
+    QTest::newRow("right empty") << text("4") << text("") << "4"
+                                 << "0%";
+    QTest::newRow("right absent") << text("4") << std::optional<QString>() << "4"
+                                  << "0%";
+    QTest::newRow("negative right") << text("4") << text("-1") << "4"
+                                    << "0%";
+    QTest::newRow("huge counters")
+        << text("9223372036854775807") << text("9223372036854775807") << "9223372036854775807"
+        << "100%";
 }
 
 void TestNewWordBook::countAndRate() {
@@ -123,9 +136,9 @@ void TestNewWordBook::listing() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 2,
                               {record(QStringLiteral("first"), {}),
-                               record(QStringLiteral("Mr."), {{QStringLiteral("Fav"), fav},
-                                                              {QStringLiteral("yinbiao"),
-                                                               QStringLiteral("/ˈmɪstə/")}})}));
+                               record(QStringLiteral("Mr."),
+                                      {{QStringLiteral("Fav"), fav},
+                                       {QStringLiteral("yinbiao"), QStringLiteral("/ˈmɪstə/")}})}));
     const QList<NewWordRow> rows = ListNewWords(fixture.wordFile(2));
     QCOMPARE(rows.size(), listed ? 1 : 0);
     if (listed) {
@@ -178,7 +191,8 @@ void TestNewWordBook::columnWidths_data() {
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("1000") << 1000 << QList<int>{24, 60, 256, 256, 199, 100, 80, 0};
     QTest::newRow("1366") << 1366 << QList<int>{24, 60, 388, 388, 301, 100, 80, 0};
-    QTest::newRow("narrower than the fixed columns") << 200 << QList<int>{24, 60, 0, 0, 0, 100, 80, 0};
+    QTest::newRow("narrower than the fixed columns")
+        << 200 << QList<int>{24, 60, 0, 0, 0, 100, 80, 0};
 }
 
 void TestNewWordBook::columnWidths() {
@@ -205,9 +219,13 @@ void TestNewWordBook::showListsTheFirstVolume() {
     QCOMPARE(book.volumeIndex(), 0);
     QTableWidget *list = book.list();
     QCOMPARE(list->rowCount(), 3);
-    const QStringList expected[] = {{QStringLiteral("1"), QStringLiteral("apple"), QStringLiteral("4"), QStringLiteral("75%"), QStringLiteral("1")},
-                                    {QStringLiteral("2"), QStringLiteral("cherry"), QStringLiteral("3"), QStringLiteral("66%"), QStringLiteral("3")},
-                                    {QStringLiteral("3"), QStringLiteral("grape"), QStringLiteral("未练习"), QStringLiteral(""), QStringLiteral("4")}};
+    const QStringList expected[] = {
+        {QStringLiteral("1"), QStringLiteral("apple"), QStringLiteral("4"), QStringLiteral("75%"),
+         QStringLiteral("1")},
+        {QStringLiteral("2"), QStringLiteral("cherry"), QStringLiteral("3"), QStringLiteral("66%"),
+         QStringLiteral("3")},
+        {QStringLiteral("3"), QStringLiteral("grape"), QStringLiteral("未练习"), QStringLiteral(""),
+         QStringLiteral("4")}};
     for (int r = 0; r < 3; ++r) {
         QCOMPARE(list->item(r, 1)->text(), expected[r][0]);
         QCOMPARE(list->item(r, 2)->text(), expected[r][1]);
@@ -217,6 +235,12 @@ void TestNewWordBook::showListsTheFirstVolume() {
         QCOMPARE(list->item(r, 2)->background().color(), NewWordRowColor(r));
     }
     QVERIFY(book.findChild<QRadioButton *>(QStringLiteral("Rb_danyuan0"))->isChecked());
+    // The columns follow the list's width.
+    book.resize(1200, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    QTRY_COMPARE(list->columnWidth(2), NewWordColumnWidths(list->viewport()->width())[2]);
+    QVERIFY(list->columnWidth(2) > 100);
+    QCOMPARE(list->columnWidth(4), NewWordColumnWidths(list->viewport()->width())[4]);
     // A volume whose file is missing lists nothing, silently.
     QFile::remove(fixture.wordFile(2));
     book.findChild<QRadioButton *>(QStringLiteral("Rb_danyuan1"))->click();
@@ -228,8 +252,10 @@ void TestNewWordBook::showListsTheFirstVolume() {
 void TestNewWordBook::deletingFromAnEmptyList_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
-    QTest::newRow("删除所选生词") << "btnclear" << "生词删除说明！";
-    QTest::newRow("删除练习记录") << "CnSpeedButton1" << "生词学习记录删除说明！";
+    QTest::newRow("删除所选生词") << "btnclear"
+                                  << "生词删除说明！";
+    QTest::newRow("删除练习记录") << "CnSpeedButton1"
+                                  << "生词学习记录删除说明！";
 }
 
 void TestNewWordBook::deletingFromAnEmptyList() {
@@ -312,6 +338,7 @@ void TestNewWordBook::chooseAllTicksEveryRow() {
     auto *all = book.findChild<QCheckBox *>(QStringLiteral("chkall"));
     all->click();
     QCOMPARE(book.tickedPositions(), (QList<int>{1, 3, 4}));
+    QVERIFY(fixture.sound.played.isEmpty()); // no word played for every row
     all->click();
     QVERIFY(book.tickedPositions().isEmpty());
     // Another volume unticks "选择全部".
@@ -333,7 +360,8 @@ void TestNewWordBook::selectingARowPlaysItsWord() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(fixture.sound.played.size(), 1);
-    QCOMPARE(fixture.sound.played.last(), fixture.context().layout().soundFile(QStringLiteral("cherry")));
+    QCOMPARE(fixture.sound.played.last(),
+             fixture.context().layout().soundFile(QStringLiteral("cherry")));
     // The click on the row also ticked it.
     QCOMPARE(book.tickedPositions(), QList<int>{3});
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -44,6 +45,7 @@ Q_DECLARE_METATYPE(NewWordPractice::Judgement::Result)
 class TestNewWordPractice : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void spellingLayout();
     void practiceSetAndPools();
     void missingFileGivesAnEmptySet();
     void choiceOptionsAreFourDifferentTexts();
@@ -66,6 +68,26 @@ private Q_SLOTS:
     void closeGivesBackTheOpener();
 };
 
+void TestNewWordPractice::spellingLayout() {
+    PracticeSpellingSizes sizes;
+    sizes.view = QSize(1366, 700);
+    sizes.typed = QSize(520, 60);
+    sizes.ruleLabel = QSize(300, 22);
+    sizes.hintButton = QSize(28, 28);
+    sizes.button = QSize(120, 44);
+    sizes.info = QSize(250, 20);
+    sizes.removedHeight = 60;
+    const PracticeSpellingLayout l = LayOutPracticeSpelling(sizes);
+    QCOMPARE(l.typed, QRect(423, 340, 520, 60));
+    QCOMPARE(l.ruleLabel, QRect(423, 316, 300, 22));
+    QCOMPARE(l.hintButton, QRect(724, 313, 28, 28));
+    QCOMPARE(l.judge, QRect(623, 440, 120, 44));
+    QCOMPARE(l.clear.left(), 463);
+    QCOMPARE(l.exit.left(), 783);
+    QCOMPARE(l.info.topLeft(), QPoint(423, 404));
+    QCOMPARE(l.removed, QRect(944, 340, 420, 60)); // to 2 before the right edge
+}
+
 void TestNewWordPractice::practiceSetAndPools() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
@@ -77,9 +99,12 @@ void TestNewWordPractice::practiceSetAndPools() {
         english.insert(w.english);
         QCOMPARE(w.chinese, w.english + QStringLiteral("的意思"));
     }
-    QCOMPARE(english, (QSet<QString>{QStringLiteral("apple"), QStringLiteral("Mr."), QStringLiteral("grape")}));
-    QCOMPARE(practice.englishPool(),
-             (QStringList{QStringLiteral("apple"), QStringLiteral("banana"), QStringLiteral("Mr."), QStringLiteral("cherry"), QStringLiteral("grape"), QStringLiteral("lemon")}));
+    QCOMPARE(english, (QSet<QString>{QStringLiteral("apple"), QStringLiteral("Mr."),
+                                     QStringLiteral("grape")}));
+    QCOMPARE(
+        practice.englishPool(),
+        (QStringList{QStringLiteral("apple"), QStringLiteral("banana"), QStringLiteral("Mr."),
+                     QStringLiteral("cherry"), QStringLiteral("grape"), QStringLiteral("lemon")}));
     QCOMPARE(practice.chinesePool().size(), 6);
     // Shuffled on every load: over a few loads the first word changes.
     QSet<QString> firsts;
@@ -117,8 +142,7 @@ void TestNewWordPractice::choiceOptionsAreFourDifferentTexts() {
                 QCOMPARE(question->question, chinese ? current.english : current.chinese);
                 QCOMPARE(question->options[question->right],
                          chinese ? current.chinese : current.english);
-                const QSet<QString> different(question->options.cbegin(),
-                                              question->options.cend());
+                const QSet<QString> different(question->options.cbegin(), question->options.cend());
                 QCOMPARE(different.size(), 4);
             }
         } while (practice.next());
@@ -142,12 +166,11 @@ void TestNewWordPractice::tooFewTextsForAChoice() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     // Four records but only three different meanings.
-    QVERIFY(WriteTestWordFile(
-        fixture.path(), 1,
-        {{QStringLiteral("a"), QStringLiteral("一"), NewWord},
-         {QStringLiteral("b"), QStringLiteral("二"), {}},
-         {QStringLiteral("c"), QStringLiteral("三"), {}},
-         {QStringLiteral("d"), QStringLiteral("三"), {}}}));
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {{QStringLiteral("a"), QStringLiteral("一"), NewWord},
+                               {QStringLiteral("b"), QStringLiteral("二"), {}},
+                               {QStringLiteral("c"), QStringLiteral("三"), {}},
+                               {QStringLiteral("d"), QStringLiteral("三"), {}}}));
     NewWordPractice practice(fixture.random);
     QVERIFY(practice.load(fixture.wordFile(1)));
     QVERIFY(!practice.choiceQuestion(NewWordPractice::Direction::ChooseChinese));
@@ -161,20 +184,27 @@ void TestNewWordPractice::spellingRules_data() {
     QTest::addColumn<NewWordPractice::Rule>("rule");
     QTest::addColumn<NewWordPractice::Judgement::Result>("result");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("mr. as typed") << "Mr." << "mr." << Rule::KeyUp << Result::Right
+    QTest::newRow("mr. as typed") << "Mr."
+                                  << "mr." << Rule::KeyUp << Result::Right
                                   << "单词[ Mr. ]已从生词本删除。";
-    QTest::newRow("MR. as typed") << "Mr." << "MR." << Rule::KeyUp << Result::Right
+    QTest::newRow("MR. as typed") << "Mr."
+                                  << "MR." << Rule::KeyUp << Result::Right
                                   << "单词[ Mr. ]已从生词本删除。";
-    QTest::newRow("mr and Enter") << "Mr." << "mr" << Rule::Enter << Result::Right
+    QTest::newRow("mr and Enter") << "Mr."
+                                  << "mr" << Rule::Enter << Result::Right
                                   << "[ Mr. ]已从生词本删除。";
-    QTest::newRow("mr unfinished") << "Mr." << "mr" << Rule::KeyUp << Result::NotJudged << "";
-    QTest::newRow("button needs the exact word") << "Mr." << "mr" << Rule::Button
-                                                  << Result::Wrong << "";
-    QTest::newRow("button, exact") << "Mr." << " Mr. " << Rule::Button << Result::Right
-                                   << "[ Mr. ]已从生词本删除。";
-    QTest::newRow("Enter, wrong") << "apple" << "aple" << Rule::Enter << Result::Wrong << "";
-    QTest::newRow("Enter, marks dropped") << "apple" << "Apple！" << Rule::Enter << Result::Right
-                                          << "[ apple ]已从生词本删除。";
+    QTest::newRow("mr unfinished") << "Mr."
+                                   << "mr" << Rule::KeyUp << Result::NotJudged << "";
+    QTest::newRow("button needs the exact word") << "Mr."
+                                                 << "mr" << Rule::Button << Result::Wrong << "";
+    QTest::newRow("button, exact")
+        << "Mr."
+        << " Mr. " << Rule::Button << Result::Right << "[ Mr. ]已从生词本删除。";
+    QTest::newRow("Enter, wrong") << "apple"
+                                  << "aple" << Rule::Enter << Result::Wrong << "";
+    QTest::newRow("Enter, marks dropped")
+        << "apple"
+        << "Apple！" << Rule::Enter << Result::Right << "[ apple ]已从生词本删除。";
 }
 
 void TestNewWordPractice::spellingRules() {
@@ -274,8 +304,20 @@ void TestNewWordPractice::windowFirstTryRemoval() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("1"));
     auto *notice = run.window.findChild<QLabel *>(QStringLiteral("lblxiaoshi"));
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->text(), QStringLiteral("单词[ ") + first.english +
-                                 QStringLiteral(" ]已从生词本删除。"));
+    QCOMPARE(notice->text(),
+             QStringLiteral("单词[ ") + first.english + QStringLiteral(" ]已从生词本删除。"));
+    // The rule texts turn every 3.6 s until the background is clicked.
+    auto *rules = run.window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(rules->isActive());
+    auto *hint = run.window.findChild<QLabel *>(QStringLiteral("lblwordhint"));
+    const QStringList texts = PracticeRuleTexts();
+    for (int i = 0; i < 4; ++i) {
+        run.window.nextRuleText();
+        QCOMPARE(hint->text(), texts.at(i % 3));
+    }
+    QTest::mouseClick(run.window.findChild<QWidget *>(QStringLiteral("pnlmain")), Qt::LeftButton,
+                      {}, QPoint(5, 5));
+    QVERIFY(!rules->isActive());
     // Keys during the pause do nothing; then the next word.
     QCOMPARE(run.window.practice().index(), 0);
     run.window.pauseTimerFired();
@@ -304,7 +346,8 @@ void TestNewWordPractice::windowWrongThenRight() {
     QVERIFY(!run.window.pausing());
     QCOMPARE(run.window.practice().index(), 1);
     const int position = first.position.toInt();
-    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "Fav"), QString::fromLatin1(first.english == u"grape" ? "10" : "1"));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "Fav"),
+             QString::fromLatin1(first.english == u"grape" ? "10" : "1"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("2"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestRight"), QStringLiteral("1"));
     QVERIFY(!run.window.findChild<QLabel *>(QStringLiteral("lblxiaoshi"))->isVisible());
@@ -319,7 +362,7 @@ void TestNewWordPractice::windowHintThenRight() {
     run.window.hint();
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
     QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("要拼写的单词为：【") +
-                                                    first.english + QStringLiteral("】")));
+                                                   first.english + QStringLiteral("】")));
     run.type(first.english);
     run.window.judgeButton(); // ignored during the pause
     const int position = first.position.toInt();
@@ -424,9 +467,9 @@ void TestNewWordPractice::windowChoiceDrill() {
 void TestNewWordPractice::windowChoiceWithTooFewWords() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
-    QVERIFY(WriteTestWordFile(fixture.path(), 1,
-                              {word(QStringLiteral("a")), word(QStringLiteral("b"), {}),
-                               word(QStringLiteral("c"), {})}));
+    QVERIFY(WriteTestWordFile(
+        fixture.path(), 1,
+        {word(QStringLiteral("a")), word(QStringLiteral("b"), {}), word(QStringLiteral("c"), {})}));
     Tfrm_shengci_Practice window(fixture.context());
     window.show();
     window.startChoice();

@@ -182,6 +182,10 @@ void TestSpellingWindow::enterRuleDropsMarks() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestRight"), QStringLiteral("1"));
     QVERIFY(s.visible("imgright"));
     QVERIFY(s.typed->isEnabled());
+    // Typing on during the pause does not count the word again.
+    s.typed->setText(QStringLiteral("appl"));
+    s.type(QStringLiteral("e"));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestRight"), QStringLiteral("1"));
     s.window.pauseTimerFired();
     QVERIFY(!s.visible("imgright"));
     QCOMPARE(s.window.drill().index(), 1);
@@ -294,7 +298,8 @@ void TestSpellingWindow::addToNewWordBook() {
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "Fav"), QStringLiteral("1"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestTotal"), std::nullopt);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
-    QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("单词[ apple ]已经成功加入生词本！")));
+    QVERIFY(fixture.dialogs.last().text.startsWith(
+        QStringLiteral("单词[ apple ]已经成功加入生词本！")));
     // A word file that cannot be written shows nothing.
     fixture.dialogs.shown.clear();
     QFile::remove(fixture.wordFile(1));

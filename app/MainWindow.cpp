@@ -305,7 +305,7 @@ void Tfrm_Main::buildMenus() {
                 return;
             const QString name = VolumeName(volume);
             practice->setVolume(volume);
-            practice->setToolTip(QString());
+            practice->setOpenerMark(QString());
             practice->setWindowTitle(QStringLiteral("生词练习————") + name);
             practice->titleLabel()->setText(name + QStringLiteral("生词练习"));
             ShiftOffscreen(this, 8000);

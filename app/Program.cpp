@@ -63,6 +63,7 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     w.easyMemoRange = keep(new Tfrm_BDC_FW(context));
     w.keyboardGame = keep(new TfrmABCKeyboard(context));
     w.wordTable = keep(new Tfrmdcb(context));
+    w.newWordBook->setPracticeWindow(w.newWordPractice);
     program->m_main->setStartWindows(w);
     return program;
 }

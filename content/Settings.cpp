@@ -29,6 +29,15 @@ int Settings::singleBookNumber() const {
     return ok && book >= 13 && book <= 17 ? book : 0;
 }
 
+QStringList Settings::pageLabels(int volume) const {
+    return volume >= 1 && volume <= volumePageLabels.size() ? volumePageLabels[volume - 1]
+                                                            : QStringList();
+}
+
+int Settings::pageCount(int volume) const {
+    return volume >= 1 && volume <= pageCounts.size() ? pageCounts[volume - 1] : 0;
+}
+
 SettingsLoad LoadSettings(const ContentPaths &paths) {
     SettingsLoad result;
     Settings &s = result.settings;
@@ -85,10 +94,12 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
         s.pageCounts.append(count);
     }
 
-    if (const auto labels = ini.value(QStringLiteral("Book"), QStringLiteral("page1"))) {
-        for (const QString &label : labels->split(u','))
-            if (!label.trimmed().isEmpty())
-                s.firstVolumePageLabels.append(label.trimmed());
+    // Page names are separated by commas and by blanks alike.
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    for (int volume = 1; volume <= VolumeCount; ++volume) {
+        const auto labels = ini.value(QStringLiteral("Book"), QStringLiteral("page%1").arg(volume));
+        s.volumePageLabels.append(labels ? labels->split(separators, Qt::SkipEmptyParts)
+                                         : QStringList());
     }
     s.bookWidth = toInteger(ini.value(basic, QStringLiteral("ibook_Width"))).value_or(1506);
     s.bookHeight = toInteger(ini.value(basic, QStringLiteral("ibook_height"))).value_or(1050);

@@ -14,15 +14,21 @@ struct Settings {
     QString editionCode = QStringLiteral("RJ");           // BanBen
     QString gBegin = QStringLiteral("0"); // "0" or the book number of the one volume
     QList<int> pageCounts;                // page: five page counts
-    QStringList firstVolumePageLabels;    // page1
-    int bookWidth = 1506;                 // ibook_Width
-    int bookHeight = 1050;                // ibook_height
-    QString iniPath;                      // where WriteVoiceChoice writes
+    // page1 .. page5: the page names of each volume, "目录" first; index volume - 1, five lists
+    // (empty when the key is missing).
+    QList<QStringList> volumePageLabels;
+    int bookWidth = 1506;  // ibook_Width
+    int bookHeight = 1050; // ibook_height
+    QString iniPath;       // where WriteVoiceChoice writes
 
     // True when GBegin names one book number instead of "0".
     bool singleVolumeMode() const;
     // The book number of single-volume mode (13..17), or 0.
     int singleBookNumber() const;
+    // The page names of volume 1..5 (empty outside) and its page count from `page` (0 when
+    // there is none).
+    QStringList pageLabels(int volume) const;
+    int pageCount(int volume) const;
 };
 
 struct SettingsLoad {

@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::check(second.settings.gBegin == first.settings.gBegin, "same GBegin");
     fuzz::check(second.settings.lessonModuleAtStart == first.settings.lessonModuleAtStart,
                 "same DianDu");
-    fuzz::check(second.settings.firstVolumePageLabels == first.settings.firstVolumePageLabels,
-                "same page1");
+    fuzz::check(second.settings.volumePageLabels == first.settings.volumePageLabels, "same page1");
     return 0;
 }

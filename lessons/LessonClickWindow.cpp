@@ -1,27 +1,833 @@
 #include "lessons/LessonClickWindow.h"
 
+#include "common/ClickableLabel.h"
+#include "common/Dialogs.h"
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
+#include "lessons/LessonBook.h"
+#include "lessons/LessonViewerLayout.h"
+#include "sound/LessonChannel.h"
+#include "sound/RecordingPanel.h"
+#include "sound/SoundPlayback.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+namespace {
+
+const QColor NoteBubbleColor(0, 128, 128);
+const QColor SizedBubbleColor(191, 0, 0);
+constexpr int RegionLabelCount = MaxRegionsPerPage;
+constexpr int GridCellSize = 60;
+
+// The page picture, stretched to its size. The stretched copy is made once per picture and size,
+// so that scrolling and hovering repaint without scaling again.
+class PagePicture : public QWidget {
+public:
+    explicit PagePicture(QWidget *parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("imgshow"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void setImage(const QImage &image) {
+        m_image = image;
+        m_scaled = QPixmap();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        if (m_image.isNull()) {
+            painter.fillRect(rect(), Qt::black);
+            return;
+        }
+        if (m_scaled.size() != size())
+            m_scaled = QPixmap::fromImage(
+                m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawPixmap(0, 0, m_scaled);
+    }
+
+private:
+    QImage m_image;
+    QPixmap m_scaled;
+};
+
+// A region: invisible, with the hand cursor; it reports the pointer and clicks to the viewer.
+class RegionSpot : public QWidget {
+public:
+    RegionSpot(int number, Tfrm_LessonClick *viewer, QWidget *parent)
+        : QWidget(parent)
+        , m_number(number)
+        , m_viewer(viewer) {
+        setObjectName(QStringLiteral("lbl%1").arg(number));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void enterEvent(QEnterEvent *) override { m_viewer->regionEntered(m_number); }
+    void leaveEvent(QEvent *) override { m_viewer->regionLeft(); }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_viewer->regionClicked(m_number);
+    }
+
+private:
+    int m_number;
+    Tfrm_LessonClick *m_viewer;
+};
+
+// The highlight frame: a red outline, solid and rounded or dotted.
+class RegionFrame : public QWidget {
+public:
+    explicit RegionFrame(QWidget *parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("shpshow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setDotted(bool dotted) {
+        m_dotted = dotted;
+        update();
+    }
+    bool dotted() const { return m_dotted; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Qt::red, 3, m_dotted ? Qt::DotLine : Qt::SolidLine);
+        painter.setPen(pen);
+        const QRectF inner = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        if (m_dotted)
+            painter.drawRect(inner);
+        else
+            painter.drawRoundedRect(inner, 8, 8);
+    }
+
+private:
+    bool m_dotted = false;
+};
+
+// The bubble's rounded box.
+class BubbleBox : public QWidget {
+public:
+    explicit BubbleBox(QWidget *parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("shpTrans"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setColor(const QColor &color) {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    QColor m_color;
+};
+
+QPushButton *pageButton(const QString &name, const QString &caption, QWidget *parent) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFont bubbleFont(int pointSize) {
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace
 
 Tfrm_LessonClick::Tfrm_LessonClick(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context) {
+    , m_context(context)
+    , m_book(new LessonBook(context.layout(), context.settings(), context.dialogs(), this))
+    , m_channel(new LessonChannel(context.playback().engine(), this)) {
     setObjectName(QStringLiteral("Tfrm_LessonClick"));
     setWindowTitle(QStringLiteral("图文点读"));
-    auto *layout = new QVBoxLayout(this);
-    auto *caption = new QLabel(windowTitle(), this);
-    caption->setAlignment(Qt::AlignCenter);
-    layout->addWidget(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(800, 600);
+    m_book->setDialogParent(this);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_screen = screen ? screen->geometry() : QRect(0, 0, 1366, 768);
+    m_defaultBubbleFont = DefaultBubbleFontSize(m_screen.width());
+    m_bubbleFont = m_defaultBubbleFont;
+
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(40, 44, 52));
+    setPalette(dark);
+    setAutoFillBackground(true);
+
+    buildPageArea();
+    buildInfoPanel();
+    buildControlArea();
+    buildBottomBar(m_screen.width());
+    buildMenus();
+
+    // Borderless over the whole screen, with a taskbar button of its own.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setGeometry(m_screen);
+    connect(m_book, &LessonBook::pageShown, this, &Tfrm_LessonClick::drawPage);
+    layOut();
+    fitPicture();
+    sizePicture();
+}
+
+Tfrm_LessonClick::~Tfrm_LessonClick() = default;
+
+void Tfrm_LessonClick::buildPageArea() {
+    m_sbox = new QScrollArea(this);
+    m_sbox->setObjectName(QStringLiteral("sbox"));
+    m_sbox->setFrameShape(QFrame::NoFrame);
+    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette black = m_sbox->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_sbox->setPalette(black);
+    m_canvas = new QWidget;
+    m_canvas->setPalette(black);
+    m_canvas->setAutoFillBackground(true);
+    m_sbox->setWidget(m_canvas);
+
+    m_picture = new PagePicture(m_canvas);
+    m_picture->installEventFilter(this);
+    m_regionLabels.reserve(RegionLabelCount);
+    for (int i = 1; i <= RegionLabelCount; ++i)
+        m_regionLabels.append(new RegionSpot(i, this, m_canvas));
+
+    m_frame = new RegionFrame(m_canvas);
+    m_bubbleBox = new BubbleBox(m_canvas);
+    m_bubbleText = new QLabel(m_canvas);
+    m_bubbleText->setObjectName(QStringLiteral("lblTrans_chinese"));
+    m_bubbleText->setWordWrap(true);
+    m_bubbleText->setAlignment(Qt::AlignCenter);
+    m_bubbleText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_bubbleText->hide();
+    m_measure = new QLabel(m_canvas);
+    m_measure->setObjectName(QStringLiteral("lblhint_cankao"));
+    QFont measureFont(QStringLiteral("微软雅黑"));
+    measureFont.setPixelSize(20);
+    m_measure->setFont(measureFont);
+    m_measure->hide();
+}
+
+void Tfrm_LessonClick::buildInfoPanel() {
+    m_info = new QFrame(m_canvas);
+    m_info->setObjectName(QStringLiteral("pnl_info"));
+    m_info->resize(InfoPanelSize);
+    m_info->setFrameShape(QFrame::Box);
+    m_info->setAutoFillBackground(true);
+    QPalette panel = m_info->palette();
+    panel.setColor(QPalette::Window, QColor(255, 255, 240));
+    m_info->setPalette(panel);
+
+    m_infoTitle = new QLabel(QStringLiteral("  学习解读"), m_info);
+    m_infoTitle->setObjectName(QStringLiteral("Panel8"));
+    m_infoTitle->setAutoFillBackground(true);
+    QPalette title = m_infoTitle->palette();
+    title.setColor(QPalette::Window, NoteBubbleColor);
+    title.setColor(QPalette::WindowText, Qt::white);
+    m_infoTitle->setPalette(title);
+    m_infoTitle->setCursor(Qt::SizeAllCursor);
+    m_infoTitle->setGeometry(0, 0, InfoPanelSize.width(), 30);
+    m_infoTitle->installEventFilter(this);
+
+    m_infoClose = new ClickableLabel(
+        QStringLiteral("Label2"), [this] { m_info->hide(); }, m_info);
+    m_infoClose->setText(QStringLiteral("×"));
+    m_infoClose->setToolTip(QStringLiteral("关闭本窗口"));
+    m_infoClose->setAlignment(Qt::AlignCenter);
+    m_infoClose->setPalette(title);
+    QFont closeFont = m_infoClose->font();
+    closeFont.setPointSize(14);
+    m_infoClose->setFont(closeFont);
+    m_infoClose->setGeometry(InfoPanelSize.width() - 32, 0, 30, 30);
+    m_infoClose->installEventFilter(this);
+
+    m_infoText = new QTextEdit(m_info);
+    m_infoText->setObjectName(QStringLiteral("txtinfo"));
+    m_infoText->setReadOnly(true);
+    // The explanation is for reading only: no menu, and no cut, copy or paste.
+    m_infoText->setContextMenuPolicy(Qt::NoContextMenu);
+    m_infoText->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_infoText->installEventFilter(this);
+    m_infoText->setGeometry(4, 32, InfoPanelSize.width() - 8, InfoPanelSize.height() - 36);
+    QFont infoFont(QStringLiteral("微软雅黑"));
+    infoFont.setPointSize(12);
+    m_infoText->setFont(infoFont);
+    m_info->hide();
+}
+
+void Tfrm_LessonClick::buildControlArea() {
+    m_controlStrip = new ClickableLabel(
+        QStringLiteral("pnlcontrol"), [this] { controlAreaClick(); }, this);
+    m_controlStrip->setText(QStringLiteral(">"));
+    m_controlStrip->setAlignment(Qt::AlignCenter);
+    m_controlStrip->setToolTip(QStringLiteral("点击隐藏或显示“控制区”"));
+    m_controlStrip->setAutoFillBackground(true);
+    QPalette strip = m_controlStrip->palette();
+    strip.setColor(QPalette::Window, QColor(70, 78, 92));
+    strip.setColor(QPalette::WindowText, Qt::white);
+    m_controlStrip->setPalette(strip);
+
+    m_controlArea = new QFrame(this);
+    m_controlArea->setObjectName(QStringLiteral("pnlmulu"));
+    m_controlArea->setAutoFillBackground(true);
+    QPalette area = m_controlArea->palette();
+    area.setColor(QPalette::Window, QColor(236, 240, 244));
+    area.setColor(QPalette::WindowText, QColor(20, 20, 20));
+    m_controlArea->setPalette(area);
+    auto *layout = new QVBoxLayout(m_controlArea);
+    layout->setContentsMargins(8, 10, 8, 8);
+    layout->setSpacing(8);
+
+    m_bookLabel = new ClickableLabel(
+        QStringLiteral("lbl_book"), [this] { showVolumeMenu(); }, m_controlArea);
+    m_bookLabel->setToolTip(QStringLiteral("点击此处，可以选择课本！"));
+    m_bookLabel->setAlignment(Qt::AlignCenter);
+    QFont bookFont(QStringLiteral("微软雅黑"));
+    bookFont.setPointSize(14);
+    bookFont.setBold(true);
+    m_bookLabel->setFont(bookFont);
+    layout->addWidget(m_bookLabel);
+
+    m_grid = new QTableWidget(0, GridColumns, m_controlArea);
+    m_grid->setObjectName(QStringLiteral("GridChar"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setDefaultSectionSize(GridCellSize);
+    m_grid->verticalHeader()->setDefaultSectionSize(GridCellSize);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setFixedWidth(GridColumns * GridCellSize + 2 * m_grid->frameWidth() +
+                          m_grid->verticalScrollBar()->sizeHint().width());
+    QFont gridFont(QStringLiteral("微软雅黑"));
+    gridFont.setPointSize(11);
+    m_grid->setFont(gridFont);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (m_syncingGrid || row < 0 || column < 0)
+            return;
+        // An empty cell cannot be selected: the grid goes back to the page shown.
+        if (!m_book->selectCell(row, column))
+            syncGrid();
+    });
+    layout->addWidget(m_grid, 1, Qt::AlignHCenter);
+
+    m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
+                                     RecorderWindow::ClickToRead, m_context.recordingAvailable,
+                                     m_controlArea);
+    m_recording->setMinimumHeight(200);
+    m_recording->setUp();
+    layout->addWidget(m_recording);
+}
+
+void Tfrm_LessonClick::buildBottomBar(int screenWidth) {
+    const BottomButtons geometry = BottomButtonGeometry(screenWidth);
+    m_bottomBar = new QFrame(this);
+    m_bottomBar->setObjectName(QStringLiteral("pnlbot"));
+    m_bottomBar->resize(geometry.bar);
+    m_bottomBar->setAutoFillBackground(true);
+    QPalette bar = m_bottomBar->palette();
+    bar.setColor(QPalette::Window, QColor(50, 56, 66));
+    m_bottomBar->setPalette(bar);
+
+    m_fullButton = pageButton(QStringLiteral("btnfull"), QStringLiteral("退出全屏"), m_bottomBar);
+    const QList<QPushButton *> buttons = {
+        pageButton(QStringLiteral("btnzoom"), QStringLiteral("缩放与变速"), m_bottomBar),
+        m_fullButton,
+        pageButton(QStringLiteral("btnmulu"), QStringLiteral("目录"), m_bottomBar),
+        pageButton(QStringLiteral("btnpre"), QStringLiteral("上一页"), m_bottomBar),
+        pageButton(QStringLiteral("btnnext"), QStringLiteral("下一页"), m_bottomBar),
+        pageButton(QStringLiteral("btnexit"), QStringLiteral(" 返回"), m_bottomBar),
+    };
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(geometry.fontPointSize);
+    const int left = (geometry.bar.width() - 5 * geometry.step - geometry.buttonWidth) / 2;
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setFont(font);
+        buttons[i]->setGeometry(left + i * geometry.step, 6, geometry.buttonWidth,
+                                geometry.bar.height() - 12);
+    }
+    connect(buttons[0], &QPushButton::clicked, this,
+            [this] { m_zoomMenu->popup(m_bottomBar->mapToGlobal(QPoint(11, 11))); });
+    connect(m_fullButton, &QPushButton::clicked, this, &Tfrm_LessonClick::fullScreenClick);
+    connect(buttons[2], &QPushButton::clicked, m_book, &LessonBook::contentsPage);
+    connect(buttons[3], &QPushButton::clicked, m_book, &LessonBook::previousPage);
+    connect(buttons[4], &QPushButton::clicked, m_book, &LessonBook::nextPage);
+    connect(buttons[5], &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Tfrm_LessonClick::buildMenus() {
+    m_zoomMenu = new QMenu(this);
+    m_zoomMenu->setObjectName(QStringLiteral("pmpoplist"));
+    const auto item = [](QMenu *menu, const QString &name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    m_translation =
+        item(m_zoomMenu, QStringLiteral("ntrans"), QStringLiteral("中文翻译（已开启）"));
+    m_translation->setCheckable(true);
+    m_translation->setChecked(true);
+    connect(m_translation, &QAction::toggled, this, [this](bool on) {
+        m_translation->setText(on ? QStringLiteral("中文翻译（已开启）")
+                                  : QStringLiteral("中文翻译（已关闭）"));
+    });
+    m_zoomMenu->addSeparator();
+    QMenu *fixed = m_zoomMenu->addMenu(QStringLiteral("原始图片放大"));
+    fixed->setObjectName(QStringLiteral("N4"));
+    fixed->menuAction()->setObjectName(QStringLiteral("N4"));
+    for (const FixedScale &scale : FixedScales) {
+        const int percent = scale.percent;
+        connect(item(fixed, QString::fromUtf16(scale.itemName), QString::fromUtf16(scale.caption)),
+                &QAction::triggered, this, [this, percent] { setScale(percent); });
+    }
+    connect(item(m_zoomMenu, QStringLiteral("N101"), QStringLiteral("图片放大10%")),
+            &QAction::triggered, this, [this] { setScale(ZoomedIn(m_scale)); });
+    connect(item(m_zoomMenu, QStringLiteral("N102"), QStringLiteral("图片缩小10%")),
+            &QAction::triggered, this, [this] { setScale(ZoomedOut(m_scale)); });
+    connect(item(m_zoomMenu, QStringLiteral("N2"), QStringLiteral("默认图片大小")),
+            &QAction::triggered, this, [this] {
+                fitPicture();
+                setScale(m_scale);
+            });
+    m_zoomMenu->addSeparator();
+    connect(item(m_zoomMenu, QStringLiteral("N14"), QStringLiteral("提示字号变大")),
+            &QAction::triggered, this, [this] { fontStep(true); });
+    connect(item(m_zoomMenu, QStringLiteral("N1"), QStringLiteral("提示字号变小")),
+            &QAction::triggered, this, [this] { fontStep(false); });
+    connect(item(m_zoomMenu, QStringLiteral("N15"), QStringLiteral("默认提示字号")),
+            &QAction::triggered, this, [this] { m_bubbleFont = m_defaultBubbleFont; });
+    m_zoomMenu->addSeparator();
+    connect(item(m_zoomMenu, QStringLiteral("N19"), QStringLiteral("语速变快10%")),
+            &QAction::triggered, m_channel, &LessonChannel::faster);
+    connect(item(m_zoomMenu, QStringLiteral("N20"), QStringLiteral("语速变慢10%")),
+            &QAction::triggered, m_channel, &LessonChannel::slower);
+    connect(item(m_zoomMenu, QStringLiteral("N21"), QStringLiteral("正常语速")),
+            &QAction::triggered, m_channel, &LessonChannel::normalSpeed);
+
+    m_volumeMenu = new QMenu(this);
+    m_volumeMenu->setObjectName(QStringLiteral("popbook"));
+    for (int volume = 1; volume <= VolumeCount; ++volume) {
+        const int book = BookNumber(volume);
+        QAction *action = m_volumeMenu->addAction(VolumeName(volume));
+        action->setObjectName(QStringLiteral("book%1").arg(book));
+        action->setToolTip(QString::number(book));
+        action->setData(book);
+        connect(action, &QAction::triggered, this, [this, book] { chooseVolume(book); });
+    }
+}
+
+// The show step: the first volume's contents, the control area, the main window out of the way.
+void Tfrm_LessonClick::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    m_fullButton->setText(QStringLiteral("退出全屏"));
+    raise();
+    activateWindow();
+    m_recording->checkInputType();
+    m_controlShown = true;
+    m_controlStrip->setText(QStringLiteral(">"));
+    layOut();
+    fitPicture();
+    sizePicture();
+    // A program limited to one volume shows that volume; its folder may be the only one there.
+    const int single = m_context.settings().singleBookNumber();
+    chooseVolume(single != 0 ? single : BookNumber(1));
+    if (m_context.mainWindow)
+        m_context.mainWindow->hide();
+    setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral("——————图文点读"));
+}
+
+void Tfrm_LessonClick::chooseVolume(int bookNumber) {
+    const int volume = VolumeOfBook(bookNumber);
+    m_bookLabel->setText(QStringLiteral("《") + VolumeName(volume) + QStringLiteral("》▼"));
+    // Each volume starts at the normal speed; the recording panel keeps its recording.
+    if (m_book->bookNumber() != bookNumber)
+        m_channel->normalSpeed();
+    m_syncingGrid = true;
+    m_grid->clearContents();
+    m_book->chooseVolume(bookNumber);
+    m_grid->setRowCount(m_book->rowCount());
+    for (int row = 0; row < m_book->rowCount(); ++row) {
+        for (int column = 0; column < GridColumns; ++column) {
+            const QString text = m_book->cellText(row, column);
+            auto *cell = new QTableWidgetItem(text);
+            cell->setTextAlignment(Qt::AlignCenter);
+            if (text.isEmpty())
+                cell->setFlags(Qt::NoItemFlags);
+            m_grid->setItem(row, column, cell);
+        }
+    }
+    m_syncingGrid = false;
+    syncGrid();
+}
+
+void Tfrm_LessonClick::showVolumeMenu() {
+    if (m_context.settings().singleVolumeMode())
+        return;
+    const QPoint at(m_controlStrip->x() + 60,
+                    m_bookLabel->mapTo(this, QPoint(0, m_bookLabel->height())).y() - 4);
+    m_volumeMenu->popup(mapToGlobal(at));
+}
+
+void Tfrm_LessonClick::syncGrid() {
+    m_syncingGrid = true;
+    if (m_book->rowCount() > 0)
+        m_grid->setCurrentCell(m_book->gridRow(), m_book->gridColumn());
+    m_syncingGrid = false;
+}
+
+void Tfrm_LessonClick::layOut() {
+    const ViewerAreas areas = LayOutViewer(size(), m_controlShown, m_bottomBar->size());
+    m_sbox->setGeometry(areas.pageArea);
+    m_controlStrip->setGeometry(areas.controlStrip);
+    m_controlArea->setVisible(m_controlShown);
+    if (m_controlShown)
+        m_controlArea->setGeometry(areas.controlArea);
+    m_bottomBar->move(areas.bottomBar.topLeft());
+    m_bottomBar->raise();
+}
+
+QRect Tfrm_LessonClick::pictureRect() const {
+    return m_picture->geometry();
+}
+
+QWidget *Tfrm_LessonClick::regionLabel(int number) const {
+    return m_regionLabels.value(number - 1);
+}
+
+void Tfrm_LessonClick::fitPicture() {
+    m_scale = FitScalePercent(
+        m_sbox->size(), QSize(m_context.settings().bookWidth, m_context.settings().bookHeight));
+}
+
+void Tfrm_LessonClick::sizePicture() {
+    const QSize picture = PictureSize(
+        QSize(m_context.settings().bookWidth, m_context.settings().bookHeight), m_scale);
+    const int left = PictureLeft(m_sbox->width(), picture.width());
+    m_picture->setGeometry(left, 0, picture.width(), picture.height());
+    m_canvas->resize(std::max(m_sbox->width(), left + picture.width()),
+                     std::max(m_sbox->height(), picture.height()));
+}
+
+void Tfrm_LessonClick::applyScrollBars() {
+    const QSize picture = m_picture->size();
+    m_sbox->setHorizontalScrollBarPolicy(
+        picture.width() > m_sbox->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_sbox->setVerticalScrollBarPolicy(
+        picture.height() > m_sbox->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void Tfrm_LessonClick::setScale(int percent) {
+    m_scale = std::max(1, percent);
+    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sizePicture();
+    m_book->showAgain();
+    applyScrollBars();
+}
+
+void Tfrm_LessonClick::fontStep(bool bigger) {
+    const FontSizeStep step =
+        bigger ? BiggerBubbleFont(m_bubbleFont) : SmallerBubbleFont(m_bubbleFont);
+    if (step.refused) {
+        m_context.dialogs().information(
+            this, QStringLiteral("字体大小说明！"),
+            bigger ? QStringLiteral("您调的字体大小已经非常大了。\r\r不能再大了噢！")
+                   : QStringLiteral("当前提示的字体大小已经非常小了。\r\r不能再小了噢！"));
+        return;
+    }
+    m_bubbleFont = step.size;
+}
+
+// Shows the page the book has just read: the picture, then its regions.
+void Tfrm_LessonClick::drawPage() {
+    m_info->hide();
+    hideHover();
+    syncGrid();
+    if (m_book->picturePath() != m_image.text(QStringLiteral("veltaroPath"))) {
+        QImageReader reader(m_book->picturePath());
+        QImage image = reader.read();
+        if (image.isNull())
+            m_context.dialogs().error(this, QStringLiteral("图文点读"),
+                                      QStringLiteral("无法读取图片：\r\r") +
+                                          QDir::toNativeSeparators(m_book->picturePath()));
+        image.setText(QStringLiteral("veltaroPath"), m_book->picturePath());
+        m_image = image;
+        static_cast<PagePicture *>(m_picture)->setImage(m_image);
+    }
+    const int left = PictureLeft(m_sbox->width(), m_picture->width());
+    m_picture->move(left, 0);
+    for (QWidget *label : std::as_const(m_regionLabels))
+        label->hide();
+    const QPoint origin = m_picture->pos();
+    for (const LessonRegion &region : m_book->regions()) {
+        QWidget *label = m_regionLabels.value(region.number - 1);
+        if (!label)
+            continue;
+        label->setGeometry(PlaceRegion(region.nominal, m_scale, origin));
+        label->show();
+    }
+}
+
+void Tfrm_LessonClick::hideHover() {
+    m_frame->hide();
+    m_bubbleBox->hide();
+    m_bubbleText->hide();
+}
+
+const LessonRegion *Tfrm_LessonClick::regionOf(int number) const {
+    const QList<LessonRegion> &regions = m_book->regions();
+    if (number < 1 || number > regions.size())
+        return nullptr;
+    return &regions[number - 1];
+}
+
+void Tfrm_LessonClick::showBubble(const QRect &rect, const QString &text, const QColor &textColor,
+                                  const QColor &background) {
+    auto *box = static_cast<BubbleBox *>(m_bubbleBox);
+    box->setColor(background);
+    box->setGeometry(rect);
+    box->show();
+    box->raise();
+    QPalette palette = m_bubbleText->palette();
+    palette.setColor(QPalette::WindowText, textColor);
+    m_bubbleText->setPalette(palette);
+    m_bubbleText->setFont(bubbleFont(m_bubbleFont));
+    m_bubbleText->setText(text);
+    m_bubbleText->setGeometry(rect.adjusted(6, 2, -6, -2));
+    m_bubbleText->show();
+    m_bubbleText->raise();
+}
+
+void Tfrm_LessonClick::regionEntered(int number) {
+    const LessonRegion *region = regionOf(number);
+    if (!region)
+        return;
+    const RegionHover hover = HoverOf(*region, m_translation->isChecked());
+    if (hover.frame == RegionHover::Frame::None)
+        return;
+    const QRect placed = m_regionLabels[number - 1]->geometry();
+    auto *frame = static_cast<RegionFrame *>(m_frame);
+    frame->setDotted(hover.frame == RegionHover::Frame::Dotted);
+    frame->setGeometry(placed);
+    frame->show();
+    frame->raise();
+    switch (hover.bubble) {
+    case RegionHover::Bubble::None:
+        break;
+    case RegionHover::Bubble::Small:
+        if (const auto rect = SmallBubbleRect(placed, int(hover.text.size())))
+            showBubble(*rect, hover.text, Qt::white, NoteBubbleColor);
+        break;
+    case RegionHover::Bubble::Note:
+        showBubble(NoteBubbleRect(placed), hover.text, Qt::white, NoteBubbleColor);
+        break;
+    case RegionHover::Bubble::Sized: {
+        m_measure->setText(hover.text);
+        const QSize text = m_measure->fontMetrics().size(0, hover.text);
+        const QSize bubble = SizedBubbleSize(text, m_picture->width());
+        showBubble(SizedBubbleRect(placed, bubble, m_picture->geometry()), hover.text, Qt::yellow,
+                   SizedBubbleColor);
+        break;
+    }
+    }
+}
+
+void Tfrm_LessonClick::regionLeft() {
+    hideHover();
+}
+
+void Tfrm_LessonClick::regionClicked(int number) {
+    const LessonRegion *found = regionOf(number);
+    if (!found)
+        return;
+    // The book may change page below, which replaces its list of regions.
+    const LessonRegion region = *found;
+    const QRect placed = m_regionLabels[number - 1]->geometry();
+    const RegionClick click = ClickOf(region, placed, m_picture->geometry(),
+                                      m_book->currentLesson(), m_book->previousLesson());
+    switch (click.action) {
+    case RegionClick::Action::None:
+        break;
+    case RegionClick::Action::PlaySpan:
+        m_channel->PlayLessonSpan(m_book->recordingFile(click.recording), click.span.start,
+                                  click.span.end);
+        break;
+    case RegionClick::Action::PlayWord:
+        m_channel->playPageWord(m_context.playback().wordSoundPath(click.text.trimmed()));
+        break;
+    case RegionClick::Action::OpenNote:
+        openNote(region, placed);
+        break;
+    case RegionClick::Action::FollowLink:
+        m_book->followLink(region);
+        break;
+    }
+}
+
+void Tfrm_LessonClick::openNote(const LessonRegion &note, const QRect &placed) {
+    m_infoText->setPlainText(InterpretationText(note));
+    // A scroll bar from 11 lines on.
+    m_infoText->document()->setTextWidth(m_infoText->viewport()->width());
+    const int lines = int(m_infoText->document()->size().height() /
+                          std::max(1, m_infoText->fontMetrics().lineSpacing()));
+    m_infoText->setVerticalScrollBarPolicy(lines >= 11 ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+    m_info->move(InfoPanelTopLeft(placed, m_info->size(), m_picture->height()));
+    m_info->show();
+    m_info->raise();
+}
+
+void Tfrm_LessonClick::fullScreenClick() {
+    if (m_fullScreen) {
+        m_fullScreen = false;
+        setWindowFlags(Qt::Window);
+        setGeometry(WindowedGeometry(m_screen));
+        m_fullButton->setText(QStringLiteral("全屏显示"));
+        show();
+    } else {
+        m_fullScreen = true;
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(m_screen);
+        m_fullButton->setText(QStringLiteral("退出全屏"));
+        show();
+        raise();
+        activateWindow();
+    }
+    layOut();
+    refit(m_book->gridRow() == 0 && m_book->gridColumn() == 0);
+}
+
+void Tfrm_LessonClick::refit(bool toContents) {
+    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fitPicture();
+    sizePicture();
+    if (toContents)
+        m_book->contentsPage();
+    else
+        m_book->showAgain();
+    applyScrollBars();
+}
+
+void Tfrm_LessonClick::controlAreaClick() {
+    m_controlShown = !m_controlShown;
+    m_controlStrip->setText(m_controlShown ? QStringLiteral(">") : QStringLiteral("<"));
+    layOut();
+    refit(false);
+}
+
+void Tfrm_LessonClick::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layOut();
+    hideHover();
+    // The scale stays; the picture keeps its size and is centred again.
+    sizePicture();
+    if (!m_fullScreen && m_shownOnce)
+        m_book->showAgain();
+    else
+        drawPage();
+}
+
+bool Tfrm_LessonClick::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_picture) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_info->hide();
+            if (mouse->button() == Qt::LeftButton && (m_sbox->horizontalScrollBar()->isVisible() ||
+                                                      m_sbox->verticalScrollBar()->isVisible()))
+                m_dragOrigin = mouse->globalPosition().toPoint();
+            else
+                m_dragOrigin = QPoint();
+        } else if (event->type() == QEvent::MouseMove) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if ((mouse->buttons() & Qt::LeftButton) && !m_dragOrigin.isNull()) {
+                const QPoint now = mouse->globalPosition().toPoint();
+                const QPoint offset = now - m_dragOrigin;
+                m_sbox->horizontalScrollBar()->setValue(m_sbox->horizontalScrollBar()->value() -
+                                                        offset.x());
+                m_sbox->verticalScrollBar()->setValue(m_sbox->verticalScrollBar()->value() -
+                                                      offset.y());
+                m_dragOrigin = now;
+            }
+        }
+    } else if (watched == m_infoTitle) {
+        // The interpretation panel moves with the pointer, as a window by its title bar.
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_infoDragOrigin = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        } else if (event->type() == QEvent::MouseMove &&
+                   (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)) {
+            const QPoint now = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            m_info->move(m_info->pos() + now - m_infoDragOrigin);
+            m_infoDragOrigin = now;
+        }
+    } else if (watched == m_infoClose) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            QPalette palette = m_infoClose->palette();
+            palette.setColor(QPalette::WindowText,
+                             event->type() == QEvent::Enter ? Qt::red : Qt::white);
+            m_infoClose->setPalette(palette);
+        }
+    } else if (watched == m_infoText) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                key->matches(QKeySequence::Paste)) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tfrm_LessonClick::closeEvent(QCloseEvent *event) {
+    m_recording->recorder().closeWindow();
+    m_channel->stop();
     // The main window was moved off the screen when the viewer opened.
-    RestoreFromOffscreen(m_context.mainWindow, 5000);
+    if (QWidget *main = m_context.mainWindow) {
+        RestoreFromOffscreen(main, 5000);
+        if (main->isHidden())
+            main->show();
+        main->raise();
+        main->activateWindow();
+    }
     QWidget::closeEvent(event);
 }

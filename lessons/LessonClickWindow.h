@@ -1,20 +1,127 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
 #include <QWidget>
 
+class LessonBook;
+class LessonChannel;
 class ProgramContext;
+class QAction;
+class QFrame;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+class QTextEdit;
+class RecordingPanel;
+struct LessonRegion;
 
-// The click-to-read lesson viewer; a new one each time it is opened.
-// Its contents come with the window's own work; for now it is the frame the program opens.
+// The click-to-read lesson viewer, a new one each time it is opened: one volume page by page as
+// pictures with invisible regions over them, the page grid and the recording panel at the right,
+// the page buttons below. What it knows and decides is in LessonBook and the rules of
+// LessonViewerLayout; this class applies them.
 class Tfrm_LessonClick : public QWidget {
     Q_OBJECT
 public:
     explicit Tfrm_LessonClick(ProgramContext &context, QWidget *parent = nullptr);
+    ~Tfrm_LessonClick() override;
+
+    LessonBook &book() const { return *m_book; }
+    LessonChannel &lessonChannel() const { return *m_channel; }
+    RecordingPanel *recordingPanel() const { return m_recording; }
+    QMenu *zoomMenu() const { return m_zoomMenu; }
+    QMenu *volumeMenu() const { return m_volumeMenu; }
+
+    int scalePercent() const { return m_scale; }
+    int bubbleFontSize() const { return m_bubbleFont; }
+    int defaultBubbleFontSize() const { return m_defaultBubbleFont; }
+    bool fullScreenMode() const { return m_fullScreen; }
+    bool controlAreaShown() const { return m_controlShown; }
+    // Where the picture lies in the page area.
+    QRect pictureRect() const;
+    // The label of region `number` (1..320).
+    QWidget *regionLabel(int number) const;
+
+    // The pointer entering and leaving a region's label, and a click on it.
+    void regionEntered(int number);
+    void regionLeft();
+    void regionClicked(int number);
+
+    // The menu items, by name; the page buttons and the toggles.
+    void fullScreenClick();
+    void controlAreaClick();
+    void chooseVolume(int bookNumber);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildPageArea();
+    void buildControlArea();
+    void buildBottomBar(int screenWidth);
+    void buildInfoPanel();
+    void buildMenus();
+    void layOut();
+    void fitPicture();
+    // The fitted scale after a toggle: the picture sized and centred, the page shown again (or
+    // the contents), the scroll bars as the picture needs them.
+    void refit(bool toContents);
+    void sizePicture();
+    void applyScrollBars();
+    void drawPage();
+    void hideHover();
+    void showBubble(const QRect &rect, const QString &text, const QColor &textColor,
+                    const QColor &background);
+    void openNote(const LessonRegion &note, const QRect &placed);
+    void setScale(int percent);
+    void fontStep(bool bigger);
+    void syncGrid();
+    void showVolumeMenu();
+    const LessonRegion *regionOf(int number) const;
+
     ProgramContext &m_context;
+    LessonBook *m_book;
+    LessonChannel *m_channel;
+
+    QScrollArea *m_sbox = nullptr;
+    QWidget *m_canvas = nullptr;
+    QWidget *m_picture = nullptr; // imgshow
+    QList<QWidget *> m_regionLabels;
+    QWidget *m_frame = nullptr;       // shpshow
+    QWidget *m_bubbleBox = nullptr;   // shpTrans
+    QLabel *m_bubbleText = nullptr;   // lblTrans_chinese
+    QLabel *m_measure = nullptr;      // lblhint_cankao
+    QLabel *m_controlStrip = nullptr; // pnlcontrol
+    QFrame *m_controlArea = nullptr;  // pnlmulu
+    QLabel *m_bookLabel = nullptr;    // lbl_book
+    QTableWidget *m_grid = nullptr;   // GridChar
+    RecordingPanel *m_recording = nullptr;
+    QFrame *m_bottomBar = nullptr; // pnlbot
+    QPushButton *m_fullButton = nullptr;
+    QFrame *m_info = nullptr;      // pnl_info
+    QLabel *m_infoTitle = nullptr; // Panel8
+    QLabel *m_infoClose = nullptr; // Label2
+    QTextEdit *m_infoText = nullptr;
+    QMenu *m_zoomMenu = nullptr;   // pmpoplist
+    QMenu *m_volumeMenu = nullptr; // popbook
+    QAction *m_translation = nullptr;
+
+    QImage m_image;
+    QRect m_screen;
+    int m_scale = 100;
+    int m_bubbleFont = 14;
+    int m_defaultBubbleFont = 14;
+    bool m_fullScreen = true;
+    bool m_controlShown = true;
+    bool m_shownOnce = false;
+    bool m_syncingGrid = false;
+    QPoint m_dragOrigin;
+    QPoint m_infoDragOrigin;
 };

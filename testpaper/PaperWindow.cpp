@@ -252,13 +252,9 @@ bool Tfrm_shijuan::buildSheet() {
     m_sheet->setPalette(background);
     m_key->clear();
 
-    const QString path = paperFile();
-    const PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
-    if (!paper.ok) {
-        m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
-        QTimer::singleShot(0, this, &QWidget::close);
+    const PaperRead paper = readPaperOrClose();
+    if (!paper.ok)
         return false;
-    }
 
     // The paper's width is the sheet as the window first shows it.
     const int paperWidth = std::max(600, m_area->viewport()->width());
@@ -369,16 +365,22 @@ void Tfrm_shijuan::btnkeyClick() {
     m_key->setFocus();
 }
 
-bool Tfrm_shijuan::N8Click(int printSize) {
-    // The print copy comes from the file again, so that it is the same before and after
-    // submission and never carries the learner's answers.
+PaperRead Tfrm_shijuan::readPaperOrClose() {
     const QString path = paperFile();
-    const PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
+    PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
     if (!paper.ok) {
         m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
         QTimer::singleShot(0, this, &QWidget::close);
-        return false;
     }
+    return paper;
+}
+
+bool Tfrm_shijuan::N8Click(int printSize) {
+    // The print copy comes from the file again, so that it is the same before and after
+    // submission and never carries the learner's answers.
+    const PaperRead paper = readPaperOrClose();
+    if (!paper.ok)
+        return false;
     PaperPrintCopy copy(printSize, m_context.dialogs(), {&m_context.layout(), m_bookFolder});
     copy.build(m_shownTitle->text(), paper.items);
     m_context.dialogs().printPreview(this, PrintPreviewCaption(), PrintReportTitle(),

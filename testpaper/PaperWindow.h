@@ -79,6 +79,9 @@ private:
     QToolButton *addToolButton(const char *name, const QString &caption, int icon);
     QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
     void placeBands();
+    // The paper file read afresh; when it cannot be read, the message is shown and the window
+    // closes.
+    PaperRead readPaperOrClose();
 
     ProgramContext &m_context;
     QString m_paperName;

@@ -1,26 +1,270 @@
 #include "wordbook/NewWordBookWindow.h"
 
+#include "common/Dialogs.h"
 #include "context/ProgramContext.h"
+#include "wordbook/NewWordPracticeWindow.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+enum Column { Tick, Number, English, Chinese, Phonetic, Count, Rate, Id, ColumnCount };
+
+const QColor HeaderBackground(221, 240, 250);
+
+} // namespace
+
 Tfrmscb::Tfrmscb(ProgramContext &context, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window)
     , m_context(context) {
+    // Created at start with the program: the controls wait for the first show.
     setObjectName(QStringLiteral("Tfrmscb"));
     setWindowTitle(QStringLiteral("生词本"));
+    resize(1000, 680);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void Tfrmscb::setPracticeWindow(Tfrm_shengci_Practice *practice) {
+    m_practice = practice;
+    if (practice)
+        practice->setNewWordBook(this);
+}
+
+void Tfrmscb::build() {
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("Panel2"));
+    header->setAutoFillBackground(true);
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::Window, HeaderBackground);
+    header->setPalette(headerPalette);
+    auto *caption = new QLabel(QStringLiteral("生词目录"), header);
+    caption->setObjectName(QStringLiteral("Label1"));
+    QFont captionFont = caption->font();
+    captionFont.setPointSize(14);
+    captionFont.setBold(true);
+    caption->setFont(captionFont);
+    m_all = new QCheckBox(QStringLiteral("选择全部"), header);
+    m_all->setObjectName(QStringLiteral("chkall"));
+    auto *practice = new QPushButton(QStringLiteral("进入生词练习"), header);
+    practice->setObjectName(QStringLiteral("btnjudge"));
+    auto *remove = new QPushButton(QStringLiteral("删除所选生词"), header);
+    remove->setObjectName(QStringLiteral("btnclear"));
+    auto *clearRecords = new QPushButton(QStringLiteral("删除练习记录"), header);
+    clearRecords->setObjectName(QStringLiteral("CnSpeedButton1"));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(12, 8, 12, 8);
+    headerLayout->addWidget(caption);
+    headerLayout->addStretch(1);
+    headerLayout->addWidget(m_all);
+    headerLayout->addSpacing(16);
+    headerLayout->addWidget(practice);
+    headerLayout->addWidget(remove);
+    headerLayout->addWidget(clearRecords);
+
+    auto *volumes = new QGroupBox(this);
+    volumes->setObjectName(QStringLiteral("Rb_danyuan"));
+    volumes->setFixedWidth(140);
+    auto *volumesLayout = new QVBoxLayout(volumes);
+    m_volumes = new QButtonGroup(this);
+    const QStringList names = NewWordBookVolumes();
+    for (int i = 0; i < names.size(); ++i) {
+        auto *radio = new QRadioButton(names[i], volumes);
+        radio->setObjectName(QStringLiteral("Rb_danyuan%1").arg(i));
+        m_volumes->addButton(radio, i);
+        volumesLayout->addWidget(radio);
+    }
+    volumesLayout->addStretch(1);
+
+    m_list = new QTableWidget(this);
+    m_list->setObjectName(QStringLiteral("lv_shengci"));
+    m_list->setColumnCount(ColumnCount);
+    m_list->setHorizontalHeaderLabels(NewWordColumnCaptions());
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(true);
+    m_list->setSortingEnabled(false);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setColumnHidden(Id, true);
+    QFont listFont = m_list->font();
+    listFont.setPixelSize(18);
+    m_list->setFont(listFont);
+    m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 10);
+
+    connect(m_volumes, &QButtonGroup::idClicked, this, &Tfrmscb::listVolume);
+    connect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
+        for (int row = 0; row < m_list->rowCount(); ++row)
+            setTicked(row, checked);
+    });
+    connect(practice, &QPushButton::clicked, this, &Tfrmscb::openPractice);
+    connect(remove, &QPushButton::clicked, this, &Tfrmscb::removeTickedWords);
+    connect(clearRecords, &QPushButton::clicked, this, &Tfrmscb::clearTickedRecords);
+    connect(m_list, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow) {
+                if (!m_filling && row != previousRow && row >= 0 && row < m_rows.size())
+                    m_context.playWord(m_rows[row].english);
+            });
+    // A click on the row inverts its tick; the tick box itself toggles on its own.
+    connect(m_list, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column != Tick && row >= 0 && row < m_list->rowCount())
+            setTicked(row, m_list->item(row, Tick)->checkState() != Qt::Checked);
+    });
+    connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!m_filling && item->column() == Tick && m_list->currentRow() != item->row())
+            m_list->setCurrentCell(item->row(), Number);
+    });
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(volumes);
+    body->addWidget(m_list, 1);
     auto *layout = new QVBoxLayout(this);
-    auto *caption = new QLabel(windowTitle(), this);
-    caption->setAlignment(Qt::AlignCenter);
-    layout->addWidget(caption);
-    resize(800, 600);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addLayout(body, 1);
+}
+
+QString Tfrmscb::wordFile() const {
+    return m_context.layout().wordFile(m_volumeIndex + 1);
+}
+
+void Tfrmscb::listVolume(int index) {
+    if (!m_list)
+        build();
+    if (index < 0 || index >= VolumeCount)
+        return;
+    m_volumeIndex = index;
+    if (QAbstractButton *radio = m_volumes->button(index); radio && !radio->isChecked())
+        radio->setChecked(true);
+    m_all->setChecked(false);
+    m_rows = ListNewWords(wordFile());
+
+    m_filling = true;
+    m_list->setUpdatesEnabled(false);
+    m_list->clearContents();
+    m_list->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const NewWordRow &row = m_rows[r];
+        const QBrush background(NewWordRowColor(r));
+        const QString texts[ColumnCount] = {QString(),   QString::number(row.number),
+                                            row.english, row.chinese,
+                                            row.phonetic, row.count,
+                                            row.rate,    QString::number(row.position)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            item->setBackground(background);
+            if (c == Tick) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
+            if (c == Number || c == Count || c == Rate)
+                item->setTextAlignment(Qt::AlignCenter);
+            m_list->setItem(r, c, item);
+        }
+    }
+    m_list->setCurrentCell(-1, -1);
+    m_list->setUpdatesEnabled(true);
+    m_filling = false;
+}
+
+QList<int> Tfrmscb::tickedPositions() const {
+    QList<int> positions;
+    if (!m_list)
+        return positions;
+    for (int row = 0; row < m_list->rowCount() && row < m_rows.size(); ++row)
+        if (m_list->item(row, Tick)->checkState() == Qt::Checked)
+            positions.append(m_rows[row].position);
+    return positions;
+}
+
+void Tfrmscb::setTicked(int row, bool ticked) {
+    if (!m_list || row < 0 || row >= m_list->rowCount())
+        return;
+    m_list->item(row, Tick)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool Tfrmscb::askBeforeDeleting(const QString &title, const QString &question) {
+    if (m_rows.isEmpty()) {
+        m_context.dialogs().information(this, title, NothingToDeleteText());
+        return false;
+    }
+    if (tickedPositions().isEmpty()) {
+        m_context.dialogs().information(this, title, NothingTickedText());
+        return false;
+    }
+    return m_context.dialogs().question(this, title, question);
+}
+
+void Tfrmscb::removeTickedWords() {
+    if (!askBeforeDeleting(RemoveNewWordsTitle(), RemoveNewWordsQuestion(int(tickedPositions().size()))))
+        return;
+    RemoveNewWords(wordFile(), tickedPositions());
+    listVolume(m_volumeIndex);
+}
+
+void Tfrmscb::clearTickedRecords() {
+    if (!askBeforeDeleting(ClearRecordsTitle(), ClearRecordsQuestion(int(tickedPositions().size()))))
+        return;
+    ClearPracticeRecords(wordFile(), tickedPositions());
+    listVolume(m_volumeIndex);
+}
+
+void Tfrmscb::openPractice() {
+    if (!m_practice)
+        return;
+    const QString name = VolumeName(m_volumeIndex + 1);
+    m_practice->setVolume(m_volumeIndex + 1);
+    m_practice->setOpenerMark(QStringLiteral("生词"));
+    m_practice->setWindowTitle(QStringLiteral("生词练习————") + name);
+    m_practice->titleLabel()->setText(name + QStringLiteral("生词练习"));
+    m_practice->show();
+    hide();
+}
+
+void Tfrmscb::sizeColumns() {
+    if (!m_list)
+        return;
+    const QList<int> widths = NewWordColumnWidths(m_list->viewport()->width());
+    for (int c = 0; c < Id; ++c)
+        m_list->setColumnWidth(c, widths[c]);
+}
+
+void Tfrmscb::showEvent(QShowEvent *event) {
+    if (!m_list)
+        build();
+    QWidget::showEvent(event);
+    // Every showing starts again at the first volume.
+    listVolume(0);
+    sizeColumns();
+}
+
+void Tfrmscb::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    sizeColumns();
 }
 
 void Tfrmscb::closeEvent(QCloseEvent *event) {
     // The main window was hidden while this window stood in its place.
-    if (m_context.mainWindow)
-        m_context.mainWindow->show();
+    if (QWidget *main = m_context.mainWindow) {
+        main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+        main->show();
+    }
     QWidget::closeEvent(event);
 }

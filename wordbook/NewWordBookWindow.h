@@ -1,20 +1,62 @@
 #pragma once
 
+#include "wordbook/NewWordBook.h"
+
+#include <QList>
 #include <QWidget>
 
 class ProgramContext;
-class QLabel;
+class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+class QTableWidget;
+class Tfrm_shengci_Practice;
 
-// The new-word book: the words answered wrongly or added by hand, with their counters.
-// Its contents come with the window's own work; for now it is the frame the program opens.
+// The new-word book "生词本": one volume's new words with their practice counts and success
+// rates, ticked for deletion or played, and the way into the new-word practice. It stands in for
+// the main window while it is open. Created hidden at start; its controls are built on the first
+// show.
 class Tfrmscb : public QWidget {
     Q_OBJECT
 public:
     explicit Tfrmscb(ProgramContext &context, QWidget *parent = nullptr);
 
+    // The practice window "进入生词练习" opens; it brings this window back when it closes.
+    void setPracticeWindow(Tfrm_shengci_Practice *practice);
+
+    // Lists the volume of item index `index` (0..4) and selects its radio.
+    void listVolume(int index);
+    int volumeIndex() const { return m_volumeIndex; }
+    const QList<NewWordRow> &rows() const { return m_rows; }
+    QList<int> tickedPositions() const;
+    void setTicked(int row, bool ticked);
+
+    // "删除所选生词" and "删除练习记录".
+    void removeTickedWords();
+    void clearTickedRecords();
+    // "进入生词练习".
+    void openPractice();
+
+    QTableWidget *list() const { return m_list; }
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void build();
+    void sizeColumns();
+    bool askBeforeDeleting(const QString &title, const QString &question);
+    QString wordFile() const;
+
     ProgramContext &m_context;
+    Tfrm_shengci_Practice *m_practice = nullptr;
+    int m_volumeIndex = 0;
+    QList<NewWordRow> m_rows;
+    bool m_filling = false;
+
+    QButtonGroup *m_volumes = nullptr; // Rb_danyuan
+    QCheckBox *m_all = nullptr;        // chkall
+    QTableWidget *m_list = nullptr;    // lv_shengci
 };

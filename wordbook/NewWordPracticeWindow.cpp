@@ -1,28 +1,648 @@
 #include "wordbook/NewWordPracticeWindow.h"
 
+#include "common/ClickableLabel.h"
+#include "common/Dialogs.h"
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
+#include "sound/ChannelSlot.h"
+#include "sound/SoundPlayback.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+const QColor ViewBackground(18, 74, 110);
+const QColor OptionIdle(128, 128, 255);
+const QColor OptionHover(0, 255, 255);
+constexpr int PauseAfterRight = 1500;
+
+void setTextColor(QWidget *widget, const QColor &color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QFont sized(QFont font, int pixels, bool bold = false) {
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *banner(const QString &name, QWidget *parent) {
+    auto *label = new QLabel(QStringLiteral(" 生词强化练习 "), parent);
+    label->setObjectName(name);
+    label->setFont(sized(label->font(), 30, true));
+    label->setAlignment(Qt::AlignCenter);
+    setTextColor(label, QColor(255, 220, 60));
+    return label;
+}
+
+QTimer *timer(const QString &name, int interval, bool singleShot, QObject *parent) {
+    auto *t = new QTimer(parent);
+    t->setObjectName(name);
+    t->setInterval(interval);
+    t->setSingleShot(singleShot);
+    return t;
+}
+
+// An option label: the pointer over it turns it cyan, and a click chooses its option.
+class OptionLabel : public ClickableLabel {
+public:
+    using ClickableLabel::ClickableLabel;
+
+protected:
+    void enterEvent(QEnterEvent *event) override {
+        setTextColor(this, OptionHover);
+        ClickableLabel::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override {
+        setTextColor(this, OptionIdle);
+        ClickableLabel::leaveEvent(event);
+    }
+};
+
+} // namespace
+
 Tfrm_shengci_Practice::Tfrm_shengci_Practice(ProgramContext &context, QWidget *parent)
-    : QWidget(parent)
-    , m_context(context) {
+    : QWidget(parent, Qt::Window)
+    , m_context(context)
+    , m_practice(context.random()) {
+    // Created at start with the program: the controls wait for the first show.
     setObjectName(QStringLiteral("Tfrm_shengci_Practice"));
     setWindowTitle(QStringLiteral("生词练习"));
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("lblfirsttop"));
-    m_title->setAlignment(Qt::AlignCenter);
+    resize(1000, 680);
+    setWindowState(Qt::WindowMaximized);
+}
+
+Tfrm_shengci_Practice::~Tfrm_shengci_Practice() = default;
+
+QLabel *Tfrm_shengci_Practice::titleLabel() {
+    if (!m_title) {
+        m_title = new QLabel(this);
+        m_title->setObjectName(QStringLiteral("lblfirsttop"));
+        m_title->hide();
+    }
+    return m_title;
+}
+
+QString Tfrm_shengci_Practice::wordFile() const {
+    const Settings &settings = m_context.settings();
+    const int volume = settings.singleVolumeMode() ? VolumeOfBook(settings.singleBookNumber())
+                                                   : m_volume;
+    return m_context.layout().wordFile(volume);
+}
+
+void Tfrm_shengci_Practice::build() {
+    m_built = true;
+    m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ViewBackground);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+
+    m_passTimer = timer(QStringLiteral("tim_pass"), 1500, true, this);
+    m_ruleTimer = timer(QStringLiteral("Timer1"), 3600, false, this);
+    m_removedTimer = timer(QStringLiteral("timhint"), 4500, true, this);
+    m_emptyTimer = timer(QStringLiteral("tim_hint"), 1000, true, this);
+    m_pauseTimer = timer(QStringLiteral("tim_next"), PauseAfterRight, true, this);
+    connect(m_passTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::passTimerFired);
+    connect(m_ruleTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::nextRuleText);
+    connect(m_removedTimer, &QTimer::timeout, this, [this] { m_removed->hide(); });
+    connect(m_emptyTimer, &QTimer::timeout, this, [this] { m_emptyInfo->hide(); });
+    connect(m_pauseTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::pauseTimerFired);
+
+    m_startView = buildStartView();
+    m_choiceView = buildChoiceView();
+    m_spellingView = buildSpellingView();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_title);
-    resize(800, 600);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QFrame *view : {m_startView, m_choiceView, m_spellingView})
+        layout->addWidget(view);
+}
+
+QFrame *Tfrm_shengci_Practice::buildStartView() {
+    auto *view = new QFrame(this);
+    view->setObjectName(QStringLiteral("pnl_init"));
+    QLabel *title = titleLabel();
+    title->setParent(view);
+    title->setFont(sized(title->font(), 26, true));
+    title->setAlignment(Qt::AlignCenter);
+    title->show();
+    auto *frame = new QFrame(view);
+    frame->setObjectName(QStringLiteral("shp_unit"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setStyleSheet(QStringLiteral("#shp_unit { border: 2px solid rgb(120, 200, 255); }"));
+    auto *bannerLabel = banner(QStringLiteral("lbltitle"), frame);
+    m_unitInfo = new QLabel(frame);
+    m_unitInfo->setObjectName(QStringLiteral("lblunitinfo"));
+    m_unitInfo->setFont(sized(m_unitInfo->font(), 20));
+    m_unitInfo->setAlignment(Qt::AlignCenter);
+    auto *choice = new QPushButton(QStringLiteral("选择练习"), frame);
+    choice->setObjectName(QStringLiteral("btn1"));
+    auto *spelling = new QPushButton(QStringLiteral("拼写练习"), frame);
+    spelling->setObjectName(QStringLiteral("btn2"));
+    auto *close = new QPushButton(QStringLiteral("  退    出  "), frame);
+    close->setObjectName(QStringLiteral("btnclose"));
+    for (QPushButton *button : {choice, spelling, close}) {
+        button->setFixedSize(220, 56);
+        button->setFont(sized(button->font(), 20));
+    }
+    auto *note = new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), frame);
+    note->setObjectName(QStringLiteral("Label3"));
+    setTextColor(note, QColor(255, 200, 200));
+    connect(choice, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startChoice);
+    connect(spelling, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startSpelling);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(60, 20, 60, 20);
+    frameLayout->setSpacing(24);
+    frameLayout->addWidget(bannerLabel);
+    frameLayout->addWidget(m_unitInfo);
+    for (QPushButton *button : {choice, spelling, close})
+        frameLayout->addWidget(button, 0, Qt::AlignHCenter);
+    frameLayout->addWidget(note, 0, Qt::AlignHCenter);
+    auto *layout = new QVBoxLayout(view);
+    layout->addStretch(1);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    layout->addWidget(frame, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return view;
+}
+
+QFrame *Tfrm_shengci_Practice::buildChoiceView() {
+    auto *view = new QFrame(this);
+    view->setObjectName(QStringLiteral("pnlchoice"));
+    auto *top = new QFrame(view);
+    top->setObjectName(QStringLiteral("pnl_top"));
+    auto *bannerLabel = banner(QStringLiteral("Label7"), top);
+    auto *replay = new QPushButton(QStringLiteral("♪"), top);
+    replay->setObjectName(QStringLiteral("CnSpeedButton2"));
+    replay->setToolTip(QStringLiteral("点击我，听一下读音"));
+    replay->setFixedSize(48, 48);
+    m_chooseChinese = new QRadioButton(top);
+    m_chooseChinese->setObjectName(QStringLiteral("rbchinese"));
+    m_chooseChinese->setChecked(true);
+    m_chooseEnglish = new QRadioButton(top);
+    m_chooseEnglish->setObjectName(QStringLiteral("rbenglish"));
+    auto *chineseLabel = new ClickableLabel(
+        QStringLiteral("Label8"), [this] { m_chooseChinese->setChecked(true); }, top);
+    chineseLabel->setText(QStringLiteral("选择中文"));
+    auto *englishLabel = new ClickableLabel(
+        QStringLiteral("Label9"), [this] { m_chooseEnglish->setChecked(true); }, top);
+    englishLabel->setText(QStringLiteral("选择英文"));
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->addWidget(bannerLabel);
+    topLayout->addStretch(1);
+    topLayout->addWidget(replay);
+    topLayout->addSpacing(20);
+    topLayout->addWidget(m_chooseChinese);
+    topLayout->addWidget(chineseLabel);
+    topLayout->addWidget(m_chooseEnglish);
+    topLayout->addWidget(englishLabel);
+    connect(replay, &QPushButton::clicked, this, [this] {
+        if (m_practice.isEmpty())
+            return;
+        if (m_chooseChinese->isChecked())
+            readEnglish(m_practice.current().english);
+        else
+            readChinese(m_practice.current().chinese);
+    });
+
+    m_topic = new QLabel(view);
+    m_topic->setObjectName(QStringLiteral("lbl_topic"));
+    m_topic->setFont(sized(m_topic->font(), 48, true));
+    m_topic->setAlignment(Qt::AlignCenter);
+    m_topic->setWordWrap(true);
+    setTextColor(m_topic, QColor(255, 255, 0));
+
+    m_options = new QFrame(view);
+    m_options->setObjectName(QStringLiteral("pnl_choice"));
+    auto *optionsLayout = new QVBoxLayout(m_options);
+    const char *radioNames[4] = {"rba", "rbb", "rbc", "rbd"};
+    const char *labelNames[4] = {"lbla", "lblb", "lblc", "lbld"};
+    for (int p = 0; p < 4; ++p) {
+        m_optionRadios[p] = new QRadioButton(m_options);
+        m_optionRadios[p]->setObjectName(QString::fromLatin1(radioNames[p]));
+        m_optionLabels[p] = new OptionLabel(
+            QString::fromLatin1(labelNames[p]), [this, p] { chooseOption(p); }, m_options);
+        m_optionLabels[p]->setFont(sized(m_optionLabels[p]->font(), 26));
+        m_optionLabels[p]->setMinimumWidth(480);
+        setTextColor(m_optionLabels[p], OptionIdle);
+        connect(m_optionRadios[p], &QRadioButton::clicked, this, [this, p] { chooseOption(p); });
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_optionRadios[p]);
+        row->addWidget(m_optionLabels[p], 1);
+        optionsLayout->addLayout(row);
+    }
+
+    auto *bottom = new QFrame(view);
+    bottom->setObjectName(QStringLiteral("pnl_bot"));
+    m_choiceState = new QLabel(bottom);
+    m_choiceState->setObjectName(QStringLiteral("lblchoicestate"));
+    m_choiceState->setFont(sized(m_choiceState->font(), 18));
+    auto *back = new QPushButton(QStringLiteral("返回"), bottom);
+    back->setObjectName(QStringLiteral("btnback"));
+    back->setFixedSize(140, 44);
+    connect(back, &QPushButton::clicked, this, &Tfrm_shengci_Practice::backToStart);
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->addWidget(m_choiceState, 1);
+    bottomLayout->addWidget(back);
+    bottomLayout->addStretch(1);
+
+    auto *layout = new QVBoxLayout(view);
+    layout->addWidget(top);
+    layout->addWidget(m_topic, 1);
+    layout->addWidget(m_options, 0, Qt::AlignHCenter);
+    layout->addSpacing(40);
+    layout->addWidget(bottom);
+    return view;
+}
+
+QFrame *Tfrm_shengci_Practice::buildSpellingView() {
+    auto *view = new QFrame(this);
+    view->setObjectName(QStringLiteral("pnlmain"));
+    m_chinese = new QLabel(view);
+    m_chinese->setObjectName(QStringLiteral("lblchinese"));
+    m_chinese->setFont(sized(m_chinese->font(), 44, true));
+    m_chinese->setWordWrap(true);
+    setTextColor(m_chinese, QColor(255, 255, 0));
+    auto *sound = new QPushButton(QStringLiteral("♪"), view);
+    sound->setObjectName(QStringLiteral("btn_wordsnd"));
+    sound->setFixedSize(48, 48);
+    connect(sound, &QPushButton::clicked, this, [this] {
+        if (!m_practice.isEmpty())
+            readChinese(m_practice.current().chinese);
+    });
+    m_readChinese = new QRadioButton(view);
+    m_readChinese->setObjectName(QStringLiteral("rb_chinese"));
+    m_readChinese->setChecked(true);
+    m_readEnglish = new QRadioButton(view);
+    m_readEnglish->setObjectName(QStringLiteral("rb_english"));
+    auto *readChineseLabel = new ClickableLabel(
+        QStringLiteral("Label1"), [this] { m_readChinese->setChecked(true); }, view);
+    readChineseLabel->setText(QStringLiteral("朗读中文"));
+    auto *readEnglishLabel = new ClickableLabel(
+        QStringLiteral("Label2"), [this] { m_readEnglish->setChecked(true); }, view);
+    readEnglishLabel->setText(QStringLiteral("朗读英文"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_chinese, 1);
+    top->addWidget(sound);
+    top->addSpacing(30);
+    top->addWidget(m_readChinese);
+    top->addWidget(readChineseLabel);
+    top->addWidget(m_readEnglish);
+    top->addWidget(readEnglishLabel);
+
+    m_wordHint = new QLabel(PracticeRuleTexts().constFirst(), view);
+    m_wordHint->setObjectName(QStringLiteral("lblwordhint"));
+    m_wordHint->setFont(sized(m_wordHint->font(), 16));
+    auto *hintButton = new QPushButton(QStringLiteral("?"), view);
+    hintButton->setObjectName(QStringLiteral("btnhint"));
+    hintButton->setToolTip(QStringLiteral("单词提示，点击后，做题次数会自动增加一次！"));
+    hintButton->setFixedSize(28, 28);
+    connect(hintButton, &QPushButton::clicked, this, &Tfrm_shengci_Practice::hint);
+    m_typed = new QLineEdit(view);
+    m_typed->setObjectName(QStringLiteral("txtword"));
+    m_typed->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_typed->setAlignment(Qt::AlignCenter);
+    QFont typedFont(QStringLiteral("Arial"));
+    typedFont.setPixelSize(36);
+    typedFont.setBold(true);
+    m_typed->setFont(typedFont);
+    m_typed->setFixedSize(520, 60);
+    m_typed->installEventFilter(this);
+    m_removed = new QLabel(view);
+    m_removed->setObjectName(QStringLiteral("lblxiaoshi"));
+    m_removed->setFont(sized(m_removed->font(), 18, true));
+    setTextColor(m_removed, QColor(120, 255, 120));
+    m_removed->hide();
+    m_emptyInfo = new QLabel(EmptyBoxText(), view);
+    m_emptyInfo->setObjectName(QStringLiteral("lblinfo"));
+    setTextColor(m_emptyInfo, QColor(255, 160, 160));
+    m_emptyInfo->hide();
+    m_state = new QLabel(view);
+    m_state->setObjectName(QStringLiteral("lblstate"));
+    m_state->setFont(sized(m_state->font(), 18));
+
+    auto *clear = new QPushButton(QStringLiteral("重新输入"), view);
+    clear->setObjectName(QStringLiteral("btnclear"));
+    auto *judge = new QPushButton(QStringLiteral("判断"), view);
+    judge->setObjectName(QStringLiteral("btnjudge"));
+    auto *exit = new QPushButton(QStringLiteral("返回"), view);
+    exit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton *button : {clear, judge, exit})
+        button->setFixedSize(120, 44);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_typed->clear();
+        m_typed->setFocus();
+    });
+    connect(judge, &QPushButton::clicked, this, &Tfrm_shengci_Practice::judgeButton);
+    connect(exit, &QPushButton::clicked, this, &Tfrm_shengci_Practice::backToStart);
+
+    auto *hintRow = new QHBoxLayout;
+    hintRow->addWidget(m_wordHint);
+    hintRow->addWidget(hintButton);
+    hintRow->addStretch(1);
+    auto *boxRow = new QHBoxLayout;
+    boxRow->addWidget(m_typed);
+    boxRow->addWidget(m_removed, 1);
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addLayout(hintRow);
+    box->addLayout(boxRow);
+    box->addWidget(m_emptyInfo);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addLayout(box);
+    centred->addStretch(0);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(clear);
+    buttons->addSpacing(40);
+    buttons->addWidget(judge);
+    buttons->addSpacing(40);
+    buttons->addWidget(exit);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(40, 30, 40, 30);
+    layout->addLayout(top);
+    layout->addStretch(1);
+    layout->addLayout(centred);
+    layout->addSpacing(30);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    layout->addWidget(m_state);
+    // The box keeps its place whatever the notice beside it says.
+    m_removed->setMinimumWidth(300);
+    return view;
+}
+
+void Tfrm_shengci_Practice::showView(QFrame *view) {
+    for (QFrame *each : {m_startView, m_choiceView, m_spellingView})
+        each->setVisible(each == view);
+}
+
+void Tfrm_shengci_Practice::showEvent(QShowEvent *event) {
+    if (!m_built)
+        build();
+    QWidget::showEvent(event);
+    m_passTimer->stop();
+    m_pauseTimer->stop();
+    showView(m_startView);
+    m_practice.load(wordFile());
+    m_unitInfo->setText(PracticeUnitInfo(m_practice.count()));
+}
+
+void Tfrm_shengci_Practice::backToStart() {
+    m_passTimer->stop();
+    m_pauseTimer->stop();
+    m_spellingView->setEnabled(true);
+    m_options->setEnabled(true);
+    showView(m_startView);
+}
+
+// The choice drill.
+
+void Tfrm_shengci_Practice::startChoice() {
+    m_ruleTimer->stop();
+    m_practice.start();
+    showView(m_choiceView);
+    showQuestion();
+}
+
+void Tfrm_shengci_Practice::showQuestion() {
+    if (m_practice.isEmpty()) {
+        m_choiceState->setText(ChoiceEmptyStateText());
+        m_topic->setText(ChoiceEmptyTopicText());
+        m_options->hide();
+        return;
+    }
+    const bool chooseChinese = m_chooseChinese->isChecked();
+    const std::optional<NewWordPractice::ChoiceQuestion> question = m_practice.choiceQuestion(
+        chooseChinese ? NewWordPractice::Direction::ChooseChinese
+                      : NewWordPractice::Direction::ChooseEnglish);
+    if (!question) {
+        m_context.dialogs().information(this, TooFewWordsTitle(), TooFewWordsText());
+        backToStart();
+        return;
+    }
+    m_question = *question;
+    m_options->show();
+    m_choiceState->setText(ChoiceStateText(m_practice.index(), m_practice.count()));
+    m_topic->setText(m_question.question);
+    for (int p = 0; p < 4; ++p) {
+        m_optionRadios[p]->setAutoExclusive(false);
+        m_optionRadios[p]->setChecked(false);
+        m_optionRadios[p]->setAutoExclusive(true);
+        m_optionLabels[p]->setText(QStringLiteral("　") + m_question.options[p]);
+    }
+    if (chooseChinese)
+        readEnglish(m_question.question);
+    else
+        readChinese(m_question.question);
+}
+
+void Tfrm_shengci_Practice::chooseOption(int position) {
+    if (m_practice.isEmpty() || position < 0 || position > 3 || !m_options->isEnabled())
+        return;
+    m_optionRadios[position]->setChecked(true);
+    const bool right = position == m_question.right;
+    write({m_practice.countChoice(right)});
+    if (!right) {
+        m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
+        return;
+    }
+    m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("good.mp3")));
+    if (!m_practice.isLast()) {
+        m_options->setEnabled(false);
+        m_passTimer->start();
+        return;
+    }
+    if (m_context.dialogs().question(this, ChoiceRestartTitle(), ChoiceRestartText())) {
+        m_practice.start();
+        showQuestion();
+    } else {
+        backToStart();
+    }
+}
+
+void Tfrm_shengci_Practice::passTimerFired() {
+    m_passTimer->stop();
+    m_options->setEnabled(true);
+    if (m_choiceView->isVisible() && m_practice.next())
+        showQuestion();
+}
+
+// The spelling drill.
+
+void Tfrm_shengci_Practice::startSpelling() {
+    m_practice.start();
+    m_ruleIndex = 0;
+    m_ruleTimer->start();
+    m_readChinese->setChecked(true);
+    m_typed->clear();
+    showView(m_spellingView);
+    showWord();
+}
+
+void Tfrm_shengci_Practice::showWord() {
+    m_spellingView->setEnabled(true);
+    if (m_practice.isEmpty()) {
+        m_chinese->setText(QStringLiteral(" 生词强化练习 "));
+        m_state->setText(ChoiceEmptyStateText());
+        return;
+    }
+    const NewWordPractice::Word word = m_practice.current();
+    m_chinese->setText(QStringLiteral("  ") + word.chinese);
+    m_state->setText(PracticeSpellingStateText(m_practice.index(), m_practice.count()));
+    m_typed->clear();
+    m_typed->setFocus();
+    if (m_readChinese->isChecked())
+        readChinese(word.chinese);
+    else
+        readEnglish(word.english);
+}
+
+bool Tfrm_shengci_Practice::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_typed && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            typedKeyUp(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tfrm_shengci_Practice::typedKeyUp(int key) {
+    if (pausing())
+        return;
+    if (m_typed->text().isEmpty()) {
+        m_emptyInfo->show();
+        m_emptyTimer->start();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!m_practice.isEmpty())
+            applyJudgement(m_practice.judge(m_typed->text(), NewWordPractice::Rule::Enter));
+        return;
+    }
+    PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
+    applyJudgement(m_practice.judge(m_typed->text(), NewWordPractice::Rule::KeyUp));
+}
+
+void Tfrm_shengci_Practice::judgeButton() {
+    if (pausing() || m_practice.isEmpty())
+        return;
+    applyJudgement(m_practice.judge(m_typed->text(), NewWordPractice::Rule::Button));
+}
+
+void Tfrm_shengci_Practice::applyJudgement(const NewWordPractice::Judgement &judgement) {
+    using Result = NewWordPractice::Judgement::Result;
+    if (judgement.result == Result::NotJudged)
+        return;
+    write(judgement.updates);
+    if (judgement.result == Result::Wrong) {
+        m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
+        return;
+    }
+    m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("good.mp3")));
+    if (judgement.removedFromBook) {
+        m_removed->setText(judgement.notice);
+        m_removed->show();
+        m_removedTimer->start();
+    }
+    afterRightSpelling(judgement.pause);
+}
+
+void Tfrm_shengci_Practice::afterRightSpelling(bool pause) {
+    m_pendingLast = m_practice.isLast();
+    if (!pause) {
+        pauseTimerFired();
+        return;
+    }
+    // The feedback sound is heard before the next reading; meanwhile nothing responds.
+    m_spellingView->setEnabled(false);
+    m_pauseTimer->start();
+}
+
+bool Tfrm_shengci_Practice::pausing() const {
+    return m_pauseTimer && m_pauseTimer->isActive();
+}
+
+void Tfrm_shengci_Practice::pauseTimerFired() {
+    m_pauseTimer->stop();
+    m_spellingView->setEnabled(true);
+    if (m_pendingLast) {
+        askSpellingRestart();
+        return;
+    }
+    m_practice.next();
+    showWord();
+}
+
+void Tfrm_shengci_Practice::askSpellingRestart() {
+    if (m_context.dialogs().question(this, PracticeSpellingRestartTitle(),
+                                     PracticeSpellingRestartText())) {
+        // The words removed in this pass are gone; the rest comes in a new order.
+        m_practice.load(wordFile());
+        m_practice.start();
+        showWord();
+    } else {
+        backToStart();
+    }
+}
+
+void Tfrm_shengci_Practice::hint() {
+    if (m_practice.isEmpty()) {
+        m_context.dialogs().information(this, NoHintTitle(), NoHintText());
+        return;
+    }
+    m_context.dialogs().information(this, HintTitle(), HintText(m_practice.current().english));
+    write({m_practice.countHint()});
+}
+
+void Tfrm_shengci_Practice::nextRuleText() {
+    const QStringList rules = PracticeRuleTexts();
+    m_wordHint->setText(rules.at(m_ruleIndex % rules.size()));
+    m_ruleIndex = (m_ruleIndex + 1) % int(rules.size());
+}
+
+void Tfrm_shengci_Practice::readEnglish(const QString &english) {
+    m_context.playWord(english);
+}
+
+void Tfrm_shengci_Practice::readChinese(const QString &chinese) {
+    m_context.playShared(m_context.layout().soundFile(chinese));
+}
+
+void Tfrm_shengci_Practice::write(const QList<WordRecordUpdate> &updates) {
+    // A failed write is not reported: the drill goes on.
+    ApplyWordRecordUpdates(wordFile(), updates);
 }
 
 void Tfrm_shengci_Practice::closeEvent(QCloseEvent *event) {
-    // The main window was moved off the screen when the practice opened; the same shift
-    // brings it back.
-    RestoreFromOffscreen(m_context.mainWindow, 8000);
+    if (m_built) {
+        for (QTimer *t : {m_passTimer, m_ruleTimer, m_removedTimer, m_emptyTimer, m_pauseTimer})
+            t->stop();
+        m_spellingView->setEnabled(true);
+        m_options->setEnabled(true);
+    }
+    if (m_openerMark == u"生词") {
+        if (m_book)
+            m_book->show();
+    } else {
+        // The main window was moved off the screen when the practice opened; it goes back.
+        RestoreFromOffscreen(m_context.mainWindow, 8000);
+    }
     QWidget::closeEvent(event);
 }

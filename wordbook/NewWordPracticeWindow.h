@@ -1,27 +1,114 @@
 #pragma once
 
+#include "wordbook/NewWordPractice.h"
+
 #include <QWidget>
+#include <memory>
 
+class ChannelSlot;
 class ProgramContext;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
 
-// New-word practice of one volume's new words, opened from the new-word book menu.
-// Its contents come with the window's own work; for now it is the frame the program opens.
+// New-word practice "生词练习" of one volume's new words: a choice drill and a spelling drill
+// in which a word spelled right at the first try leaves the new-word book. Opened by the
+// new-word book or by the main window's menu; it gives back whichever opened it when it closes.
+// Created hidden at start; its controls are built on the first show.
 class Tfrm_shengci_Practice : public QWidget {
     Q_OBJECT
 public:
     explicit Tfrm_shengci_Practice(ProgramContext &context, QWidget *parent = nullptr);
+    ~Tfrm_shengci_Practice() override;
 
     // The volume whose new words are practised (1..5).
     void setVolume(int volume) { m_volume = volume; }
     int volume() const { return m_volume; }
-    QLabel *titleLabel() const { return m_title; }
+    // "生词" when the new-word book opened the window, empty for the main window's menu.
+    void setOpenerMark(const QString &mark) { m_openerMark = mark; }
+    QString openerMark() const { return m_openerMark; }
+    void setNewWordBook(QWidget *book) { m_book = book; }
+    QLabel *titleLabel();
+
+    // The word file practised: the volume's, or in single-volume mode hanzi<GBegin - 12>.xml.
+    QString wordFile() const;
+    const NewWordPractice &practice() const { return m_practice; }
+
+    // The drills, as their buttons start them.
+    void startChoice();
+    void startSpelling();
+    void backToStart();
+    // The choice of option 0..3 (rba..rbd).
+    void chooseOption(int position);
+    // tim_pass: the next question after a right choice.
+    void passTimerFired();
+    // The 1500 ms pause after a right spelling is over.
+    void pauseTimerFired();
+    void judgeButton(); // "判断"
+    void hint();        // btnhint
+    void nextRuleText(); // Timer1
+
+    const NewWordPractice::ChoiceQuestion &question() const { return m_question; }
+    bool pausing() const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void build();
+    QFrame *buildStartView();
+    QFrame *buildChoiceView();
+    QFrame *buildSpellingView();
+    void showView(QFrame *view);
+    void showQuestion();
+    void showWord();
+    void readEnglish(const QString &english);
+    void readChinese(const QString &chinese);
+    void typedKeyUp(int key);
+    void applyJudgement(const NewWordPractice::Judgement &judgement);
+    void afterRightSpelling(bool pause);
+    void askSpellingRestart();
+    void write(const QList<WordRecordUpdate> &updates);
+
     ProgramContext &m_context;
     int m_volume = 1;
-    QLabel *m_title = nullptr;
+    QString m_openerMark;
+    QWidget *m_book = nullptr;
+    NewWordPractice m_practice;
+    NewWordPractice::ChoiceQuestion m_question;
+    bool m_built = false;
+    int m_ruleIndex = 0;
+
+    std::unique_ptr<ChannelSlot> m_keySound;
+    QLabel *m_title = nullptr; // lblfirsttop
+    QFrame *m_startView = nullptr;
+    QFrame *m_choiceView = nullptr;
+    QFrame *m_spellingView = nullptr;
+    QLabel *m_unitInfo = nullptr;
+    QRadioButton *m_chooseChinese = nullptr;
+    QRadioButton *m_chooseEnglish = nullptr;
+    QLabel *m_topic = nullptr;
+    QFrame *m_options = nullptr;
+    QRadioButton *m_optionRadios[4] = {};
+    QLabel *m_optionLabels[4] = {};
+    QLabel *m_choiceState = nullptr;
+    QLabel *m_chinese = nullptr;
+    QRadioButton *m_readChinese = nullptr;
+    QRadioButton *m_readEnglish = nullptr;
+    QLabel *m_wordHint = nullptr;
+    QLineEdit *m_typed = nullptr;
+    QLabel *m_emptyInfo = nullptr;
+    QLabel *m_removed = nullptr;
+    QLabel *m_state = nullptr;
+    QTimer *m_passTimer = nullptr;  // tim_pass
+    QTimer *m_ruleTimer = nullptr;  // Timer1
+    QTimer *m_removedTimer = nullptr; // timhint
+    QTimer *m_emptyTimer = nullptr; // tim_hint
+    QTimer *m_pauseTimer = nullptr;
+    bool m_pendingLast = false;
 };

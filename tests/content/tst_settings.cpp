@@ -15,6 +15,7 @@ private Q_SLOTS:
     void pageCounts();
     void basicKeys_data();
     void basicKeys();
+    void pageListsOfEveryVolume();
     void missingFileIsStartupFailure();
     void valuesReadBeforeFailureStay();
     void gbkFileIsRead();
@@ -125,7 +126,7 @@ void SettingsTest::basicKeys() {
     QCOMPARE(s.singleVolumeMode(), singleBook != 0);
     QCOMPARE(s.bookWidth, width);
     QCOMPARE(s.bookHeight, height);
-    QCOMPARE(s.firstVolumePageLabels,
+    QCOMPARE(s.pageLabels(1),
              (QStringList{QStringLiteral("目录"), QStringLiteral("S1"), QStringLiteral("1")}));
 }
 
@@ -245,13 +246,32 @@ void SettingsTest::utf16FileIsReadAndWritten() {
     QCOMPARE(load.settings.publisher, QStringLiteral("外语教学与研究出版社"));
     QVERIFY(!load.settings.lessonModuleAtStart);
     QCOMPARE(load.settings.pageCounts, (QList<int>{8, 7, 7, 7, 7}));
-    QCOMPARE(load.settings.firstVolumePageLabels,
+    QCOMPARE(load.settings.pageLabels(1),
              (QStringList{QStringLiteral("目录"), QStringLiteral("1")}));
     // The voice choice is written in the file's own encoding, byte order mark first.
     QVERIFY(WriteVoiceChoice(load.settings, 0));
     QStringEncoder again(codec.constData(), QStringConverter::Flag::WriteBom);
     QCOMPARE(readIni(), again.encode(QString(text).replace(QStringLiteral("ispeek=1"),
                                                            QStringLiteral("ispeek=0"))));
+}
+
+void SettingsTest::pageListsOfEveryVolume() {
+    // Commas and blanks both separate page names; a missing list is empty.
+    writeIni("[Book]\r\npage=8,3,14,1,1\r\npage1=目录,S1\r\npage2=目录 1-2 ,3-4\r\n"
+             "page3=目录,,1-2\r\npage5=目录\r\n");
+    const SettingsLoad load = LoadSettings(ContentPaths(m_root->path()));
+    QVERIFY(load.ok);
+    const Settings &s = load.settings;
+    QCOMPARE(s.pageLabels(1), (QStringList{QStringLiteral("目录"), QStringLiteral("S1")}));
+    QCOMPARE(s.pageLabels(2),
+             (QStringList{QStringLiteral("目录"), QStringLiteral("1-2"), QStringLiteral("3-4")}));
+    QCOMPARE(s.pageLabels(3), (QStringList{QStringLiteral("目录"), QStringLiteral("1-2")}));
+    QVERIFY(s.pageLabels(4).isEmpty());
+    QCOMPARE(s.pageLabels(5), QStringList{QStringLiteral("目录")});
+    QVERIFY(s.pageLabels(0).isEmpty());
+    QVERIFY(s.pageLabels(6).isEmpty());
+    QCOMPARE(s.pageCount(3), 14);
+    QCOMPARE(s.pageCount(6), 0);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -1,3 +1,4 @@
+#include "SoundTestSupport.h"
 #include "content/FieldCodec.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/KitCommand.h"
@@ -20,6 +21,9 @@ private Q_SLOTS:
     void unanswerablePaperItemsAreReported();
     void settingsFailureNamesTheValue();
     void pageListsOfUtf16Settings();
+    void regionFilesAreChecked();
+    void pageGridHoldsEveryPage_data();
+    void pageGridHoldsEveryPage();
     void printedTextIsEscaped_data();
     void printedTextIsEscaped();
 
@@ -128,6 +132,65 @@ void ContentCheckTest::settingsFailureNamesTheValue() {
     QCOMPARE(problems.size(), 1);
     QVERIFY2(problems[0].message.contains(QStringLiteral("page=\"8,,7,7,7,7\"")),
              qPrintable(problems[0].message));
+}
+
+void ContentCheckTest::regionFilesAreChecked() {
+    write(QStringLiteral("Data/systxt/Set.ini"),
+          "[BasicSet]\nBanBen=RJ\n[Book]\npage=2,1,1,1,1\npage1=目录,1-2\npage2=目录\n"
+          "page3=目录\npage4=目录\npage5=目录\n");
+    const QString lesson = QStringLiteral("Data/RJ/Lesson/book13/Lesson/");
+    const auto line = [](const char *record) {
+        return EncodeField(QString::fromUtf8(record)).remove(u'\n').toLatin1() + "\r\n";
+    };
+    write(lesson + QStringLiteral("目录.lrc"), line("｛目录,10,10,100,20,0｝<1-2>L1＠Lesson 1"));
+    // Two seconds of recording.
+    QVERIFY(SoundTest::WriteWav(m_root->filePath(lesson + QStringLiteral("L1.mp3")), 88200,
+                                [](qint64) { return qint16(2000); }));
+    write(lesson + QStringLiteral("L1.lrc"),
+          line("｛1-2,10,10,100,20,2｝[0:00.5,0:01.9]Inside.＠里面") +   // 1: fine
+              line("｛1-2,10,40,100,20,2｝[0:01.5,0:02.5]Past.＠过头") + // 2: ends past the end
+              line("｛1-2,10,70,100,20,3｝[0:03,0:04]Later.＠后来") +    // 3: starts past it
+              line("｛1-2,10,100,100,20,3｝[]word＠单词") +        // 4: plays its word, no span
+              line("｛1-2,10,130,100,20,3｝[0:1:2:3]Odd.＠奇怪") + // 5: a span of no form
+              "%%% not base64 %%%\r\n" +                           // 6
+              line("｛1-2,10,x,100,20,1｝word"));                  // 7: y is no number
+    const QStringList found = problemsMentioning(QStringLiteral("L1.lrc"));
+    QCOMPARE(found.size(), 5);
+    QVERIFY(problemsMentioning(QStringLiteral("record 2: the span 1.5..2.5 s lies past the end"))
+                .size() == 1);
+    QCOMPARE(problemsMentioning(QStringLiteral("record 3: the span 3..4 s")).size(), 1);
+    QCOMPARE(problemsMentioning(QStringLiteral("record 5: the span \"0:1:2:3\"")).size(), 1);
+    QCOMPARE(problemsMentioning(QStringLiteral("line 6 is not base64")).size(), 1);
+    QCOMPARE(problemsMentioning(QStringLiteral("line 7 is not a region record")).size(), 1);
+    // Every page of the lists needs its picture.
+    QCOMPARE(problemsMentioning(QStringLiteral("page 1-2")).size(), 1);
+}
+
+void ContentCheckTest::pageGridHoldsEveryPage_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("problem");
+    // (count + 10) div 8 rows of four cells.
+    QTest::newRow("8 pictures, count 8: 8 cells") << 8 << 8 << false;
+    QTest::newRow("9 pictures, count 9: 8 cells") << 9 << 9 << true;
+    QTest::newRow("9 pictures, 14 printed pages: 12 cells") << 14 << 9 << false;
+    QTest::newRow("count above the pictures") << 60 << 31 << false;
+}
+
+void ContentCheckTest::pageGridHoldsEveryPage() {
+    QFETCH(int, count);
+    QFETCH(int, pages);
+    QFETCH(bool, problem);
+    QStringList names{QStringLiteral("目录")};
+    for (int i = 1; i < pages; ++i)
+        names.append(QString::number(i));
+    write(QStringLiteral("Data/systxt/Set.ini"),
+          QStringLiteral("[BasicSet]\nBanBen=RJ\n[Book]\npage=%1,1,1,1,1\npage1=%2\n"
+                         "page2=目录\npage3=目录\npage4=目录\npage5=目录\n")
+              .arg(count)
+              .arg(names.join(u','))
+              .toUtf8());
+    QCOMPARE(problemsMentioning(QStringLiteral("page1 lists")).size(), problem ? 1 : 0);
 }
 
 void ContentCheckTest::pageListsOfUtf16Settings() {

@@ -8,6 +8,7 @@
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/DemoBuilder.h"
 #include "tools/kit/DemoXml.h"
+#include "tools/kit/LessonCommands.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(load.settings.publisher, QStringLiteral("Veltaro 演示版"));
         QCOMPARE(load.settings.pageCounts, QList<int>({3, 3, 3, 3, 3}));
         QCOMPARE(
-            load.settings.firstVolumePageLabels,
+            load.settings.pageLabels(1),
             QStringList({QStringLiteral("目录"), QStringLiteral("1-2"), QStringLiteral("3-4")}));
         const ContentLayout layout(paths, QStringLiteral("RJ"));
 
@@ -197,6 +198,33 @@ private Q_SLOTS:
         QCOMPARE(unit2.size(), 3);
         QVERIFY(unit2[0].contains(QStringLiteral(",3｝[0:00.40,")));
         QVERIFY(unit2[2].endsWith(QStringLiteral(",3｝apple＠苹果")));
+    }
+
+    // What `veltaro-kit regions` prints for the shared page: the previous lesson's sentence first.
+    void regionsOfTheSharedPage() {
+        QStringList lines;
+        QString error;
+        QVERIFY2(PageRegionLines(m_first.path(), QStringLiteral("book13"), QStringLiteral("3-4"),
+                                 &lines, &error),
+                 qPrintable(error));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("lesson\tUnit2\tUnit1"));
+        const auto fields = [&](int i) {
+            return lines[i].split(u'\t');
+        };
+        QCOMPARE(fields(1).value(1), QStringLiteral("2"));
+        QCOMPARE(fields(1).value(8), QStringLiteral("再见！"));
+        QVERIFY(fields(1).value(6).toDouble() < fields(1).value(7).toDouble());
+        QCOMPARE(fields(2).value(1), QStringLiteral("3"));
+        QCOMPARE(fields(2).value(8), QStringLiteral("你好吗？"));
+        QCOMPARE(fields(3).value(1), QStringLiteral("4"));
+        QCOMPARE(fields(3).value(8), QStringLiteral("女士"));
+        QVERIFY(fields(3).value(6).isEmpty());
+        // The card plays its word: no span.
+        QCOMPARE(fields(4).value(1), QStringLiteral("3"));
+        QCOMPARE(fields(4).value(8), QStringLiteral("苹果"));
+        QVERIFY(fields(4).value(6).isEmpty());
+        QVERIFY(fields(4).value(7).isEmpty());
     }
 
     void checkerFindsPlantedFaults() {

@@ -9,6 +9,8 @@
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
+#include "lessons/LessonPages.h"
+#include "lessons/LessonViewerLayout.h"
 #include "sound/SoundFileInfo.h"
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperLint.h"
@@ -107,12 +109,17 @@ private:
             const QStringList pages = pageList(volume);
             if (pages.isEmpty() || pages.first() != u"目录")
                 problem(ini, QStringLiteral("page%1 must begin with 目录").arg(volume));
-            if (volume <= m_settings.pageCounts.size() &&
-                m_settings.pageCounts[volume - 1] != pages.size())
-                problem(ini, QStringLiteral("page%1 lists %2 pages, page counts %3")
+            // The count sizes the viewer's page grid, (count + 10) div 8 rows of four; a book
+            // counts its printed pages, so a count of pictures is fine as long as every
+            // picture gets a cell.
+            const int cells = GridColumns * GridRowCount(m_settings.pageCount(volume));
+            if (volume <= m_settings.pageCounts.size() && cells < pages.size())
+                problem(ini, QStringLiteral("page%1 lists %2 pages, but the page grid of count "
+                                            "%3 holds only %4: raise the count in page")
                                  .arg(volume)
                                  .arg(pages.size())
-                                 .arg(m_settings.pageCounts[volume - 1]));
+                                 .arg(m_settings.pageCount(volume))
+                                 .arg(cells));
         }
     }
 
@@ -238,7 +245,8 @@ private:
         }
     }
 
-    // Region records of a region file, decoded; a line that does not decode is a problem.
+    // Region records of a region file, decoded; a line that does not decode, or whose record
+    // the viewer cannot read, is a problem.
     QStringList readRegions(const QString &path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -252,14 +260,58 @@ private:
             const QByteArray trimmed = raw.trimmed();
             if (trimmed.isEmpty())
                 continue;
-            const QString record = QString::fromUtf8(QByteArray::fromBase64(trimmed));
+            const auto decoded =
+                QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded) {
+                problem(path, QStringLiteral("line %1 is not base64").arg(line));
+                continue;
+            }
+            const QString record = QString::fromUtf8(*decoded);
             static const QRegularExpression pattern(
                 QStringLiteral("^｛([^,]+),(-?\\d+),(-?\\d+),(\\d+),(\\d+),([0-4])｝"));
-            if (!pattern.match(record).hasMatch())
+            if (!pattern.match(record).hasMatch() || !ParseRegion(record))
                 problem(path, QStringLiteral("line %1 is not a region record").arg(line));
             records.append(record);
         }
         return records;
+    }
+
+    // The spans of a lesson's sentence regions lie inside its recording, as decoded.
+    void checkSpans(const QString &lrc, const QStringList &records, const QString &recording) {
+        const SoundFileInfo info = ReadSoundFileInfo(recording);
+        if (!info.readable || info.frames == 0)
+            return; // reported with the recording
+        const double length = info.seconds();
+        int line = 0;
+        for (const QString &record : records) {
+            ++line;
+            const std::optional<LessonRegion> region = ParseRegion(record);
+            if (!region)
+                continue;
+            const bool sentence =
+                region->type == RegionType::Sentence ||
+                (region->type == RegionType::SizedSentence && !region->playsWordInstead());
+            if (!sentence)
+                continue;
+            const std::optional<TimeSpan> span = region->span();
+            // Sentences without a span are reported with the other record checks.
+            if (!span && region->type == RegionType::Sentence)
+                continue;
+            if (!span) {
+                problem(lrc, QStringLiteral("record %1: the span \"%2\" is not m:s,m:s")
+                                 .arg(line)
+                                 .arg(kit::field(region->spanText(), 40)));
+                continue;
+            }
+            if (span->start >= length || span->end > length + 0.005)
+                problem(lrc, QStringLiteral("record %1: the span %2..%3 s lies past the end of %4 "
+                                            "(%5 s)")
+                                 .arg(line)
+                                 .arg(span->start)
+                                 .arg(span->end)
+                                 .arg(recording)
+                                 .arg(length, 0, 'f', 2));
+        }
     }
 
     static QString between(const QString &record, QChar a, QChar b) {
@@ -301,10 +353,12 @@ private:
                        contentsPath, QStringLiteral("lesson"));
             if (lrc.isEmpty())
                 continue;
-            requireSound(
-                bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3")),
-                contentsPath, QStringLiteral("recording of ") + lesson);
-            for (const QString &record : readRegions(lrc)) {
+            const QString recording =
+                bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3"));
+            requireSound(recording, contentsPath, QStringLiteral("recording of ") + lesson);
+            const QStringList records = readRegions(lrc);
+            checkSpans(lrc, records, recording);
+            for (const QString &record : records) {
                 const QString type = record.section(u'｝', 0, 0).section(u',', -1);
                 const QString pageName = record.mid(1).section(u',', 0, 0);
                 if (!pages.contains(pageName))

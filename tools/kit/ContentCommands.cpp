@@ -140,7 +140,7 @@ int settings(const QStringList &args) {
     kit::printLine(QStringLiteral("ibook_Width\t%1").arg(s.bookWidth));
     kit::printLine(QStringLiteral("ibook_height\t%1").arg(s.bookHeight));
     kit::printLine(QStringLiteral("page\t%1").arg(counts.join(u',')));
-    kit::printLine(QStringLiteral("page1\t%1").arg(kit::field(s.firstVolumePageLabels.join(u','))));
+    kit::printLine(QStringLiteral("page1\t%1").arg(kit::field(s.pageLabels(1).join(u','))));
     return kit::ExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/kit/ContentCommands.h"
 #include "tools/kit/DemoCommands.h"
 #include "tools/kit/KitCommand.h"
+#include "tools/kit/LessonCommands.h"
 #include "tools/kit/PaperCommands.h"
 #include "tools/kit/SoundCommands.h"
 
@@ -13,6 +14,7 @@ QList<KitCommand> allCommands() {
     commands += contentCommands();
     commands += soundCommands();
     commands += paperCommands();
+    commands += lessonCommands();
     commands += demoCommands();
     return commands;
 }

@@ -1,0 +1,230 @@
+#include "wordbook/NewWordPractice.h"
+
+#include "common/Random.h"
+#include "content/FieldCodec.h"
+#include "content/WordFile.h"
+#include "content/XmlDocument.h"
+#include "wordbook/SpellingDrill.h"
+
+#include <QSet>
+
+NewWordPractice::NewWordPractice(Random &random)
+    : m_random(random) {
+}
+
+bool NewWordPractice::load(const QString &wordFile) {
+    m_set.clear();
+    m_englishPool.clear();
+    m_chinesePool.clear();
+    m_index = 0;
+    m_wrong = 0;
+    XmlDocument document;
+    if (!document.load(wordFile))
+        return false;
+    QList<Word> newWords;
+    int position = 0;
+    for (const pugi::xml_node record : document.documentElement().children()) {
+        if (record.type() == pugi::node_element) {
+            const QString english = DecodeField(attributeText(record, "English"));
+            const QString chinese = DecodeField(attributeText(record, "Chinese"));
+            m_englishPool.append(english);
+            m_chinesePool.append(chinese);
+            if (attributeText(record, "Fav").contains(u'1'))
+                newWords.append({english, chinese, QString::number(position)});
+        }
+        ++position;
+    }
+    // Each word in turn drawn from those not yet taken.
+    while (!newWords.isEmpty())
+        m_set.append(newWords.takeAt(m_random.below(int(newWords.size()))));
+    return true;
+}
+
+void NewWordPractice::start() {
+    m_index = 0;
+    m_wrong = 0;
+}
+
+bool NewWordPractice::next() {
+    if (isLast())
+        return false;
+    ++m_index;
+    m_wrong = 0;
+    return true;
+}
+
+std::optional<NewWordPractice::ChoiceQuestion>
+NewWordPractice::choiceQuestion(Direction direction) {
+    if (isEmpty())
+        return std::nullopt;
+    const bool chooseChinese = direction == Direction::ChooseChinese;
+    const QStringList &pool = chooseChinese ? m_chinesePool : m_englishPool;
+    const Word word = current();
+    const QString answer = chooseChinese ? word.chinese : word.english;
+    QSet<QString> different(pool.cbegin(), pool.cend());
+    different.insert(answer);
+    if (different.size() < 4)
+        return std::nullopt;
+
+    QStringList wrong;
+    while (wrong.size() < 3) {
+        const QString drawn = pool.at(m_random.below(int(pool.size())));
+        if (drawn != answer && !wrong.contains(drawn))
+            wrong.append(drawn);
+    }
+    ChoiceQuestion question;
+    question.question = chooseChinese ? word.english : word.chinese;
+    question.right = m_random.below(4);
+    int nextWrong = 0;
+    for (int p = 0; p < 4; ++p)
+        question.options[p] = p == question.right ? answer : wrong.at(nextWrong++);
+    return question;
+}
+
+WordRecordUpdate NewWordPractice::countChoice(bool right) const {
+    if (right)
+        return {current().position, QStringLiteral("TestTotal"), QStringLiteral("1"),
+                QStringLiteral("TestRight"), QStringLiteral("1")};
+    return {current().position, QStringLiteral("TestTotal"), QStringLiteral("1"), QString(),
+            QString()};
+}
+
+NewWordPractice::Judgement NewWordPractice::judge(const QString &typed, Rule rule) {
+    using Result = Judgement::Result;
+    Judgement judgement;
+    if (isEmpty())
+        return judgement;
+    const QString word = current().english;
+    const bool right = rule == Rule::Enter ? SpellingRightByEnter(typed, word)
+                                           : SpellingRightAsTyped(typed, word);
+    if (!right) {
+        if (rule == Rule::KeyUp)
+            return judgement; // an unfinished word is not judged
+        judgement.result = Result::Wrong;
+        judgement.updates.append(countChoice(false));
+        ++m_wrong;
+        return judgement;
+    }
+    judgement.result = Result::Right;
+    judgement.pause = rule != Rule::Enter;
+    judgement.wasLastWord = isLast();
+    if (m_wrong == 0) {
+        judgement.removedFromBook = true;
+        judgement.notice = (rule == Rule::KeyUp ? QStringLiteral("单词[ ") : QStringLiteral("[ ")) +
+                           word + QStringLiteral(" ]已从生词本删除。");
+        judgement.updates.append(
+            {current().position, QStringLiteral("Fav"), QString(), QString(), QString()});
+    }
+    judgement.updates.append(countChoice(true));
+    return judgement;
+}
+
+WordRecordUpdate NewWordPractice::countHint() const {
+    return countChoice(false);
+}
+
+bool ApplyWordRecordUpdates(const QString &path, const QList<WordRecordUpdate> &updates) {
+    if (updates.isEmpty())
+        return true;
+    XmlDocument document;
+    if (!document.load(path))
+        return false;
+    for (const WordRecordUpdate &update : updates) {
+        bool ok = false;
+        const int position = update.position.trimmed().toInt(&ok);
+        const pugi::xml_node record = ok ? document.childAt(position) : pugi::xml_node();
+        if (record.type() != pugi::node_element)
+            return false;
+        const std::pair<const QString &, const QString &> pairs[] = {
+            {update.name1, update.value1}, {update.name2, update.value2}};
+        for (const auto &[rawName, value] : pairs) {
+            const QString name = rawName.trimmed();
+            if (name.isEmpty())
+                continue;
+            const QByteArray attribute = name.toUtf8();
+            const QString next = name == u"TestTotal" || name == u"TestRight"
+                                     ? CountedUp(attributeText(record, attribute.constData()))
+                                     : value;
+            if (!document.setAttribute(record, attribute.constData(), next))
+                return false;
+        }
+    }
+    return document.save(path);
+}
+
+QString PracticeUnitInfo(int count) {
+    return QStringLiteral("本册共有生词") + QString::number(count) + QStringLiteral("个。");
+}
+
+QString ChoiceStateText(int index, int count) {
+    return QStringLiteral("　第") + QString::number(index + 1) + QStringLiteral("词，共") +
+           QString::number(count) + QStringLiteral("词");
+}
+
+QString ChoiceEmptyStateText() {
+    return QStringLiteral("本册目前还没有可以练习的生词噢！ ");
+}
+
+QString ChoiceEmptyTopicText() {
+    return QStringLiteral("没有可以练习的生词噢~~");
+}
+
+QString TooFewWordsTitle() {
+    return QStringLiteral("生词选择练习说明！");
+}
+
+QString TooFewWordsText() {
+    return QStringLiteral("本册的单词太少，不足四个不同的选项，无法进行生词的选择练习！\r\r"
+                          "请使用拼写练习来巩固本册的生词。");
+}
+
+QString ChoiceRestartTitle() {
+    return QStringLiteral("是否重新开始生词选择练习？");
+}
+
+QString ChoiceRestartText() {
+    return QStringLiteral("本册中的生词，在选择练习中已全部完成，你是否要重新进行生词的选择练习呢？"
+                          "\r\r点击是，将重新开始本册中生词的选择练习，点击否，返回选择界面。");
+}
+
+QString PracticeSpellingStateText(int index, int count) {
+    return QStringLiteral("第") + QString::number(index + 1) + QStringLiteral("词，共") +
+           QString::number(count) + QStringLiteral("词");
+}
+
+QString PracticeSpellingRestartTitle() {
+    return QStringLiteral("是否重新开始生词拼写训练？");
+}
+
+QString PracticeSpellingRestartText() {
+    return QStringLiteral("本册中的生词已经全部拼写完毕，你是否要重新进行生词的拼写呢？\r\r"
+                          "点击是，将重新开始本册中生词的拼写练习，点击否，返回选择界面。");
+}
+
+QString NoHintTitle() {
+    return QStringLiteral("生词提示！");
+}
+
+QString NoHintText() {
+    return QStringLiteral("没有生词提示！");
+}
+
+QString HintTitle() {
+    return QStringLiteral("提示！");
+}
+
+QString HintText(const QString &word) {
+    return QStringLiteral("要拼写的单词为：【") + word +
+           QStringLiteral("】\r\r请注意在生词强化练习时，不要经常使用本功能！\r\r"
+                          "说明：使用本功能，本词的做错记录自动增加1次！");
+}
+
+QStringList PracticeRuleTexts() {
+    return {QStringLiteral("1. 单词如果拼写正确会自动判断。"),
+            QStringLiteral("2. 一次拼写正确的单词，会从生词本删除。"),
+            QStringLiteral("3. 单词实行强化记忆，输入不正确，不能进入下一词。")};
+}
+
+QString EmptyBoxText() {
+    return QStringLiteral("没有输入单词，请在此处输入单词！");
+}

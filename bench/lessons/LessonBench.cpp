@@ -90,6 +90,11 @@ QStringList sentenceRecords(const QString &page, int count) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The click is measured up to the span playing in the program, on SDL's dummy device unless
+    // SDL_AUDIODRIVER names another (without any device no span would play at all); the
+    // device's own buffer is measured by the audio benchmark.
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString root = dir.path();

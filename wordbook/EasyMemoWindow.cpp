@@ -6,6 +6,7 @@
 #include "context/ProgramContext.h"
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -18,16 +19,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-
-void setTextColor(QWidget *widget, const QColor &color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 Tfrm_qsbdc::Tfrm_qsbdc(ProgramContext &context, QString wordFile, EasyMemoSession session,
                        QWidget *parent)

@@ -6,6 +6,7 @@
 #include "context/ProgramContext.h"
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -23,18 +24,6 @@ const QColor ViewBackground(18, 74, 110);
 const QColor OptionIdle(128, 128, 255);
 const QColor OptionHover(0, 255, 255);
 constexpr int PauseAfterRight = 1500;
-
-void setTextColor(QWidget *widget, const QColor &color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QFont sized(QFont font, int pixels, bool bold = false) {
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *banner(const QString &name, QWidget *parent) {
     auto *label = new QLabel(QStringLiteral(" 生词强化练习 "), parent);

@@ -7,6 +7,7 @@
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
 #include "wordbook/NewWordNotice.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -23,18 +24,6 @@ namespace {
 const QColor WorkBackground(16, 70, 104);
 constexpr int WordHintTop = 96;
 constexpr int MarkSize = 56;
-
-void setTextColor(QWidget *widget, const QColor &color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QFont sized(QFont font, int pixels, bool bold = false) {
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // The right and wrong marks beside the box: a green tick and a red cross.
 QPixmap markPicture(bool right) {

@@ -41,7 +41,8 @@ int Settings::pageCount(int volume) const {
 SettingsLoad LoadSettings(const ContentPaths &paths) {
     SettingsLoad result;
     Settings &s = result.settings;
-    s.iniPath = paths.data(QStringLiteral("systxt/Set.ini"));
+    // Set.ini is a record: the learner's copy once the voice was chosen, else the shipped one.
+    s.iniPath = paths.record(QStringLiteral("systxt/Set.ini"));
 
     IniFile ini;
     ini.load(s.iniPath); // a missing file reads as one without keys: `page` is then missing

@@ -27,7 +27,7 @@ namespace {
 class Checker {
 public:
     explicit Checker(const QString &root)
-        : m_paths(root) {
+        : m_paths(ContentPaths::Locate(root)) {
         // The check looks up thousands of names, most of them in a few folders; nothing is
         // written meanwhile, so each folder is listed once.
         m_paths.cacheListings();
@@ -169,7 +169,8 @@ private:
     }
 
     void checkWords(const ContentLayout &layout, int volume) {
-        const QString path = layout.wordFile(volume);
+        // The file the program reads: the learner's copy once saved, else the shipped one.
+        const QString path = ContentPaths::readable(layout.wordFile(volume));
         QList<WordRecord> records;
         QList<Examples> allExamples;
         QString error;

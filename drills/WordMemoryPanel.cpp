@@ -151,7 +151,7 @@ void WordMemoryPanel::notRememberClick() {
     if (!m_drill || m_shrink->isActive())
         return;
     if (!m_drill->finished()) {
-        // A failed write is ignored: the word is re-queued anyway.
+        // A failed save shows its own box (ProgramContext); the word is re-queued anyway.
         if (const auto update = m_drill->notRemembered(m_flagOption->isChecked()))
             ApplyWordRecordUpdate(m_context.unit.wordFilePath, *update);
     }

@@ -113,7 +113,9 @@ private:
     QString m_prefix;  // an installation: bin/ and share/veltaro/Data
     QString m_shared;  // <prefix>/share/veltaro
     QString m_records; // the learner's folder of records
-    QString shipped(const QString &relative) const { return m_shared + u"/Data/" + relative; }
+    QString shipped(const QString &relative) const {
+        return m_shared + QStringLiteral("/Data/") + relative;
+    }
     ContentPaths installed() const { return ContentPaths(m_shared, m_records); }
 };
 
@@ -307,9 +309,10 @@ void RecordsTest::failedSaveIsReported() {
         QVERIFY(!QFileInfo::exists(record));
     const QStringList leftovers =
         QDir(QFileInfo(record).path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(leftovers, installedLayout ? QStringList()
-                                        : QStringList{QStringLiteral("hanzi1.xml"),
-                                                      QStringLiteral("hanzi2.xml")});
+    const QStringList expected =
+        installedLayout ? QStringList()
+                        : QStringList{QStringLiteral("hanzi1.xml"), QStringLiteral("hanzi2.xml")};
+    QCOMPARE(leftovers, expected);
 }
 
 void RecordsTest::unwritableFolderNamesTheWordFile() {
@@ -348,10 +351,12 @@ void RecordsTest::settingsSaveFailureIsReported() {
 }
 
 void RecordsTest::unrewritableContentIsReported() {
-    // Bytes that are not valid in the file's declared encoding would be lost by a rewrite.
+    // Bytes that are not valid in the file's declared encoding would be lost by a rewrite:
+    // 0x81 0x20 is no GBK character.
     const QString path = shipped(QStringLiteral("RJ/xml/hanzi1.xml"));
     QByteArray bytes = WordFileBytes;
-    bytes.replace("yinbiao=\"x\"", "yinbiao=\"\xFF\xFE\"");
+    bytes.replace("encoding=\"UTF-8\"", "encoding=\"GBK\"");
+    bytes.replace("yinbiao=\"x\"", "yinbiao=\"\x81 \xD6\xD0\"");
     writeFile(path, bytes);
     ReportedFailures reported;
     QVERIFY(!UpdateWordRecord(path, QStringLiteral("0"), QStringLiteral("Fav"), QStringLiteral("1"),

@@ -95,18 +95,19 @@ void InstalledToolsTest::kitUpdatesTheLearnersCopy() {
     const QByteArray before = readFile(shipped);
     const QString copy = m_dataHome + QStringLiteral("/veltaro/Data/RJ/xml/hanzi1.xml");
 
-    Run result =
-        run(QStringLiteral(VELTARO_KIT), {QStringLiteral("update"), shipped, QStringLiteral("0"),
-                                          QStringLiteral("Fav"), QStringLiteral("1")});
-    QCOMPARE(result.exitCode, 0);
+    const QStringList update{QStringLiteral("update"), shipped, QStringLiteral("0"),
+                             QStringLiteral("TestTotal"), QString()};
+    // The second update builds on the learner's copy the first one made.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(run(QStringLiteral(VELTARO_KIT), update).exitCode, 0);
     QCOMPARE(readFile(shipped), before);
-    QVERIFY2(readFile(copy).contains("Fav=\"1\""), readFile(copy).constData());
+    QVERIFY2(readFile(copy).contains("TestTotal=\"2\""), readFile(copy).constData());
 
-    // The author's reads see the learner's records too.
-    result = run(QStringLiteral(VELTARO_KIT), {QStringLiteral("field"), shipped,
-                                               QStringLiteral("lesson101"), QStringLiteral("Fav")});
-    QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QStringLiteral("1\n"));
+    // The author's reads go to the same records.
+    const Run words = run(QStringLiteral(VELTARO_KIT),
+                          {QStringLiteral("words"), shipped, QStringLiteral("lesson101")});
+    QCOMPARE(words.exitCode, 0);
+    QVERIFY2(words.out.startsWith(QStringLiteral("apple\t苹果")), qPrintable(words.out));
 }
 
 void InstalledToolsTest::kitSettingsOfAnInstallation() {

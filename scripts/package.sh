@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package build/veltaro_<version>_<arch>.deb (cpack; the demo edition is built
 # by the kit the first time) and checks what it installs: the desktop entry
-# (desktop-file-validate), the AppStream metainfo (appstreamcli) and the package (lintian; the
-# tags it may still report are listed, with the reason, in packaging/lintian-overrides).
+# (desktop-file-validate), the AppStream metainfo (appstreamcli) and the package (lintian:
+# errors and warnings fail; it still reports, as information only, the demo edition's size under
+# /usr/share of an architecture-dependent package and the binaries' hardening flags).
 # Run after scripts/build.sh (or scripts/test-all.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -115,6 +115,9 @@ QString SaveFailureTitle() {
 }
 
 QString SaveFailureReason(const SaveFailure &failure) {
+    if (failure.cause == SaveFailure::Cause::Unreadable)
+        return QStringLiteral("无法读取这个文件（文件或它所在的文件夹不存在，或者文件已损坏），"
+                              "所以无法在其中保存。");
     if (failure.cause == SaveFailure::Cause::Content)
         return QStringLiteral("文件里有无法按原来的编码写回的字符，为了不丢失其中的内容，"
                               "没有改写这个文件。");

@@ -12,9 +12,10 @@ struct SaveFailure {
         Folder,  // no temporary file could be made beside it: the folder is not writable,
                  // missing or full
         Content, // the file holds what a save would lose, so it is left alone
+        Unreadable, // the file to change could not be read (missing, or not XML)
     };
     QString file;  // the file that was to be saved, never the temporary file beside it
-    int error = 0; // the system's error number; 0 for Cause::Content
+    int error = 0; // the system's error number; 0 for Content and Unreadable
     Cause cause = Cause::File;
     QString detail; // in English, for the content kit: "cannot write FILE: reason"
 };

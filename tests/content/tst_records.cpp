@@ -107,6 +107,7 @@ private Q_SLOTS:
     void unwritableFolderNamesTheWordFile();
     void settingsSaveFailureIsReported();
     void unrewritableContentIsReported();
+    void missingFolderIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -365,6 +366,25 @@ void RecordsTest::unrewritableContentIsReported() {
     QCOMPARE(reported.failures.first().cause, SaveFailure::Cause::Content);
     QVERIFY(SaveFailureText(reported.failures.first()).contains(QStringLiteral("没有改写")));
     QCOMPARE(readFile(path), bytes);
+}
+
+void RecordsTest::missingFolderIsReported() {
+    // The word file's folder went away while the program ran: the change cannot be saved.
+    const QString record = ContentLayout(ContentPaths(m_shared), QStringLiteral("RJ")).wordFile(1);
+    QVERIFY(QDir(QFileInfo(record).path()).removeRecursively());
+    ReportedFailures reported;
+    QVERIFY(!SetRecordsAttribute(record, {0}, QStringLiteral("Fav"), QStringLiteral("1")));
+    QVERIFY(!UpdateWordRecord(record, QStringLiteral("0"), QStringLiteral("TestTotal"), QString(),
+                              QString(), QString()));
+    QCOMPARE(reported.failures.size(), 2);
+    for (const SaveFailure &failure : std::as_const(reported.failures)) {
+        QCOMPARE(failure.file, record);
+        QCOMPARE(failure.cause, SaveFailure::Cause::Unreadable);
+        const QString text = SaveFailureText(failure);
+        QVERIFY(text.contains(QDir::toNativeSeparators(record)));
+        QVERIFY2(text.contains(QStringLiteral("无法读取这个文件")), qPrintable(text));
+    }
+    QVERIFY(!QFileInfo::exists(record));
 }
 
 QTEST_GUILESS_MAIN(RecordsTest)

@@ -99,7 +99,7 @@ private Q_SLOTS:
     void autoBrowsingStopsAtTheLastWordOnce();
     void closeStopsBrowsingButKeepsTheTick();
     void addToNewWordBook();
-    void addToNewWordBookFailureIsSilent();
+    void addToNewWordBookFailureIsShown();
     void listViewRowsAndProgress();
     void listViewNewWordAndSounds();
     void listViewOfAnEmptyUnit();
@@ -368,11 +368,12 @@ void TestWordStudy::addToNewWordBook() {
     QCOMPARE(records[1].position, 2);
 }
 
-void TestWordStudy::addToNewWordBookFailureIsSilent() {
+void TestWordStudy::addToNewWordBookFailureIsShown() {
     QVERIFY(open());
     QVERIFY(QFile::remove(m_context->unit.wordFilePath));
     QTest::mouseClick(child<QPushButton>(QStringLiteral("btnfav")), Qt::LeftButton);
-    QVERIFY(m_dialogs.shown.isEmpty());
+    QCOMPARE(m_dialogs.shown.size(), 1); // the failed save, and no word of success
+    QCOMPARE(m_dialogs.last().title, QStringLiteral("保存失败！"));
 }
 
 void TestWordStudy::listViewRowsAndProgress() {

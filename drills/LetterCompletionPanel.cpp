@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr int RulePoints = 14;
 constexpr int TopBandHeight = 50;
 constexpr int BottomBandHeight = 60;
 constexpr int CellCount = 40;
@@ -418,6 +419,13 @@ void LetterCompletionPanel::layOut() {
         return;
     const int w = width();
     m_top->setGeometry(0, 0, w, TopBandHeight);
+    // The rule gives way to the count in a narrow area: a smaller font, never cut off.
+    m_remaining->adjustSize();
+    QFont ruleFont = m_rule->font();
+    ruleFont.setPointSize(PanelParts::FittingPoints(
+        ruleFont, m_rule->text(), QSize(w - 40 - 12 - m_remaining->width(), TopBandHeight),
+        RulePoints));
+    m_rule->setFont(ruleFont);
     m_rule->adjustSize();
     m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
     m_remaining->move(qMax(w - 20 - m_remaining->width(), m_rule->geometry().right() + 12),
@@ -432,6 +440,7 @@ void LetterCompletionPanel::layOut() {
     const QList<QSize> items = {pairSize(m_flagOption, m_flagLabel),
                                 pairSize(m_readOption, m_readLabel), m_back->size()};
     const DrillLayouts::FlowBandRects band = DrillLayouts::FlowBand(w, items, 30, BottomBandHeight);
+    m_bottom->setFixedHeight(band.height);
     m_bottom->setGeometry(0, height() - band.height, w, band.height);
     const std::pair<QWidget *, QWidget *> pairs[] = {{m_flagOption, m_flagLabel},
                                                      {m_readOption, m_readLabel}};

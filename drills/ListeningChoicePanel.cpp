@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr int RulePoints = 14;
 constexpr int TopBandHeight = 63;
 constexpr int BottomBandHeight = 72;
 constexpr QSize PromptSize{640, 140};
@@ -363,6 +364,13 @@ void ListeningChoicePanel::layOut() {
     const int w = width();
     const int h = height();
     m_top->setGeometry(0, 0, w, TopBandHeight);
+    // The rule gives way to the count in a narrow area: a smaller font, never cut off.
+    m_remaining->adjustSize();
+    QFont ruleFont = m_rule->font();
+    ruleFont.setPointSize(PanelParts::FittingPoints(
+        ruleFont, m_rule->text(), QSize(w - 40 - 12 - m_remaining->width(), TopBandHeight),
+        RulePoints));
+    m_rule->setFont(ruleFont);
     m_rule->adjustSize();
     m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
 
@@ -378,6 +386,7 @@ void ListeningChoicePanel::layOut() {
                                 pairSize(m_chinese, m_chineseLabel),
                                 pairSize(m_english, m_englishLabel), m_back->size()};
     const DrillLayouts::FlowBandRects band = DrillLayouts::FlowBand(w, items, 30, BottomBandHeight);
+    m_bottom->setFixedHeight(band.height);
     m_bottom->setGeometry(0, h - band.height, w, band.height);
     const std::pair<QWidget *, QWidget *> pairs[] = {
         {m_flagOption, m_flagLabel}, {m_chinese, m_chineseLabel}, {m_english, m_englishLabel}};

@@ -10,8 +10,8 @@ namespace {
 // 1920 x 1080 screen at scale 2 (960 x 540 device-independent pixels), less the content tree,
 // the toolbar, the status bar and the title bar.
 const QSize Area1366{1080, 600};
-const QSize Area1024{738, 440};
-const QSize Area800{514, 440};
+const QSize Area1024{738, 465};
+const QSize Area800{514, 465};
 const QSize AreaScale2{674, 380};
 
 void addAreaRows() {

@@ -172,21 +172,34 @@ LetterCellSize LetterCellsFitting(int characters, QSize room) {
 }
 
 QSize LetterRowRoom(QSize panel, int topBand, int keyboardTop, int readButtonWidth,
-                    int pictureWidth) {
-    const int beside = std::max(readButtonWidth, pictureWidth) + 20 + 8;
-    return {std::max(0, panel.width() - 2 * beside), std::max(0, keyboardTop - topBand - 4)};
+                    int pictureWidth, bool beside, int readButtonHeight) {
+    if (!beside)
+        return {std::max(0, panel.width() - 16),
+                std::max(0, keyboardTop - topBand - 4 - readButtonHeight - 6)};
+    const int besideWidth = std::max(readButtonWidth, pictureWidth) + 20 + 8;
+    return {std::max(0, panel.width() - 2 * besideWidth), std::max(0, keyboardTop - topBand - 4)};
 }
 
 LetterRects LetterCompletion(QSize panel, int bottomBandHeight, QSize keyboard, QSize row,
-                             QSize readButton, int topBand) {
+                             QSize readButton, int topBand, int pictureSide) {
     LetterRects rects;
     const int keyboardTop = panel.height() - bottomBandHeight - 30 - keyboard.height();
     rects.keyboard = QRect(QPoint((panel.width() - keyboard.width()) / 2, keyboardTop), keyboard);
-    const int rowTop = std::max(LetterRowTop(keyboardTop, row.height()), topBand + 2);
-    rects.row = QRect(QPoint((panel.width() - row.width()) / 2, rowTop), row);
-    rects.readButton = QRect(QPoint(rects.row.left() - 20 - readButton.width(),
-                                    rowTop + (row.height() - readButton.height()) / 2),
-                             readButton);
+    const int left = (panel.width() - row.width()) / 2;
+    const bool beside = left >= readButton.width() + 20;
+    // Where the read button cannot stand beside the row it stands above its left end.
+    const int highest = beside ? topBand + 2 : topBand + 2 + readButton.height() + 6;
+    const int rowTop = std::max(LetterRowTop(keyboardTop, row.height()), highest);
+    rects.row = QRect(QPoint(left, rowTop), row);
+    rects.readButton =
+        beside ? QRect(QPoint(rects.row.left() - 20 - readButton.width(),
+                              rowTop + (row.height() - readButton.height()) / 2),
+                       readButton)
+               : QRect(QPoint(std::max(0, left), rowTop - 6 - readButton.height()), readButton);
+    // The judgement picture: 20 pixels right of the row, its top 40 above the row's bottom, kept
+    // inside the panel (over the row's end, for its two seconds, where there is no room).
+    rects.picture = QRect(std::min(rects.row.right() + 1 + 20, panel.width() - pictureSide),
+                          rects.row.bottom() + 1 - 40, pictureSide, pictureSide);
     return rects;
 }
 

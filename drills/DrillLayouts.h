@@ -69,9 +69,12 @@ KeyboardRects Keyboard(int width);
 // gaps and font alike) until the row fits `room`.
 LetterCellSize LetterCellsFitting(int characters, QSize room);
 // The room for the row of cells in a panel: beside it stand the read button (left) and the
-// judgement picture (right); above it the top band, below it the keyboard.
+// judgement picture (right); above it the top band, below it the keyboard. Without `beside`,
+// the row takes the panel's width and the read button stands above it.
 QSize LetterRowRoom(QSize panel, int topBand, int keyboardTop, int readButtonWidth,
-                    int pictureWidth);
+                    int pictureWidth, bool beside = true, int readButtonHeight = 0);
+// Below this width a letter cell is hard to read: the row then takes the whole width.
+inline constexpr int SmallestReadableCell = 24;
 
 // Letter completion: the keyboard centred with its bottom 30 pixels above the bottom band, and
 // the row of cells centred above it.
@@ -79,10 +82,12 @@ struct LetterRects {
     QRect keyboard;
     QRect row;
     QRect readButton; // 20 pixels left of the row, centred on it vertically
+    QRect picture;    // 20 pixels right of the row, its top 40 above the row's bottom
 };
-// The row never reaches into the top band.
+// The row never reaches into the top band. In a panel too narrow for the read button beside
+// the row, the button stands above the row's left end; the picture stays inside the panel.
 LetterRects LetterCompletion(QSize panel, int bottomBandHeight, QSize keyboard, QSize row,
-                             QSize readButton, int topBand = 0);
+                             QSize readButton, int topBand = 0, int pictureSide = 96);
 
 // Dictation. Choice view: the two start buttons centred, the drop-down at the right.
 struct DictationChoiceRects {

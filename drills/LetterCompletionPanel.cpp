@@ -119,6 +119,7 @@ void LetterCompletionPanel::build() {
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("img_bqdc_show"));
     m_picture->resize(PictureSide, PictureSide);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->hide();
 
     buildKeyboard();
@@ -316,7 +317,7 @@ void LetterCompletionPanel::judge() {
     // A second judgement of a word already right would judge the next word by the old cells.
     if (m_tag == 0 && m_judgement->isActive())
         return;
-    m_picture->move(m_row->geometry().right() + 1 + 20, m_row->geometry().bottom() + 1 - 40);
+    layOut(); // places the picture beside the row
     Random &random = m_context.random();
     const LetterCompletionDrill::Judgement judgement = m_drill->judge(m_flagOption->isChecked());
     for (const WordRecordUpdate &update : judgement.updates)
@@ -325,6 +326,7 @@ void LetterCompletionPanel::judge() {
         m_context.playShared(
             m_context.layout().feedbackSound(QStringLiteral("think%1.mp3").arg(random.below(4))));
         m_picture->setPixmap(JudgementPicture(false));
+        m_picture->raise();
         m_picture->show();
         m_tag = 1;
         m_judgement->start();
@@ -337,6 +339,7 @@ void LetterCompletionPanel::judge() {
         return;
     }
     m_picture->setPixmap(JudgementPicture(true));
+    m_picture->raise();
     m_picture->show();
     m_tag = 0;
     m_judgement->start();
@@ -456,13 +459,25 @@ void LetterCompletionPanel::layOut() {
     layOutKeyboard();
     const int keyboardTop = height() - band.height - 30 - m_keyboard->height();
     const int characters = m_drill ? int(m_drill->cells().size()) : 0;
-    placeCells(DrillLayouts::LetterCellsFitting(
+    // The row keeps the read button and the picture beside it while its cells stay readable;
+    // a long phrase in a narrow panel takes the whole width instead.
+    LetterCellSize cells = DrillLayouts::LetterCellsFitting(
         characters, DrillLayouts::LetterRowRoom(size(), TopBandHeight, keyboardTop, m_read->width(),
-                                                PictureSide)));
-    const DrillLayouts::LetterRects rects = DrillLayouts::LetterCompletion(
-        size(), band.height, m_keyboard->size(), m_row->size(), m_read->size(), TopBandHeight);
+                                                PictureSide));
+    if (cells.size.width() < DrillLayouts::SmallestReadableCell) {
+        const LetterCellSize wide = DrillLayouts::LetterCellsFitting(
+            characters,
+            DrillLayouts::LetterRowRoom(size(), TopBandHeight, keyboardTop, m_read->width(),
+                                        PictureSide, false, m_read->height()));
+        if (wide.size.width() > cells.size.width())
+            cells = wide;
+    }
+    placeCells(cells);
+    const DrillLayouts::LetterRects rects =
+        DrillLayouts::LetterCompletion(size(), band.height, m_keyboard->size(), m_row->size(),
+                                       m_read->size(), TopBandHeight, PictureSide);
     m_keyboard->move(rects.keyboard.topLeft());
     m_row->move(rects.row.topLeft());
     m_read->move(rects.readButton.topLeft());
-    m_picture->move(rects.row.right() + 1 + 20, rects.row.bottom() + 1 - 40);
+    m_picture->move(rects.picture.topLeft());
 }

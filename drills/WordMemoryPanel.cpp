@@ -117,8 +117,10 @@ int WordMemoryPanel::fittingWordPoints() const {
 }
 
 int WordMemoryPanel::wordLabelHeight() const {
+    // The height of the wrapped text at the panel's width (the size hint would guess another
+    // width, and a taller label could reach over the bands).
     const int height = m_word->heightForWidth(width());
-    return qMax(height, m_word->sizeHint().height());
+    return height > 0 ? height : m_word->sizeHint().height();
 }
 
 void WordMemoryPanel::start() {
@@ -188,7 +190,10 @@ void WordMemoryPanel::slideInTick() {
         m_slideIn->stop();
         return;
     }
-    m_word->move(m_word->x(), *next);
+    // The last step of 30 may pass the resting place; it never takes the word into the bottom
+    // band.
+    const int lowest = height() - m_bottom->height() - m_word->height() - 4;
+    m_word->move(m_word->x(), qMin(*next, qMax(restTop(), lowest)));
 }
 
 void WordMemoryPanel::rememberClick() {

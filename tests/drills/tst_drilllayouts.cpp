@@ -58,6 +58,7 @@ private Q_SLOTS:
     void letterCells_data();
     void letterCells();
     void letterRowBelowTopBand();
+    void letterReadButtonAboveInNarrowPanel();
 };
 
 void TestDrillLayouts::wordMemoryButtons_data() {
@@ -363,6 +364,20 @@ void TestDrillLayouts::letterRowBelowTopBand() {
     const auto rects = DrillLayouts::LetterCompletion(QSize(674, 380), 60, QSize(650, 132),
                                                       QSize(400, 154), QSize(64, 64), 50);
     QCOMPARE(rects.row.top(), 52);
+}
+
+void TestDrillLayouts::letterReadButtonAboveInNarrowPanel() {
+    // 800 x 600 with a bottom band of two rows: a 32-character row takes the whole width, the
+    // read button stands above its left end and the picture inside the panel.
+    const auto rects = DrillLayouts::LetterCompletion(QSize(514, 465), 120, QSize(493, 132),
+                                                      QSize(498, 40), QSize(64, 64), 50, 96);
+    QCOMPARE(rects.keyboard.top(), 183);
+    QCOMPARE(rects.row, QRect(8, 122, 498, 40));
+    QCOMPARE(rects.readButton, QRect(8, 52, 64, 64));
+    QCOMPARE(rects.picture, QRect(418, 122, 96, 96));
+    QCOMPARE(DrillLayouts::LetterRowRoom(QSize(514, 465), 50, 183, 64, 96, false, 64),
+             QSize(498, 59));
+    QCOMPARE(DrillLayouts::LetterRowRoom(QSize(1080, 600), 50, 300, 64, 96), QSize(832, 246));
 }
 
 QTEST_MAIN(TestDrillLayouts)

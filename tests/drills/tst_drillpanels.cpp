@@ -225,6 +225,8 @@ private Q_SLOTS:
     void resultPaperMode();
     void resultRowClickAndSelectAll();
     void dictationButtonsClicked();
+    void dictationSmallAreas_data();
+    void dictationSmallAreas();
 
     void keyPointsEqualElementName_data();
     void keyPointsEqualElementName();
@@ -1340,6 +1342,33 @@ void TestDrillPanels::dictationButtonsClicked() {
     click(panel, "btn_wnnx1");
     QVERIFY(!panel->typing());
     QCOMPARE(panel->session()->position(), 1);
+}
+
+void TestDrillPanels::dictationSmallAreas_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("1366 x 768") << Area1366;
+    QTest::newRow("1024 x 600") << Area1024;
+    QTest::newRow("800 x 600") << Area800;
+}
+
+void TestDrillPanels::dictationSmallAreas() {
+    QFETCH(QSize, area);
+    chooseUnit(1);
+    auto *panel = new DictationPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->resize(area);
+    panel->enter();
+    const auto fits = [](QLabel *label) {
+        return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width();
+    };
+    QVERIFY(fits(child<QLabel>(panel, "Label2")));
+    checkAllInside(panel);
+    click(panel, "btnonpc");
+    checkAllInside(panel);
+    QVERIFY(fits(child<QLabel>(panel, "lblinfo")));
+    auto *state = child<QLabel>(panel, "lbl_wnnx_state");
+    QVERIFY(fits(state));
+    QVERIFY(state->text().startsWith(QStringLiteral("已经听写【1】词，共【5】词")));
 }
 
 QTEST_MAIN(TestDrillPanels)

@@ -433,6 +433,8 @@ void TestDrillPanels::wordMemoryButtonsAndKeys() {
     while (m_timers[1]->isActive())
         panel->shrinkTick();
 
+    click(panel, "chkauto");
+    QVERIFY(!child<QCheckBox>(panel, "chkauto")->isChecked());
     click(panel, "btnexit");
     QCOMPARE(left.count(), 1);
     QVERIFY(!m_timers[0]->isActive());
@@ -600,6 +602,19 @@ void TestDrillPanels::listeningKeys() {
     QTest::keyClick(panel, Qt::Key_Space);
     QCOMPARE(m_sound.played.size(), played + 1);
     QCOMPARE(m_sound.played.last(), m_context->layout().soundFile(QStringLiteral("apple")));
+    // So does a click on it.
+    click(panel, "lbl_tylx_word");
+    QCOMPARE(m_sound.played.size(), played + 2);
+    QCOMPARE(m_sound.played.last(), m_context->layout().soundFile(QStringLiteral("apple")));
+    // The labels choose the mode and toggle the option.
+    click(panel, "Label3");
+    QVERIFY(child<QRadioButton>(panel, "rb_chinese")->isChecked());
+    click(panel, "Label4");
+    QVERIFY(child<QRadioButton>(panel, "rb_english")->isChecked());
+    click(panel, "Label1");
+    QVERIFY(!child<QCheckBox>(panel, "chk_tylx_auto")->isChecked());
+    click(panel, "chk_tylx_auto");
+    QVERIFY(child<QCheckBox>(panel, "chk_tylx_auto")->isChecked());
 
     QTest::keyClick(panel, keyOf(wrong));
     QCOMPARE(record(1).testTotal, 1);

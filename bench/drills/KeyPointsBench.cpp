@@ -8,6 +8,7 @@
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/FieldCodec.h"
+#include "content/KeyPoints.h"
 #include "content/RtfText.h"
 #include "context/ProgramContext.h"
 #include "drills/KeyPointsDocument.h"
@@ -136,6 +137,10 @@ int main(int argc, char **argv) {
             if (!WriteKeyPoints(file, rtf))
                 return 1;
         }
+        clock.restart();
+        const KeyPointsRead read = ReadKeyPoints(file, 1);
+        std::printf("%-16s reading the file (XML and field): %8.1f ms (%lld characters of RTF)\n",
+                    name, clock.nsecsElapsed() / 1e6, static_cast<long long>(read.text.size()));
         std::printf("%-16s window:", name);
         std::fflush(stdout);
         QProcess child;

@@ -410,9 +410,14 @@ void Tfrm_Main::buildDrillPanels() {
     connect(m_letters, &LetterCompletionPanel::leave, this, &Tfrm_Main::leaveDrill);
     connect(m_dictation, &DictationPanel::noWords, this,
             [this] { m_moduleArea->showOnly(m_moduleArea->notice()); });
-    // The letter drill takes the keys while it is up, whichever control has the focus.
-    setKeyPreview(
-        [this](QKeyEvent *event) { return m_letters->isVisible() && m_letters->handleKey(event); });
+    // A drill takes its keys while it is up, whichever control has the focus.
+    setKeyPreview([this](QKeyEvent *event) {
+        if (m_letters->isVisible())
+            return m_letters->handleKey(event);
+        if (m_wordMemory->isVisible())
+            return m_wordMemory->handleKey(event);
+        return m_listening->isVisible() && m_listening->handleKey(event);
+    });
 }
 
 void Tfrm_Main::leaveDrill() {

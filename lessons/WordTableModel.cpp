@@ -99,9 +99,17 @@ QColor TableRowColor(int row) {
 }
 
 QList<int> TableColumnWidths(int listWidth, bool withPlace) {
-    const int rest = qMax(0, listWidth - NumberColumnWidth);
+    const int number = listWidth < NarrowListWidth ? NarrowNumberColumnWidth : NumberColumnWidth;
+    const int rest = qMax(0, listWidth - number);
     if (withPlace)
-        return {NumberColumnWidth, rest * 22 / 100, rest * 26 / 100, rest * 20 / 100,
-                rest * 32 / 100};
-    return {NumberColumnWidth, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
+        return {number, rest * 22 / 100, rest * 26 / 100, rest * 20 / 100, rest * 32 / 100};
+    return {number, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
+}
+
+WordTableParts WordTablePartsFor(int windowWidth) {
+    WordTableParts parts;
+    parts.treeWidth = qBound(LeastTreeWidth, windowWidth * 20 / 100, FullTreeWidth);
+    parts.panelWidth = qBound(LeastPanelWidth, windowWidth * 30 / 100, FullPanelWidth);
+    parts.tableWidth = qMax(0, windowWidth - parts.treeWidth - parts.panelWidth);
+    return parts;
 }

@@ -40,8 +40,26 @@ QString PlaceText(const QString &volumeCaption, const QString &unitCaption);
 // Background of a row: RGB(124, 206, 248) for even indexes, RGB(120, 180, 218) for odd ones.
 QColor TableRowColor(int row);
 
-// Width of the "序号" column; the others share what is left of the list's width.
+// Width of the "序号" column; the others share what is left of the list's width. A list
+// narrower than NarrowListWidth gives the number less room.
 inline constexpr int NumberColumnWidth = 80;
+inline constexpr int NarrowNumberColumnWidth = 50;
+inline constexpr int NarrowListWidth = 500;
 // Widths of all columns for a list `listWidth` wide: "单词", "词义", "音标" get 30, 40 and 30 % of
-// (width - 80); with the place column of a search 22, 26, 20 and 32 %.
+// (width - the number's); with the place column of a search 22, 26, 20 and 32 %.
 QList<int> TableColumnWidths(int listWidth, bool withPlace);
+
+// The window's three parts side by side: the tree at the left, the word panel (the word, its
+// transcription and the recording panel) at the right, the table between them with the rest.
+// Tree and panel take a share of the width between their least and their full size, so that
+// the table keeps room for its four columns on a small or scaled screen.
+struct WordTableParts {
+    int treeWidth = 0;
+    int panelWidth = 0;
+    int tableWidth = 0;
+};
+inline constexpr int FullTreeWidth = 270;
+inline constexpr int LeastTreeWidth = 160;
+inline constexpr int FullPanelWidth = 410;
+inline constexpr int LeastPanelWidth = 270; // the recording panel's 250 and the margins
+WordTableParts WordTablePartsFor(int windowWidth);

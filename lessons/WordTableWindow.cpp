@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +84,8 @@ void Tfrmdcb::build() {
     auto *info =
         new QLabel(QStringLiteral("右侧为录音区，可以录下自己的发音，与单词发音进行对比噢~"), top);
     info->setObjectName(QStringLiteral("lblinfo"));
+    // On a narrow window the notice wraps rather than push the search box out.
+    info->setWordWrap(true);
     m_find = new QLineEdit(top);
     m_find->setObjectName(QStringLiteral("txtwordfind"));
     m_find->setToolTip(QStringLiteral("输入单词后按键盘上的“回车”键可查找"));
@@ -100,14 +101,16 @@ void Tfrmdcb::build() {
     topLayout->addWidget(m_find);
     topLayout->addWidget(m_findButton);
     connect(m_findButton, &QPushButton::clicked, this, &Tfrmdcb::search);
-    m_find->installEventFilter(this); // Enter, when the key comes up
+    // The search runs when Enter goes down: the release that follows the press which closed a
+    // "查找说明！" box must not open the box again.
+    connect(m_find, &QLineEdit::returnPressed, this, &Tfrmdcb::search);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tv_mulu"));
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIconSize(QSize(20, 20));
-    m_tree->setFixedWidth(270);
+    m_tree->setFixedWidth(WordTablePartsFor(width()).treeWidth);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &Tfrmdcb::unitChange);
@@ -144,7 +147,8 @@ void Tfrmdcb::build() {
     sidePalette.setColor(QPalette::Window, PanelBackground);
     sidePalette.setColor(QPalette::WindowText, QColor(220, 232, 238));
     side->setPalette(sidePalette);
-    side->setFixedWidth(410);
+    side->setFixedWidth(WordTablePartsFor(width()).panelWidth);
+    m_side = side;
     m_word = new PlayLabel(
         QStringLiteral("txtword"), [this] { playShownWord(); }, side);
     QFont wordFont = m_word->font();
@@ -240,6 +244,15 @@ void Tfrmdcb::showEvent(QShowEvent *event) {
     m_find->clear();
 }
 
+void Tfrmdcb::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (!m_tree)
+        return;
+    const WordTableParts parts = WordTablePartsFor(width());
+    m_tree->setFixedWidth(parts.treeWidth);
+    m_side->setFixedWidth(parts.panelWidth);
+}
+
 void Tfrmdcb::closeEvent(QCloseEvent *event) {
     if (m_recording)
         m_recording->recorder().closeWindow();
@@ -254,11 +267,7 @@ void Tfrmdcb::closeEvent(QCloseEvent *event) {
 }
 
 bool Tfrmdcb::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_find && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            search();
-    } else if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
         sizeColumns();
     }
     return QWidget::eventFilter(watched, event);

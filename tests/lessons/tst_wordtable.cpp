@@ -65,6 +65,9 @@ private Q_SLOTS:
     void rowColors();
     void columnWidths_data();
     void columnWidths();
+    void windowParts_data();
+    void windowParts();
+    void windowAppliesItsParts();
 
     void firstShowBuildsTreeAndListsFirstUnit();
     void unitChange();
@@ -74,6 +77,7 @@ private Q_SLOTS:
     void windowSearch_data();
     void windowSearch();
     void searchWithoutHit();
+    void enterSearchesOnItsPressOnly();
     void blankSearchListsTheUnitAgain();
     void closeGivesTheMainWindowBack();
     void closeWhileRecordingStopsFirst();
@@ -249,7 +253,57 @@ void TestWordTable::columnWidths_data() {
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("unit") << 580 << false << QList<int>{80, 150, 200, 150};
     QTest::newRow("search") << 580 << true << QList<int>{80, 110, 130, 100, 160};
-    QTest::newRow("narrower than the number column") << 50 << false << QList<int>{80, 0, 0, 0};
+    QTest::newRow("narrow: a smaller number column")
+        << 400 << false << QList<int>{50, 105, 140, 105};
+    QTest::newRow("narrower than the number column") << 40 << false << QList<int>{50, 0, 0, 0};
+}
+
+void TestWordTable::windowParts_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<int>("panel");
+    QTest::newRow("1920") << 1920 << 270 << 410;
+    QTest::newRow("1366") << 1366 << 270 << 409;
+    QTest::newRow("1024") << 1024 << 204 << 307;
+    QTest::newRow("1920 at scale 2") << 960 << 192 << 288;
+    QTest::newRow("800") << 800 << 160 << 270;
+}
+
+// Tree and word panel give way on narrow windows: at 1024 the table kept 344 pixels for four
+// columns of 21-pixel words, and clipped words and transcriptions.
+void TestWordTable::windowParts() {
+    QFETCH(int, window);
+    QFETCH(int, tree);
+    QFETCH(int, panel);
+    const WordTableParts parts = WordTablePartsFor(window);
+    QCOMPARE(parts.treeWidth, tree);
+    QCOMPARE(parts.panelWidth, panel);
+    QCOMPARE(parts.tableWidth, window - tree - panel);
+    // The table keeps at least as much as the word panel from 1024 up.
+    if (window >= 1024)
+        QVERIFY(parts.tableWidth >= panel);
+}
+
+// The window applies the parts at every size, and the table's columns follow.
+void TestWordTable::windowAppliesItsParts() {
+    QVERIFY(open());
+    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(800, 600)}) {
+        m_window->resize(size);
+        QCoreApplication::processEvents();
+        const WordTableParts parts = WordTablePartsFor(m_window->width());
+        QCOMPARE(m_window->tree()->width(), parts.treeWidth);
+        QCOMPARE(m_window->findChild<QWidget *>(QStringLiteral("pnlright"))->width(),
+                 parts.panelWidth);
+        QTableWidget *table = m_window->table();
+        QCOMPARE(table->columnWidth(1), TableColumnWidths(table->viewport()->width(), false).at(1));
+        // Nothing of the top bar is pushed out of the window.
+        for (const char *name : {"txtwordfind", "CnSpeedButton1"}) {
+            QWidget *widget = m_window->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(m_window->rect().contains(
+                         QRect(widget->mapTo(m_window, QPoint(0, 0)), widget->size())),
+                     name);
+        }
+    }
 }
 
 void TestWordTable::columnWidths() {
@@ -297,7 +351,12 @@ void TestWordTable::firstShowBuildsTreeAndListsFirstUnit() {
 void TestWordTable::unitChange() {
     QVERIFY(open());
     QTreeWidget *tree = m_window->tree();
-    tree->setCurrentItem(tree->topLevelItem(0)->child(1)->child(0));
+    // The learner opens the second volume and clicks its first unit.
+    QTreeWidgetItem *unit = tree->topLevelItem(0)->child(1)->child(0);
+    tree->expandItem(unit->parent());
+    tree->scrollToItem(unit);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(unit).center());
+    QCOMPARE(tree->currentItem(), unit);
     QCOMPARE(m_window->volume(), 2);
     QCOMPARE(m_window->unit(), 1);
     QCOMPARE(column(1), (QStringList{SampleWord(2, 1, 0), SampleWord(2, 1, 1), SampleWord(2, 1, 2),
@@ -415,6 +474,23 @@ void TestWordTable::searchWithoutHit() {
     QCOMPARE(column(1), before);
     QVERIFY(!m_window->showsSearch());
     QVERIFY(m_sound.played.isEmpty());
+}
+
+// The press of Enter that closes the "查找说明！" box leaves its release to the search box: that
+// release must not search again, or the box could never be closed with Enter.
+void TestWordTable::enterSearchesOnItsPressOnly() {
+    QVERIFY(open());
+    auto *find = m_window->findChild<QLineEdit *>(QStringLiteral("txtwordfind"));
+    find->setText(QStringLiteral("xylophone"));
+    QTest::keyRelease(find, Qt::Key_Return);
+    QTest::keyRelease(find, Qt::Key_Enter);
+    QVERIFY(m_dialogs.shown.isEmpty());
+    QTest::keyPress(find, Qt::Key_Return);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QTest::keyRelease(find, Qt::Key_Return);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QTest::keyClick(find, Qt::Key_Enter);
+    QCOMPARE(m_dialogs.shown.size(), 2);
 }
 
 void TestWordTable::blankSearchListsTheUnitAgain() {

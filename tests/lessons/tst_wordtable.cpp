@@ -130,6 +130,8 @@ Tfrmdcb *TestWordTable::open(bool recording) {
     m_context->recordingAvailable = recording;
     m_main = std::make_unique<QWidget>();
     m_main->setObjectName(QStringLiteral("Tfrm_Main"));
+    // The table takes the main window's place and size: that of a small screen.
+    m_main->setGeometry(0, 0, 1024, 600);
     m_context->mainWindow = m_main.get();
     m_window = new Tfrmdcb(*m_context);
     // As the main window's menu does: the table is shown, the main window hidden.

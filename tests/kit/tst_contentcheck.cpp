@@ -183,8 +183,9 @@ void ContentCheckTest::regionFilesAreChecked() {
         QVERIFY2(found.filter(part).size() == 1, qPrintable(part + u'\n' + found.join(u'\n')));
     QCOMPARE(found.size(), expected.size());
     // The contents file with its mark is read whole: its one lesson is checked, nothing reported.
-    QVERIFY2(problemsMentioning(QStringLiteral("目录.lrc")).isEmpty(),
-             qPrintable(problemsMentioning(QStringLiteral("目录.lrc")).join(u'\n')));
+    const QString contents = QStringLiteral("book13/Lesson/目录.lrc");
+    QVERIFY2(problemsMentioning(contents).isEmpty(),
+             qPrintable(problemsMentioning(contents).join(u'\n')));
     // Every page of the lists needs its picture.
     QCOMPARE(problemsMentioning(QStringLiteral("page 1-2")).size(), 1);
 }

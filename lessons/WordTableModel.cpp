@@ -99,10 +99,15 @@ QColor TableRowColor(int row) {
 }
 
 QList<int> TableColumnWidths(int listWidth, bool withPlace) {
-    const int number = listWidth < NarrowListWidth ? NarrowNumberColumnWidth : NumberColumnWidth;
+    const bool narrow = listWidth < NarrowListWidth;
+    const int number = narrow ? NarrowNumberColumnWidth : NumberColumnWidth;
     const int rest = qMax(0, listWidth - number);
     if (withPlace)
         return {number, rest * 22 / 100, rest * 26 / 100, rest * 20 / 100, rest * 32 / 100};
+    // A narrow list keeps a transcription such as /ɡʊd ˈiːvnɪŋ/ on one line: meanings wrap
+    // between their characters, transcriptions only at their few blanks.
+    if (narrow)
+        return {number, rest * 28 / 100, rest * 36 / 100, rest * 36 / 100};
     return {number, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
 }
 

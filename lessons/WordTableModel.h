@@ -46,7 +46,8 @@ inline constexpr int NumberColumnWidth = 80;
 inline constexpr int NarrowNumberColumnWidth = 50;
 inline constexpr int NarrowListWidth = 500;
 // Widths of all columns for a list `listWidth` wide: "单词", "词义", "音标" get 30, 40 and 30 % of
-// (width - the number's); with the place column of a search 22, 26, 20 and 32 %.
+// (width - the number's), 28, 36 and 36 % on a narrow list; with the place column of a search
+// 22, 26, 20 and 32 %.
 QList<int> TableColumnWidths(int listWidth, bool withPlace);
 
 // The window's three parts side by side: the tree at the left, the word panel (the word, its

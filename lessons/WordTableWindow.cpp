@@ -96,8 +96,8 @@ void Tfrmdcb::build() {
     m_findButton->setToolTip(QStringLiteral("在本版本的全部年级的单词中查找单词！"));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(10, 6, 10, 6);
-    topLayout->addWidget(info);
-    topLayout->addStretch(1);
+    // The notice takes the room the search leaves, on one line where there is enough.
+    topLayout->addWidget(info, 1);
     topLayout->addWidget(m_find);
     topLayout->addWidget(m_findButton);
     connect(m_findButton, &QPushButton::clicked, this, &Tfrmdcb::search);

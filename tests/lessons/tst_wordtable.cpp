@@ -255,8 +255,8 @@ void TestWordTable::columnWidths_data() {
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("unit") << 580 << false << QList<int>{80, 150, 200, 150};
     QTest::newRow("search") << 580 << true << QList<int>{80, 110, 130, 100, 160};
-    QTest::newRow("narrow: a smaller number column")
-        << 400 << false << QList<int>{50, 105, 140, 105};
+    QTest::newRow("narrow: a smaller number column, room for transcriptions")
+        << 400 << false << QList<int>{50, 98, 126, 126};
     QTest::newRow("narrower than the number column") << 40 << false << QList<int>{50, 0, 0, 0};
 }
 

@@ -118,3 +118,22 @@ WordTableParts WordTablePartsFor(int windowWidth) {
     parts.tableWidth = qMax(0, windowWidth - parts.treeWidth - parts.panelWidth);
     return parts;
 }
+
+QList<int> WidenForPieces(QList<int> widths, const QList<int> &least, int donor, int donorLeast) {
+    for (int c = 0; c < widths.size() && c < least.size(); ++c) {
+        if (c == donor || donor >= widths.size() || least[c] <= widths[c])
+            continue;
+        const int spare = qMax(0, widths[donor] - donorLeast);
+        const int moved = qMin(spare, least[c] - widths[c]);
+        widths[c] += moved;
+        widths[donor] -= moved;
+    }
+    return widths;
+}
+
+int WidestPiece(const QString &text, const std::function<int(const QString &)> &advance) {
+    int widest = 0;
+    for (const QString &piece : text.split(u' ', Qt::SkipEmptyParts))
+        widest = qMax(widest, advance(piece));
+    return widest;
+}

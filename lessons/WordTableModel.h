@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ContentLayout;
 struct ContentTree;
@@ -49,6 +50,14 @@ inline constexpr int NarrowListWidth = 500;
 // (width - the number's), 28, 36 and 36 % on a narrow list; with the place column of a search
 // 22, 26, 20 and 32 %.
 QList<int> TableColumnWidths(int listWidth, bool withPlace);
+
+// Column widths widened where a column's longest unbreakable piece (a word, a transcription
+// between blanks) needs `least` pixels, the room taken from column `donor` (the meaning, which
+// wraps between its characters) as far as it keeps `donorLeast`. A list too narrow for all
+// keeps what it can.
+QList<int> WidenForPieces(QList<int> widths, const QList<int> &least, int donor, int donorLeast);
+// The width of the widest piece between blanks of `text`, measured by `advance`.
+int WidestPiece(const QString &text, const std::function<int(const QString &)> &advance);
 
 // The window's three parts side by side: the tree at the left, the word panel (the word, its
 // transcription and the recording panel) at the right, the table between them with the rest.

@@ -351,8 +351,22 @@ void Tfrmdcb::playShownWord() {
 }
 
 void Tfrmdcb::sizeColumns() {
-    const QList<int> widths =
+    QList<int> widths =
         TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
+    // Words and transcriptions break only at their blanks: a column narrower than its widest
+    // piece takes room from the meanings, which wrap between characters.
+    const QFontMetrics metrics(m_table->font());
+    const auto advance = [&metrics](const QString &piece) {
+        return metrics.horizontalAdvance(piece);
+    };
+    constexpr int CellPadding = 14; // the cell's margins and grid line
+    QList<int> least(widths.size(), 0);
+    for (const WordTableRow &row : std::as_const(m_rows)) {
+        least[1] = qMax(least[1], WidestPiece(row.english, advance) + CellPadding);
+        least[3] = qMax(least[3], WidestPiece(row.phonetic, advance) + CellPadding);
+    }
+    widths = WidenForPieces(widths, least, 2,
+                            metrics.horizontalAdvance(QStringLiteral("词义")) + CellPadding);
     for (int c = 0; c < widths.size() && c < m_table->columnCount(); ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->resizeRowsToContents();

@@ -65,6 +65,9 @@ private Q_SLOTS:
     void rowColors();
     void columnWidths_data();
     void columnWidths();
+    void widenForPieces_data();
+    void widenForPieces();
+    void piecesFitTheirColumns();
     void windowParts_data();
     void windowParts();
     void windowAppliesItsParts();
@@ -260,6 +263,45 @@ void TestWordTable::columnWidths_data() {
     QTest::newRow("narrower than the number column") << 40 << false << QList<int>{50, 0, 0, 0};
 }
 
+void TestWordTable::widenForPieces_data() {
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QList<int>>("least");
+    QTest::addColumn<QList<int>>("result");
+    QTest::newRow("all fit") << QList<int>{50, 100, 120, 100} << QList<int>{0, 90, 0, 95}
+                             << QList<int>{50, 100, 120, 100};
+    QTest::newRow("a long transcription takes from the meaning")
+        << QList<int>{50, 100, 120, 100} << QList<int>{0, 90, 0, 150}
+        << QList<int>{50, 100, 70, 150};
+    QTest::newRow("the meaning keeps its least")
+        << QList<int>{50, 100, 120, 100} << QList<int>{0, 140, 0, 150}
+        << QList<int>{50, 140, 60, 120};
+}
+
+void TestWordTable::widenForPieces() {
+    QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, least);
+    QFETCH(QList<int>, result);
+    QCOMPARE(WidenForPieces(widths, least, 2, 60), result);
+    const auto advance = [](const QString &piece) {
+        return int(piece.size()) * 10;
+    };
+    QCOMPARE(WidestPiece(QStringLiteral("/ɡʊd ˈmɔːnɪŋ/"), advance), 80);
+}
+
+// At 1024 x 600 no word or transcription of the unit is cut at its column's edge.
+void TestWordTable::piecesFitTheirColumns() {
+    QVERIFY(open());
+    QTreeWidget *tree = m_window->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2)->child(0));
+    QTableWidget *table = m_window->table();
+    const QFontMetrics metrics(table->font());
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (const int c : {1, 3})
+            for (const QString &piece : table->item(r, c)->text().split(u' ', Qt::SkipEmptyParts))
+                QVERIFY2(metrics.horizontalAdvance(piece) + 14 <= table->columnWidth(c),
+                         qPrintable(piece));
+}
+
 void TestWordTable::windowParts_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<int>("tree");
@@ -297,7 +339,10 @@ void TestWordTable::windowAppliesItsParts() {
         QCOMPARE(m_window->findChild<QWidget *>(QStringLiteral("pnlright"))->width(),
                  parts.panelWidth);
         QTableWidget *table = m_window->table();
-        QCOMPARE(table->columnWidth(1), TableColumnWidths(table->viewport()->width(), false).at(1));
+        const QList<int> widths = TableColumnWidths(table->viewport()->width(), false);
+        QCOMPARE(table->columnWidth(0), widths[0]);
+        QCOMPARE(table->columnWidth(1) + table->columnWidth(2) + table->columnWidth(3),
+                 widths[1] + widths[2] + widths[3]);
         // Nothing of the top bar is pushed out of the window.
         for (const char *name : {"txtwordfind", "CnSpeedButton1"}) {
             QWidget *widget = m_window->findChild<QWidget *>(QString::fromLatin1(name));
@@ -338,8 +383,13 @@ void TestWordTable::firstShowBuildsTreeAndListsFirstUnit() {
     QCOMPARE(table->font().pixelSize(), 21);
     // Columns share the list's width as the rule says.
     const QList<int> widths = TableColumnWidths(table->viewport()->width(), false);
+    // As the rule says, words and transcriptions widened at the meaning's cost where needed.
+    QCOMPARE(table->columnWidth(0), widths[0]);
+    int total = 0;
     for (int c = 0; c < 4; ++c)
-        QCOMPARE(table->columnWidth(c), widths[c]);
+        total += table->columnWidth(c) - widths[c];
+    QCOMPARE(total, 0);
+    QVERIFY(table->columnWidth(1) >= widths[1] && table->columnWidth(3) >= widths[3]);
     // Nothing chosen yet, nothing played.
     QVERIFY(m_sound.played.isEmpty());
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("lblinfo"))->text(),
@@ -459,8 +509,11 @@ void TestWordTable::windowSearch() {
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("txtword"))->text(), first);
     QVERIFY(m_dialogs.shown.isEmpty());
     const QList<int> widths = TableColumnWidths(table->viewport()->width(), true);
+    int total = 0;
     for (int c = 0; c < 5; ++c)
-        QCOMPARE(table->columnWidth(c), widths[c]);
+        total += table->columnWidth(c) - widths[c];
+    QCOMPARE(total, 0);
+    QCOMPARE(table->columnWidth(4), widths[4]);
 }
 
 void TestWordTable::searchWithoutHit() {

@@ -126,6 +126,9 @@ void Tfrmdcb::build() {
     m_table->setTextElideMode(Qt::ElideNone);
     m_table->verticalHeader()->hide();
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The columns share the list's width; a scroll bar that came and went with the rows' height
+    // left the last column under it.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont tableFont = m_table->font();
     tableFont.setPixelSize(21);
     m_table->setFont(tableFont);

@@ -331,7 +331,7 @@ void TestWordTable::windowParts() {
 // The window applies the parts at every size, and the table's columns follow.
 void TestWordTable::windowAppliesItsParts() {
     QVERIFY(open());
-    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(800, 600)}) {
+    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(960, 540), QSize(800, 600)}) {
         m_window->resize(size);
         QCoreApplication::processEvents();
         const WordTableParts parts = WordTablePartsFor(m_window->width());
@@ -339,6 +339,11 @@ void TestWordTable::windowAppliesItsParts() {
         QCOMPARE(m_window->findChild<QWidget *>(QStringLiteral("pnlright"))->width(),
                  parts.panelWidth);
         QTableWidget *table = m_window->table();
+        // The columns end within the list, none under its scroll bar.
+        int sum = 0;
+        for (int c = 0; c < table->columnCount(); ++c)
+            sum += table->columnWidth(c);
+        QVERIFY(sum <= table->viewport()->width());
         const QList<int> widths = TableColumnWidths(table->viewport()->width(), false);
         QCOMPARE(table->columnWidth(0), widths[0]);
         QCOMPARE(table->columnWidth(1) + table->columnWidth(2) + table->columnWidth(3),

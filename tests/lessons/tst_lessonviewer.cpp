@@ -67,6 +67,7 @@ private Q_SLOTS:
     void missingRegionFileShowsThePicture();
     void closeGivesTheMainWindowBack();
     void returnButtonCloses();
+    void speedItems();
     void clickOnTheMarkedCellOpensItsPage();
     void escapeClosesTheNoteThenFullScreen();
     void noteScrollBarFollowsTheLaidOutText();
@@ -333,6 +334,8 @@ void TestLessonViewer::zoom_data() {
     QTest::addColumn<int>("scaleOfFit"); // -1: the fitted scale itself
     QTest::addColumn<int>("fixed");      // the result when it does not depend on the fit
     QTest::newRow("原始图片放大20% is 121") << QStringList{u"N201"_s} << 0 << 121;
+    QTest::newRow("原始图片放大30% is 133") << QStringList{u"N301"_s} << 0 << 133;
+    QTest::newRow("原始图片放大40% is 146") << QStringList{u"N401"_s} << 0 << 146;
     QTest::newRow("原始图片放大50% is 150") << QStringList{u"N501"_s} << 0 << 150;
     QTest::newRow("fixed, whatever the scale was")
         << QStringList{u"N101"_s, u"N1001"_s} << 0 << 200;
@@ -708,6 +711,19 @@ void TestLessonViewer::returnButtonCloses() {
     QVERIFY(m_main->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_viewer);
+}
+
+// "语速变快10%", "语速变慢10%" and "正常语速", chosen in the menu.
+void TestLessonViewer::speedItems() {
+    QVERIFY(open());
+    LessonChannel &channel = m_viewer->lessonChannel();
+    QCOMPARE(channel.speedFactor(), 1.0f);
+    trigger(QStringLiteral("N19"));
+    QVERIFY(qAbs(channel.speedFactor() - 1.1f) < 1e-4f);
+    trigger(QStringLiteral("N20"));
+    QVERIFY(qAbs(channel.speedFactor() - 0.99f) < 1e-4f);
+    trigger(QStringLiteral("N21"));
+    QCOMPARE(channel.speedFactor(), 1.0f);
 }
 
 // After a contents link to a page without a cell the grid still marks the cell of the page

@@ -33,6 +33,7 @@ namespace {
 constexpr int TitleBandHeight = 89;
 constexpr int FooterHeight = 70;
 constexpr int ResultPanelWidth = 200;
+constexpr int ToolbarIconSide = 50;
 
 // A dotted rule across the sheet.
 class DottedLine : public QFrame {
@@ -46,6 +47,21 @@ protected:
         painter.drawLine(0, height() / 2, width(), height() / 2);
     }
 };
+
+// A toolbar icon at the bar's full 50 x 50 (and twice that for scaled screens). Standard icons
+// come in a few small sizes and are never drawn larger than their largest one, so each is
+// scaled up here and the six buttons look alike.
+QIcon ToolbarIcon(const QIcon &standard) {
+    QSize largest(50, 50);
+    for (const QSize &size : standard.availableSizes())
+        if (size.width() > largest.width())
+            largest = size;
+    const QPixmap source = standard.pixmap(largest);
+    QIcon icon;
+    for (int side : {ToolbarIconSide, 2 * ToolbarIconSide})
+        icon.addPixmap(source.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return icon;
+}
 
 } // namespace
 
@@ -69,8 +85,10 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    bar->addWidget(
-        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), QStyle::SP_DialogApplyButton));
+    QToolButton *submit =
+        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), QStyle::SP_DialogApplyButton);
+    connect(submit, &QToolButton::clicked, this, &Tfrm_shijuan::btnkeyClick);
+    bar->addWidget(submit);
     QToolButton *print = addToolButton("btnprint", QStringLiteral(" 　打   印 　"),
                                        QStyle::SP_FileDialogDetailedView);
     m_printMenu = new QMenu(print);
@@ -87,7 +105,10 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     print->setMenu(m_printMenu);
     print->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(print);
-    bar->addWidget(addToolButton("btnbg", QStringLiteral("　 背  景 　"), QStyle::SP_DesktopIcon));
+    QToolButton *background =
+        addToolButton("btnbg", QStringLiteral("　 背  景 　"), QStyle::SP_DesktopIcon);
+    connect(background, &QToolButton::clicked, this, &Tfrm_shijuan::btnbgClick);
+    bar->addWidget(background);
     QToolButton *pad = addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"),
                                      QStyle::SP_FileDialogContentsView);
     pad->setToolTip(QStringLiteral("打开或关闭手写板"));
@@ -184,7 +205,9 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &Tfrm_shijuan::Timer1Timer);
-    m_area->viewport()->installEventFilter(this);
+    // The wheel scrolls the sheet wherever it turns over the window, also over answer
+    // controls that would otherwise take it (a drop-down would change its answer).
+    qApp->installEventFilter(this);
     m_resultPanel->setFixedWidth(0);
     m_resultPanel->hide();
 
@@ -216,8 +239,8 @@ QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &captio
     auto *button = new QToolButton(m_toolbar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(50, 50));
+    button->setIcon(ToolbarIcon(style()->standardIcon(QStyle::StandardPixmap(icon))));
+    button->setIconSize(QSize(ToolbarIconSide, ToolbarIconSide));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedSize(119, 73);
@@ -443,10 +466,12 @@ bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
         QGuiApplication::clipboard()->setText(m_blankCopy->toPlainText());
         return true;
     }
-    if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
-        // One notch scrolls the sheet by one step of 10 px.
+    if (event->type() == QEvent::Wheel && scrollsSheet(watched)) {
+        // One notch scrolls the sheet by one step of 10 px; finer wheels add up to notches.
         const auto *wheel = static_cast<QWheelEvent *>(event);
-        const int notches = wheel->angleDelta().y() / 120;
+        m_wheelTurn += wheel->angleDelta().y();
+        const int notches = m_wheelTurn / QWheelEvent::DefaultDeltasPerStep;
+        m_wheelTurn -= notches * QWheelEvent::DefaultDeltasPerStep;
         if (notches != 0) {
             QScrollBar *bar = m_area->verticalScrollBar();
             bar->setValue(bar->value() - notches * bar->singleStep());
@@ -454,6 +479,35 @@ bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Tfrm_shijuan::scrollsSheet(QObject *watched) const {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !isVisible() || (widget != this && !isAncestorOf(widget)))
+        return false;
+    // The answer key scrolls its own lines.
+    return widget != m_key && !m_key->isAncestorOf(widget);
+}
+
+bool Tfrm_shijuan::focusNextPrevChild(bool next) {
+    // Tab stays inside the paper and never reaches the main window behind it: the next control
+    // of this window's focus chain that takes Tab, in the order the paper built them.
+    QWidget *current = focusWidget();
+    if (!current)
+        current = this;
+    QWidget *candidate = current;
+    for (;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == current)
+            return false;
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (m_sheet->isAncestorOf(candidate))
+                m_area->ensureWidgetVisible(candidate);
+            return true;
+        }
+    }
 }
 
 void Tfrm_shijuan::closeEvent(QCloseEvent *event) {

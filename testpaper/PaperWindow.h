@@ -74,11 +74,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QToolButton *addToolButton(const char *name, const QString &caption, int icon);
     QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
     void placeBands();
+    // Whether a wheel turned over `watched` scrolls the sheet: anywhere over this window but the
+    // answer key.
+    bool scrollsSheet(QObject *watched) const;
     // The paper file read afresh; when it cannot be read, the message is shown and the window
     // closes.
     PaperRead readPaperOrClose();
@@ -111,4 +115,5 @@ private:
     QList<QLabel *> m_marks;
     QProcess *m_pad = nullptr;
     QMenu *m_printMenu = nullptr; // popprint
+    int m_wheelTurn = 0;          // wheel turns short of a whole notch
 };

@@ -220,18 +220,23 @@ void TestPaperPrinting::printMenuBuildsTheCopyAtItsSize() {
     RecordingDialogs quiet;
     PaperPrintCopy copy(PrintSizeOfChoice(5), quiet, {});
     copy.build(u"Title"_s, MixedPaper());
-    auto *title = copy.sheet()->findChild<QLabel *>(u"lblbiaoti_print"_s);
-    QVERIFY(title);
-    QCOMPARE(title->font().pointSize(), 20);
-    const QList<StemView *> texts = copy.sheet()->findChildren<StemView *>();
-    QVERIFY(!texts.isEmpty());
-    for (const StemView *text : texts)
-        QCOMPARE(text->font().pointSize(), 18);
-    // Nothing of the copy can be answered: no line edits, lists or buttons.
-    QVERIFY(copy.sheet()->findChildren<QLineEdit *>().isEmpty());
-    QVERIFY(copy.sheet()->findChildren<QComboBox *>().isEmpty());
-    QVERIFY(copy.sheet()->findChildren<QAbstractButton *>().isEmpty());
-    QVERIFY(copy.sheet()->findChildren<QTextEdit *>().isEmpty());
+    const QList<PrintElement> &elements = copy.elements();
+    QVERIFY(!elements.isEmpty());
+    QCOMPARE(elements.first().kind, PrintElement::Kind::Text);
+    QCOMPARE(elements.first().text->text(), u"Title"_s);
+    QCOMPARE(elements.first().text->font().pixelSize(), PrintFont(20).pixelSize());
+    QCOMPARE(PrintFont(20).pixelSize(), 27); // 20 points at 96 dots per inch
+    int texts = 0;
+    for (const PrintElement &element : elements.mid(1)) {
+        if (element.kind != PrintElement::Kind::Text)
+            continue;
+        ++texts;
+        QCOMPARE(element.text->font().pixelSize(), PrintFont(18).pixelSize());
+        // Nothing of the copy carries an answer.
+        for (const QString &answer : {u"Zebrafirst"_s, u"Zebrasecond"_s, u"Zebrathird"_s})
+            QVERIFY(!element.text->text().contains(answer));
+    }
+    QVERIFY(texts > 10);
 }
 
 void TestPaperPrinting::printedPdfHoldsTitlesNotAnswers() {

@@ -256,6 +256,12 @@ QLabel *PaperSheet::addPicture(const PaperItem &item) {
     return picture;
 }
 
+void PaperSheet::addControl(AnswerControl *control) {
+    // Which item the control answers: its place among the paper's items, from 1.
+    control->widget()->setProperty("paperItem", m_itemCount);
+    m_controls.append(control);
+}
+
 void PaperSheet::mismatch() {
     m_dialogs.information(m_sheet, BlankMismatchTitle(), BlankMismatchText());
 }
@@ -346,7 +352,7 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
             blank->setPoints(item.points());
         blank->setGeometry(box.translated(stem->pos()));
         blank->show();
-        m_controls.append(blank);
+        addControl(blank);
     }
     int bottom = Bottom(stem);
     if (picture)
@@ -377,7 +383,7 @@ int PaperSheet::buildTrueFalse(const PaperItem &item, int y0) {
         choice->setGeometry(box.translated(stem->pos()));
         choice->setPoints(item.points());
         choice->show();
-        m_controls.append(choice);
+        addControl(choice);
     }
     return Bottom(stem) + 40;
 }
@@ -508,7 +514,7 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
     panel->setGeometry(panelAt.x(), panelAt.y(), std::max(panelWidth, right),
                        ChoicePanelHeight(corners, cells));
     panel->show();
-    m_controls.append(panel);
+    addControl(panel);
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
@@ -564,7 +570,7 @@ int PaperSheet::buildChoiceList(const PaperItem &item, int y0) {
     }
     panel->setGeometry(stem->x(), panelTop, panelWidth, std::max(0, y - 10) + 2);
     panel->show();
-    m_controls.append(panel);
+    addControl(panel);
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
@@ -601,7 +607,7 @@ int PaperSheet::buildChoiceRow(const PaperItem &item, int y0) {
     }
     panel->setGeometry(20, Bottom(stem) + 20, panelWidth, height + 2);
     panel->show();
-    m_controls.append(panel);
+    addControl(panel);
     return Bottom(panel) + 40;
 }
 
@@ -660,7 +666,7 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
     panel->show();
     if (picture && placement.placement == u"bottom")
         picture->move(placement.picture.x(), Bottom(panel) + placement.gapBelowText);
-    m_controls.append(panel);
+    addControl(panel);
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
@@ -715,7 +721,7 @@ int PaperSheet::buildWordStriking(const PaperItem &item, int y0) {
             label->setPoints(valid ? points : 0);
             label->show();
             place(label);
-            m_controls.append(label);
+            addControl(label);
             words[word] = label;
         }
         words[0]->setPartner(words[1]);
@@ -773,7 +779,7 @@ int PaperSheet::buildWrittenAnswer(const PaperItem &item, int y0) {
     box->setGeometry(stem->x(), boxTop, width,
                      WrittenAnswerIsTall(item.value("item2")) ? 400 : 100);
     box->show();
-    m_controls.append(box);
+    addControl(box);
     if (picture && Bottom(picture) > Bottom(box))
         return Bottom(picture) + 20;
     return Bottom(box) + 40;

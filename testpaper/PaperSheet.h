@@ -70,6 +70,7 @@ private:
     QLabel *addLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
     StemView *addStem(const QString &text, int x, int y, int width);
     void mismatch();
+    void addControl(AnswerControl *control);
     QString name(const char *prefix) const;
 
     QWidget *m_sheet;

@@ -48,18 +48,80 @@ protected:
     }
 };
 
-// A toolbar icon at the bar's full 50 x 50 (and twice that for scaled screens). Standard icons
-// come in a few small sizes and are never drawn larger than their largest one, so each is
-// scaled up here and the six buttons look alike.
-QIcon ToolbarIcon(const QIcon &standard) {
-    QSize largest(50, 50);
-    for (const QSize &size : standard.availableSizes())
-        if (size.width() > largest.width())
-            largest = size;
-    const QPixmap source = standard.pixmap(largest);
+// The pictures of the toolbar's six buttons.
+enum class ToolIcon { Submit, Print, Background, Pad, Help, Exit };
+
+// Draws one toolbar picture on a 50 x 50 grid.
+void DrawToolIcon(QPainter &painter, ToolIcon kind) {
+    const QColor ink(40, 70, 120);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case ToolIcon::Submit: // a paper with a tick
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(10, 5, 28, 38));
+        painter.setPen(QPen(QColor(20, 150, 60), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(18, 30), QPointF(26, 38), QPointF(44, 16)}));
+        break;
+    case ToolIcon::Print: // a printer with its sheet
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(15, 5, 20, 14));
+        painter.setBrush(QColor(190, 205, 225));
+        painter.drawRoundedRect(QRectF(5, 18, 40, 18), 3, 3);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(14, 30, 22, 15));
+        break;
+    case ToolIcon::Background: // a palette of colours
+        painter.setBrush(QColor(240, 225, 190));
+        painter.drawEllipse(QRectF(5, 8, 40, 34));
+        for (const auto &[at, colour] : {std::pair{QPointF(16, 18), QColor(220, 50, 50)},
+                                         std::pair{QPointF(27, 14), QColor(240, 190, 30)},
+                                         std::pair{QPointF(37, 21), QColor(40, 160, 70)},
+                                         std::pair{QPointF(33, 32), QColor(50, 110, 220)}}) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(at, 4.5, 4.5);
+        }
+        break;
+    case ToolIcon::Pad: // a pen writing on a pad
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(5, 10, 32, 34), 3, 3);
+        painter.drawLine(QPointF(11, 34), QPointF(24, 34));
+        painter.setPen(QPen(QColor(200, 80, 40), 6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(44, 6), QPointF(26, 30));
+        break;
+    case ToolIcon::Help: // an "i" in a circle
+        painter.setBrush(QColor(60, 120, 210));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(5, 5, 40, 40));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(25, 15), 3.5, 3.5);
+        painter.drawRoundedRect(QRectF(21.5, 21, 7, 17), 2, 2);
+        break;
+    case ToolIcon::Exit: // a door and an arrow out of it
+        painter.setBrush(QColor(190, 205, 225));
+        painter.drawRect(QRectF(6, 5, 22, 40));
+        painter.setPen(QPen(QColor(200, 50, 50), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(QPointF(20, 25), QPointF(44, 25));
+        painter.drawPolyline(QPolygonF({QPointF(36, 17), QPointF(44, 25), QPointF(36, 33)}));
+        break;
+    }
+}
+
+// A toolbar icon at the bar's full 50 x 50, and twice that for scaled screens, so the six buttons
+// look alike (standard icons come in a few small sizes and are never drawn larger).
+QIcon ToolbarIcon(ToolIcon kind) {
     QIcon icon;
-    for (int side : {ToolbarIconSide, 2 * ToolbarIconSide})
-        icon.addPixmap(source.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    for (int side : {ToolbarIconSide, 2 * ToolbarIconSide}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.scale(qreal(side) / ToolbarIconSide, qreal(side) / ToolbarIconSide);
+        DrawToolIcon(painter, kind);
+        painter.end();
+        icon.addPixmap(picture);
+    }
     return icon;
 }
 
@@ -86,11 +148,11 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
     QToolButton *submit =
-        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), QStyle::SP_DialogApplyButton);
+        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), int(ToolIcon::Submit));
     connect(submit, &QToolButton::clicked, this, &Tfrm_shijuan::btnkeyClick);
     bar->addWidget(submit);
-    QToolButton *print = addToolButton("btnprint", QStringLiteral(" 　打   印 　"),
-                                       QStyle::SP_FileDialogDetailedView);
+    QToolButton *print =
+        addToolButton("btnprint", QStringLiteral(" 　打   印 　"), int(ToolIcon::Print));
     m_printMenu = new QMenu(print);
     m_printMenu->setObjectName(QStringLiteral("popprint"));
     for (const PrintSizeItem &item : PrintSizeItems()) {
@@ -106,20 +168,20 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     print->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(print);
     QToolButton *background =
-        addToolButton("btnbg", QStringLiteral("　 背  景 　"), QStyle::SP_DesktopIcon);
+        addToolButton("btnbg", QStringLiteral("　 背  景 　"), int(ToolIcon::Background));
     connect(background, &QToolButton::clicked, this, &Tfrm_shijuan::btnbgClick);
     bar->addWidget(background);
-    QToolButton *pad = addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"),
-                                     QStyle::SP_FileDialogContentsView);
+    QToolButton *pad =
+        addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"), int(ToolIcon::Pad));
     pad->setToolTip(QStringLiteral("打开或关闭手写板"));
     connect(pad, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton1Click);
     bar->addWidget(pad);
-    QToolButton *help = addToolButton("ToolButton2", QStringLiteral(" 　解析说明 　"),
-                                      QStyle::SP_MessageBoxInformation);
+    QToolButton *help =
+        addToolButton("ToolButton2", QStringLiteral(" 　解析说明 　"), int(ToolIcon::Help));
     connect(help, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton2Click);
     bar->addWidget(help);
     QToolButton *exit =
-        addToolButton("btnexit", QStringLiteral(" 　退  出 　"), QStyle::SP_DialogCloseButton);
+        addToolButton("btnexit", QStringLiteral(" 　退  出 　"), int(ToolIcon::Exit));
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
     bar->addWidget(exit);
     bar->addStretch();
@@ -236,10 +298,11 @@ QLabel *Tfrm_shijuan::addScoreRow(QWidget *box, const QString &caption, const ch
 }
 
 QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &caption, int icon) {
+    // `icon` is a ToolIcon.
     auto *button = new QToolButton(m_toolbar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
-    button->setIcon(ToolbarIcon(style()->standardIcon(QStyle::StandardPixmap(icon))));
+    button->setIcon(ToolbarIcon(ToolIcon(icon)));
     button->setIconSize(QSize(ToolbarIconSide, ToolbarIconSide));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
@@ -404,6 +467,7 @@ bool Tfrm_shijuan::N8Click(int printSize) {
     const PaperRead paper = readPaperOrClose();
     if (!paper.ok)
         return false;
+    m_lastPrintSize = printSize;
     PaperPrintCopy copy(printSize, m_context.dialogs(), {&m_context.layout(), m_bookFolder});
     copy.build(m_shownTitle->text(), paper.items);
     m_context.dialogs().printPreview(this, PrintPreviewCaption(), PrintReportTitle(),

@@ -59,6 +59,8 @@ public:
     // message has been shown and the window closes).
     bool N8Click(int printSize);
     bool submitted() const { return m_submitted; }
+    // The print size of the last print copy, 0 before any.
+    int lastPrintSize() const { return m_lastPrintSize; }
     int clockSeconds() const { return m_seconds; }
     QTimer *clockTimer() const { return m_timer; }
     QWidget *resultPanel() const { return m_resultPanel; }
@@ -115,5 +117,6 @@ private:
     QList<QLabel *> m_marks;
     QProcess *m_pad = nullptr;
     QMenu *m_printMenu = nullptr; // popprint
-    int m_wheelTurn = 0;          // wheel turns short of a whole notch
+    int m_lastPrintSize = 0;
+    int m_wheelTurn = 0; // wheel turns short of a whole notch
 };

@@ -158,6 +158,11 @@ private:
 QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layout,
                               const QString &bookFolder) {
     Linter linter(layout, bookFolder);
+    if (PaperElementCount(paper) > MaxPaperItems)
+        linter.problems.append({0, QStringLiteral("%1 items, more than the %2 a paper may have: "
+                                                  "the program refuses to open it")
+                                       .arg(PaperElementCount(paper))
+                                       .arg(MaxPaperItems)});
     // In paper order, unknown items among the rest.
     QList<const PaperItem *> all;
     for (const PaperItem &item : paper.items)

@@ -457,6 +457,12 @@ PaperRead Tfrm_shijuan::readPaperOrClose() {
     if (!paper.ok) {
         m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
         QTimer::singleShot(0, this, &QWidget::close);
+    } else if (PaperElementCount(paper) > MaxPaperItems) {
+        // A paper of this size cannot be worked through; building it would take minutes.
+        m_context.dialogs().error(this, PaperTooLargeTitle(),
+                                  PaperTooLargeText(path, PaperElementCount(paper)));
+        QTimer::singleShot(0, this, &QWidget::close);
+        return PaperRead{};
     }
     return paper;
 }

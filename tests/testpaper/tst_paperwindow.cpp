@@ -6,8 +6,10 @@
 #include "SamplePaper.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
+#include "content/ContentLayout.h"
 #include "context/ProgramContext.h"
 #include "testpaper/PaperControls.h"
+#include "testpaper/PaperLint.h"
 #include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void wheelScrollsTheSheet();
     void wheelNeverChangesADropDown();
     void tabStaysInThePaper();
+    void paperPastTheLimitRefused();
 
 private:
     Tfrm_shijuan *open(QWidget *host = nullptr);
@@ -417,6 +420,27 @@ void TestPaperWindow::tabStaysInThePaper() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QVERIFY(m_window->isAncestorOf(QApplication::focusWidget()));
     }
+}
+
+void TestPaperWindow::paperPastTheLimitRefused() {
+    QList<PaperItem> items;
+    for (int i = 0; i <= MaxPaperItems; ++i)
+        items.append(PaperItemOf(13, {{"bt", u"Part %1"_s.arg(i)}}));
+    const QString path = m_dir->path() + u"/Data/RJ/ceshi/book13/window.xml"_s;
+    QVERIFY(WritePaper(path, items));
+    open();
+    QVERIFY(!m_window->builder());
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
+    QCOMPARE(m_dialogs.last().title, PaperTooLargeTitle());
+    QVERIFY2(m_dialogs.last().text.contains(QDir::toNativeSeparators(path)),
+             qPrintable(m_dialogs.last().text));
+    QVERIFY(m_dialogs.last().text.contains(u"5001"_s));
+    QTRY_VERIFY(!m_window->isVisible());
+    // The content author hears of it too.
+    const QList<PaperProblem> problems = LintPaper(
+        ReadPaper(path), ContentLayout(ContentPaths(m_dir->path()), u"RJ"_s), u"book13"_s);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY(problems.first().text.contains(u"5001 items"_s));
 }
 
 QTEST_MAIN(TestPaperWindow)

@@ -57,7 +57,9 @@ int lintPaper(const QStringList &args) {
     const PaperPlace place = placeOf(args.first());
     const QList<PaperProblem> problems = LintPaper(paper, place.layout, place.bookFolder);
     for (const PaperProblem &problem : problems)
-        kit::printLine(QStringLiteral("item %1: %2").arg(problem.position).arg(problem.text));
+        kit::printLine(problem.position > 0
+                           ? QStringLiteral("item %1: %2").arg(problem.position).arg(problem.text)
+                           : QStringLiteral("paper: %1").arg(problem.text));
     if (!problems.isEmpty())
         return kit::ExitFailure;
     kit::printLine(QStringLiteral("no problems in %1 items").arg(paper.items.size()));

@@ -221,6 +221,7 @@ QRect PaperPrintCopy::addLine(const QString &text, QPoint at, const QFont &font)
     qreal width = 0;
     qreal height = QFontMetricsF(font).height();
     if (line.isValid()) {
+        line.setNumColumns(int(text.size()) + 1); // the whole text on the one line
         line.setPosition(QPointF(0, 0));
         width = line.naturalTextWidth();
         height = line.height();

@@ -13,6 +13,7 @@
 #include "tools/kit/PaperCommands.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
@@ -241,6 +242,16 @@ void TestPaperPrinting::printMenuBuildsTheCopyAtItsSize() {
             QVERIFY(!element.text->text().contains(answer));
     }
     QVERIFY(texts > 10);
+    // Single lines (matching entries) take the width of their text, and nothing overlaps
+    // them from the right.
+    for (const PrintElement &element : elements) {
+        if (element.kind == PrintElement::Kind::Text && element.text->text().contains(u"(2) "_s)) {
+            const qreal advance =
+                QFontMetricsF(element.text->font()).horizontalAdvance(element.text->text());
+            QVERIFY(qAbs(element.rect.width() - advance) <= 2);
+            QVERIFY(element.rect.width() > 20);
+        }
+    }
 }
 
 void TestPaperPrinting::printedPdfHoldsTitlesNotAnswers() {

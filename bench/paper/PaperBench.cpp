@@ -11,6 +11,7 @@
 #include "common/RecordingDialogs.h"
 #include "content/FieldCodec.h"
 #include "context/ProgramContext.h"
+#include "testpaper/PaperPrintCopy.h"
 #include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -211,6 +213,31 @@ void MeasureBuilding(int count, Dialogs &dialogs) {
                 count, building.nsecsElapsed() / 1e6, building.nsecsElapsed() / 1e6 / count);
 }
 
+// Prints a paper whose one passage holds a million characters to PDF, as print-paper does.
+void MeasureHugeStem(const QString &folder) {
+    QString stem;
+    for (int i = 0; stem.size() < 1000000; ++i)
+        stem += QStringLiteral("Word%1 ").arg(i);
+    PaperItem item;
+    item.type = PaperType::ReadingPassage;
+    item.attributes.insert(QStringLiteral("bt"), QStringLiteral("Huge passage"));
+    item.attributes.insert(QStringLiteral("item1"), stem);
+    QElapsedTimer printing;
+    printing.start();
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(PrintSizeOfChoice(1), quiet, {});
+    copy.build(QStringLiteral("Huge"), {item});
+    int pages = 0;
+    {
+        QPdfWriter pdf(folder + QStringLiteral("/huge.pdf"));
+        pdf.setPageLayout(PaperPrintPage());
+        pages = copy.print(pdf);
+    }
+    std::printf("printing a passage of %lld characters to PDF: %.0f ms, %d pages; peak memory "
+                "%.0f MB\n",
+                qlonglong(stem.size()), printing.nsecsElapsed() / 1e6, pages, PeakMemoryMb());
+}
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // --items N measures only the building of a paper of N items.
@@ -332,6 +359,8 @@ int main(int argc, char **argv) {
                     PeakMemoryMb());
         delete window;
     }
+
+    MeasureHugeStem(dir.path());
 
     // Building grows in step with the paper: the sheet of each paper read, built and painted.
     for (const int count : {1000, 5000, 20000})

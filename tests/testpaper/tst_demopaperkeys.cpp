@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,9 +167,11 @@ void TestDemoPaperKeys::fullPointsFromTheKey() {
     ProgramContext context(m_out.path(), Settings(), dialogs, random, sound);
     Tfrm_shijuan window(context);
     window.setPaper(paperName, bookFolder);
-    window.resize(1366, 768);
+    window.resize(1024, 600);
     window.show();
     QVERIFY(window.builder());
+    // Nothing runs past the paper's edge, so the paper never scrolls sideways.
+    QCOMPARE(window.sheet()->width(), window.paperArea()->viewport()->width());
     const PaperRead paper = ReadPaper(window.paperFile());
     QVERIFY(paper.ok);
     // Question N of the key is the Nth question item of the paper.

@@ -218,11 +218,8 @@ void MatchingArea::click(int number) {
     if (connection) {
         const QRect left = m_entries.value(connection->left - 1)->geometry();
         const QRect right = m_entries.value(connection->right - 1)->geometry();
-        QPainter painter(&m_surface);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::black, 3));
-        painter.drawLine(QPoint(left.right() + 1, left.center().y()),
-                         QPoint(right.left(), right.center().y()));
+        m_lines.append(QLine(QPoint(left.right() + 1, left.center().y()),
+                             QPoint(right.left(), right.center().y())));
         update();
     }
     colourEntries();
@@ -240,27 +237,18 @@ void MatchingArea::colourEntries() {
 void MatchingArea::clear(const QColor &background) {
     m_background = background;
     m_judge.clear();
-    if (!size().isEmpty()) {
-        m_surface = QPixmap(size());
-        m_surface.fill(background);
-    }
+    m_lines.clear();
     colourEntries();
     update();
 }
 
-void MatchingArea::resizeEvent(QResizeEvent *) {
-    QPixmap surface(size());
-    surface.fill(m_background);
-    if (!m_surface.isNull()) {
-        QPainter painter(&surface);
-        painter.drawPixmap(0, 0, m_surface);
-    }
-    m_surface = surface;
-}
-
 void MatchingArea::paintEvent(QPaintEvent *) {
+    // The surface keeps the colour it was last cleared to, and the lines drawn since.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_surface);
+    painter.fillRect(rect(), m_background);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawLines(m_lines);
 }
 
 StrikeWord::StrikeWord(const QString &text, std::shared_ptr<WordPairJudge> pair, int word,

@@ -137,6 +137,7 @@ public:
     // "重新连线": every entry free and black, the surface cleared to `background`, the log empty.
     void clear(const QColor &background);
     const MatchingJudge &judge() const { return m_judge; }
+    const QList<QLine> &lines() const { return m_lines; }
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerPanel; }
     Verdict verdict() const override { return m_judge.verdict(); }
     QWidget *widget() override { return this; }
@@ -144,7 +145,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void click(int number);
@@ -152,8 +152,10 @@ private:
 
     MatchingJudge m_judge;
     QList<QLabel *> m_entries;
-    QPixmap m_surface;
+    // The drawing surface: its colour and the lines drawn on it. Kept as lines rather than
+    // pixels, so that a paper of many matching items stays light.
     QColor m_background;
+    QList<QLine> m_lines;
 };
 
 // One word of a word-striking pair (type 7); the two words of a pair share their judge.

@@ -124,6 +124,21 @@ QString PaperMissingText() {
     return QStringLiteral("没有找到本测试文件！\r请重新安装软件，或与客服联系。");
 }
 
+QString PaperTooLargeTitle() {
+    return QStringLiteral("测试文件过大");
+}
+
+QString PaperTooLargeText(const QString &path, qsizetype items) {
+    return QStringLiteral("测试文件“%1”有 %2 道题，超过了 %3 道的上限，无法打开。\r请与客服联系。")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(items)
+        .arg(MaxPaperItems);
+}
+
+qsizetype PaperElementCount(const PaperRead &paper) {
+    return paper.items.size() + paper.unknown.size();
+}
+
 QString BlankMismatchTitle() {
     return QStringLiteral("特别说明！");
 }

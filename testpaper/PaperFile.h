@@ -73,6 +73,13 @@ PaperRead ReadPaperFromBytes(const QByteArray &xml);
 // The message of a paper that cannot be read; the paper window then closes.
 QString PaperMissingTitle();
 QString PaperMissingText();
+// The most items a paper may have; the window refuses a longer paper with the message below,
+// naming the file, and lint-paper reports it.
+constexpr int MaxPaperItems = 5000;
+QString PaperTooLargeTitle();
+QString PaperTooLargeText(const QString &path, qsizetype items);
+// The elements of a paper, items of unknown type included.
+qsizetype PaperElementCount(const PaperRead &paper);
 // The notice of a blank item whose answers do not match its blanks.
 QString BlankMismatchTitle();
 QString BlankMismatchText();

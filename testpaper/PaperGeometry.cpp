@@ -52,8 +52,10 @@ TitleRule TitleRuleFor(int type, int paperWidth) {
 
 int OptionWidth(int panelWidth, int columns, int measuredWidth) {
     const int share = panelWidth / std::max(1, columns) - 1;
+    // Short options are at least 240 wide where the panel has room for that; on a narrow paper
+    // the share wins, so that the options never run past the paper's edge.
     if (measuredWidth < share)
-        return std::max(measuredWidth, 240);
+        return std::min(std::max(measuredWidth, 240), std::max(1, share));
     return share;
 }
 

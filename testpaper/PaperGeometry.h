@@ -23,7 +23,8 @@ struct TitleRule {
 TitleRule TitleRuleFor(int type, int paperWidth);
 
 // The width M of a text option of a single choice item: the panel shared out between the
-// columns, or the measured width of the longest option when that is smaller, but at least 240.
+// columns, or the measured width of the longest option when that is smaller, but at least 240
+// where the share allows it (options never run past the paper).
 int OptionWidth(int panelWidth, int columns, int measuredWidth);
 // Which option text is measured for M: the longer of A and B (B on a tie), of C and D likewise,
 // then the longer of those two (the second on a tie).

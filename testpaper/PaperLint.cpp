@@ -84,7 +84,10 @@ public:
             report(QStringLiteral("%1 blanks but %2 answers")
                        .arg(item.blankCount())
                        .arg(item.answers().size()));
-        const bool judged = type <= PaperType::ChoiceRow || type == PaperType::TrueFalse;
+        // Points matter only where a unit can be wrong: a blank item without blanks has none.
+        const bool blankType = !PaperType::BlankMarker(type).isEmpty();
+        const bool judged = (type <= PaperType::ChoiceRow || type == PaperType::TrueFalse) &&
+                            (!blankType || item.blankCount() > 0);
         if (judged && !item.pointsValid())
             report(QStringLiteral("item13 \"%1\" is not a whole number of points")
                        .arg(item.value("item13")));
@@ -158,6 +161,11 @@ private:
 QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layout,
                               const QString &bookFolder) {
     Linter linter(layout, bookFolder);
+    if (PaperElementCount(paper) > MaxPaperItems)
+        linter.problems.append({0, QStringLiteral("%1 items, more than the %2 a paper may have: "
+                                                  "the program refuses to open it")
+                                       .arg(PaperElementCount(paper))
+                                       .arg(MaxPaperItems)});
     // In paper order, unknown items among the rest.
     QList<const PaperItem *> all;
     for (const PaperItem &item : paper.items)
@@ -178,6 +186,8 @@ QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layou
 qint64 PaperPointsAtStake(const PaperRead &paper) {
     qint64 total = 0;
     for (const PaperItem &item : paper.items) {
+        if (!item.blanksMatchAnswers())
+            continue; // not built, so nothing of it can be lost
         const qint64 points = item.points();
         switch (item.type) {
         case PaperType::BracketBlanks:

@@ -6,11 +6,13 @@
 #include "testpaper/PaperGeometry.h"
 #include "testpaper/PaperPrinting.h"
 
-#include <QFontInfo>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 using namespace PaperGeometry;
@@ -21,101 +23,75 @@ constexpr int ItemGap = 10;   // between printed items
 constexpr int TitleGap = 6;   // between a title and its content
 constexpr int RightEdge = 10; // kept free at the sheet's right
 constexpr int FooterHeight = 24;
+constexpr int HeadingMargin = 4; // inside the frame of a section heading
+const char PrintFontFile[] = "veltaro-print-sans.otf";
 
-int Bottom(const QWidget *widget) {
-    return widget->y() + widget->height();
+QString &LoadedPrintFamily() {
+    static QString family;
+    return family;
 }
-
-void Blacken(QWidget *widget) {
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    colours.setColor(QPalette::Text, Qt::black);
-    widget->setPalette(colours);
-}
-
-// An empty answer mark drawn in front of an option: a circle for a single choice, a square for
-// the tick-box items.
-class OptionMark : public QWidget {
-public:
-    OptionMark(bool square, int size, QWidget *parent)
-        : QWidget(parent)
-        , m_square(square) {
-        resize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::black, 1.2));
-        const QRectF mark = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        if (m_square)
-            painter.drawRect(mark);
-        else
-            painter.drawEllipse(mark);
-    }
-
-private:
-    bool m_square;
-};
-
-// The writing area of a written answer: ruled lines one writing line apart, as underlined runs
-// of ideographic spaces print.
-class RuledArea : public QWidget {
-public:
-    RuledArea(int lineSpacing, QWidget *parent)
-        : QWidget(parent)
-        , m_spacing(std::max(8, lineSpacing)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setPen(QPen(Qt::black, 1));
-        for (int y = m_spacing; y <= height(); y += m_spacing)
-            painter.drawLine(0, y, width(), y);
-    }
-
-private:
-    int m_spacing;
-};
 
 } // namespace
+
+bool LoadPrintFont(const QString &folder) {
+    if (!LoadedPrintFamily().isEmpty())
+        return true;
+    const int id =
+        QFontDatabase::addApplicationFont(QDir(folder).filePath(QLatin1String(PrintFontFile)));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty())
+        return false;
+    LoadedPrintFamily() = families.first();
+    return true;
+}
+
+QString PrintFontFamily() {
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        // The build puts the font beside the program, the kit and the benchmarks.
+        bool loaded =
+            LoadPrintFont(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+#ifdef VELTARO_BUILD_FONT_DIR
+        if (!loaded)
+            loaded = LoadPrintFont(QStringLiteral(VELTARO_BUILD_FONT_DIR));
+#endif
+        if (!loaded)
+            qWarning("the print font %s is missing beside the program: printed papers use the "
+                     "system's CJK font, whose text may copy from a PDF as radicals",
+                     PrintFontFile);
+    }
+    const QString &loaded = LoadedPrintFamily();
+    return loaded.isEmpty() ? QStringLiteral("微软雅黑") : loaded;
+}
+
+QFont PrintFont(int points) {
+    QFont font;
+    font.setFamilies(
+        {PrintFontFamily(), QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(std::max(1, qRound(points * 96.0 / 72.0)));
+    return font;
+}
 
 PaperPrintCopy::PaperPrintCopy(int printSize, Dialogs &dialogs, Media media)
     : m_size(printSize)
     , m_dialogs(dialogs)
     , m_media(std::move(media))
-    , m_font(QStringLiteral("微软雅黑"), printSize)
-    , m_sheet(std::make_unique<QWidget>()) {
-    m_sheet->setObjectName(QStringLiteral("printSheet"));
-    m_sheet->setAttribute(Qt::WA_DontShowOnScreen);
-    m_sheet->setAutoFillBackground(true);
-    QPalette white = m_sheet->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_sheet->setPalette(white);
-    m_sheet->resize(PrintSheetWidth, PrintFirstItemTop);
+    , m_font(PrintFont(printSize)) {
 }
 
-PaperPrintCopy::~PaperPrintCopy() = default;
-
 int PaperPrintCopy::indent() const {
-    return 2 * QFontInfo(m_font).pixelSize();
+    return 2 * m_font.pixelSize();
 }
 
 void PaperPrintCopy::build(const QString &title, const QList<PaperItem> &items) {
-    QFont titleFont(m_font);
-    titleFont.setPointSize(m_size + 2);
-    auto *heading = new QLabel(title, m_sheet.get());
-    heading->setObjectName(QStringLiteral("lblbiaoti_print"));
-    heading->setFont(titleFont);
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setWordWrap(true);
-    Blacken(heading);
-    heading->setGeometry(0, 4, PrintSheetWidth, heading->heightForWidth(PrintSheetWidth));
-    int y = std::max(PrintFirstItemTop, Bottom(heading) + ItemGap);
+    const QFont titleFont = PrintFont(m_size + 2);
+    const int titleBottom =
+        addTextBlock(title, QRect(0, 4, PrintSheetWidth, 0), {}, &titleFont, Qt::AlignHCenter);
+    int y = std::max(PrintFirstItemTop, titleBottom + ItemGap);
     for (const PaperItem &item : items)
         y = buildItem(item, y);
-    m_sheet->resize(PrintSheetWidth, y);
+    m_height = y;
 }
 
 int PaperPrintCopy::buildItem(const PaperItem &item, int y) {
@@ -169,89 +145,158 @@ int PaperPrintCopy::buildItem(const PaperItem &item, int y) {
     return bottom + ItemGap;
 }
 
-QWidget *PaperPrintCopy::addText(const QString &text, int x, int y, int width) {
-    auto *view = new StemView(text, m_font, Qt::black, std::max(40, width), m_sheet.get());
-    view->move(x, y);
-    return view;
-}
-
-void PaperPrintCopy::noteLines(const QWidget *text) {
-    const auto *view = static_cast<const StemView *>(text);
-    const QTextLayout &layout = view->textLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        m_lineBreaks.append(view->y() + qCeil(line.y() + line.height()));
+int PaperPrintCopy::addTextBlock(const QString &text, const QRect &place,
+                                 const QList<QTextLayout::FormatRange> &formats, const QFont *font,
+                                 Qt::Alignment alignment) {
+    if (text.isEmpty())
+        return place.y();
+    const QFont &used = font ? *font : m_font;
+    const int width = std::max(40, place.width());
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int y = place.y();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = std::min(size, start + qsizetype(PrintPieceLength));
+        qsizetype next = end;
+        if (end < size) {
+            // A piece ends at its last line break, else at its last space; the break itself is
+            // where the next piece's first line begins.
+            qsizetype cut = text.lastIndexOf(u'\n', end - 1);
+            if (cut <= start) {
+                cut = end - 1;
+                while (cut > start && !text.at(cut).isSpace())
+                    --cut;
+            }
+            if (cut > start) {
+                end = cut;
+                next = cut + 1;
+            }
+        }
+        QString piece = text.mid(start, end - start);
+        // A line break keeps its position in the text, so format ranges stay valid.
+        piece.replace(u'\n', QChar::LineSeparator);
+        piece.replace(u'\r', QChar::LineSeparator);
+        auto layout = std::make_shared<QTextLayout>(piece, used);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        QList<QTextLayout::FormatRange> pieceFormats;
+        for (const QTextLayout::FormatRange &range : formats) {
+            const qsizetype from = std::max<qsizetype>(range.start, start);
+            const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+            if (from < to)
+                pieceFormats.append({int(from - start), int(to - from), range.format});
+        }
+        layout->setFormats(pieceFormats);
+        layout->beginLayout();
+        qreal lineTop = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, lineTop));
+            lineTop += line.height();
+            m_lineBreaks.append(y + qCeil(lineTop));
+        }
+        layout->endLayout();
+        const int height = qCeil(lineTop);
+        PrintElement element;
+        element.kind = PrintElement::Kind::Text;
+        element.rect = QRect(place.x(), y, width, height);
+        element.text = layout;
+        m_elements.append(element);
+        y += height;
+        start = next;
     }
+    return y;
 }
 
-QWidget *PaperPrintCopy::addPicture(const QString &fileName, int widest) {
-    auto *picture = new QLabel(m_sheet.get());
+QRect PaperPrintCopy::addLine(const QString &text, QPoint at, const QFont &font) {
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    qreal width = 0;
+    qreal height = QFontMetricsF(font).height();
+    if (line.isValid()) {
+        line.setNumColumns(int(text.size()) + 1); // the whole text on the one line
+        line.setPosition(QPointF(0, 0));
+        width = line.naturalTextWidth();
+        height = line.height();
+    }
+    layout->endLayout();
+    PrintElement element;
+    element.kind = PrintElement::Kind::Text;
+    element.rect = QRect(at, QSize(qCeil(width), qCeil(height)));
+    element.text = layout;
+    m_elements.append(element);
+    return element.rect;
+}
+
+void PaperPrintCopy::addMark(bool square, const QRect &rect) {
+    PrintElement mark;
+    mark.kind = square ? PrintElement::Kind::TickMark : PrintElement::Kind::RadioMark;
+    mark.rect = rect;
+    m_elements.append(mark);
+}
+
+int PaperPrintCopy::addPicture(const QString &fileName, int widest) {
     const QString path = m_media.layout
                              ? PaperPicturePath(*m_media.layout, m_media.bookFolder, fileName)
                              : QString();
-    QPixmap pixmap;
+    PrintElement element;
+    element.kind = PrintElement::Kind::Picture;
     if (!path.isEmpty())
-        pixmap.load(path); // a missing picture stays empty
-    // Nothing may run past the sheet, which is the page's width.
-    if (pixmap.width() > widest)
-        pixmap = pixmap.scaledToWidth(std::max(1, widest), Qt::SmoothTransformation);
-    picture->setPixmap(pixmap);
-    picture->resize(pixmap.size());
-    return picture;
+        element.picture.load(path); // a missing picture stays empty
+    QSize size = element.picture.size();
+    // Nothing may run past the sheet, which is the page's width; the picture keeps its own
+    // pixels and is drawn smaller.
+    widest = std::max(1, widest);
+    if (size.width() > widest)
+        size = QSize(widest, std::max(1, size.height() * widest / size.width()));
+    element.rect = QRect(QPoint(0, 0), size);
+    m_elements.append(element);
+    return int(m_elements.size()) - 1;
 }
 
 int PaperPrintCopy::addTitle(const PaperItem &item, int y) {
     const QString title = item.title();
     if (title.isEmpty())
         return y;
-    auto *label = new QLabel(title, m_sheet.get());
-    label->setFont(m_font);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    Blacken(label);
     const bool centred = TitleRuleFor(item.type, PrintSheetWidth).centred;
-    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    label->setGeometry(0, y, PrintSheetWidth, label->heightForWidth(PrintSheetWidth));
-    m_lineBreaks.append(Bottom(label));
-    return Bottom(label) + TitleGap;
+    const int bottom = addTextBlock(title, QRect(0, y, PrintSheetWidth, 0), {}, nullptr,
+                                    centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    return bottom + TitleGap;
 }
 
 int PaperPrintCopy::placeBlock(const PaperItem &item, int top,
                                const std::function<int(const QRect &)> &addContent) {
     const int x = indent();
     QRect text(x, top, PrintSheetWidth - x - RightEdge, 0);
-    QWidget *picture = nullptr;
+    int picture = -1;
     PicturePlacement placement;
     if (item.hasPicture()) {
         picture = addPicture(item.value("item12"), PrintSheetWidth - x - RightEdge);
-        placement =
-            PlacePicture(item.type, item.value("item11"), picture->size(), top, PrintSheetWidth, x);
-        picture->move(placement.picture.topLeft());
+        placement = PlacePicture(item.type, item.value("item11"),
+                                 m_elements.at(picture).rect.size(), top, PrintSheetWidth, x);
+        m_elements[picture].rect.moveTopLeft(placement.picture.topLeft());
         text.moveTopLeft(placement.text.topLeft());
         int room = PrintSheetWidth - text.x() - RightEdge;
-        if (placement.placement == u"right")
-            room = std::min(room, picture->x() - text.x() - 10); // the text stops at the picture
+        if (placement.placement == u"right") // the text stops at the picture
+            room = std::min(room, m_elements.at(picture).rect.x() - text.x() - 10);
         text.setWidth(placement.text.width() >= 0 ? std::min(placement.text.width(), room) : room);
     }
     int bottom = addContent(text);
-    if (picture && placement.placement == u"bottom")
-        picture->move(placement.picture.x(), bottom + placement.gapBelowText);
-    if (picture) {
-        bottom = std::max(bottom, Bottom(picture));
-        m_lineBreaks.append(Bottom(picture));
+    if (picture >= 0) {
+        QRect &rect = m_elements[picture].rect;
+        if (placement.placement == u"bottom")
+            rect.moveTopLeft(QPoint(placement.picture.x(), bottom + placement.gapBelowText));
+        bottom = std::max(bottom, rect.y() + rect.height());
+        m_lineBreaks.append(rect.y() + rect.height());
     }
     return bottom;
-}
-
-int PaperPrintCopy::addTextBlock(const QString &text, const QRect &place,
-                                 const QList<QTextLayout::FormatRange> &formats) {
-    if (text.isEmpty())
-        return place.y();
-    auto *view = static_cast<StemView *>(addText(text, place.x(), place.y(), place.width()));
-    if (!formats.isEmpty())
-        view->setFormats(formats);
-    noteLines(view);
-    return Bottom(view);
 }
 
 int PaperPrintCopy::buildBlanks(const PaperItem &item, int y) {
@@ -275,12 +320,11 @@ int PaperPrintCopy::buildTrueFalse(const PaperItem &item, int y) {
 }
 
 int PaperPrintCopy::addOption(bool square, const QString &caption, QPoint at, int width) {
-    const int markSize = QFontInfo(m_font).pixelSize() + 2;
-    auto *mark = new OptionMark(square, markSize, m_sheet.get());
-    mark->move(at + QPoint(0, 3));
-    QWidget *text = addText(caption, at.x() + markSize + 4, at.y(), width - markSize - 4);
-    noteLines(text);
-    return std::max(Bottom(mark), Bottom(text));
+    const int markSize = m_font.pixelSize() + 2;
+    addMark(square, QRect(at + QPoint(0, 3), QSize(markSize, markSize)));
+    const int textBottom =
+        addTextBlock(caption, QRect(at.x() + markSize + 4, at.y(), width - markSize - 4, 0));
+    return std::max(at.y() + 3 + markSize, textBottom);
 }
 
 int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
@@ -308,14 +352,15 @@ int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
             const QString option = options.at(i);
             int cellBottom = at.y();
             if (ChoiceOptionKind(option) == OptionKind::Picture) {
-                auto *mark = new OptionMark(false, 20, m_sheet.get());
-                mark->move(at);
-                QWidget *label = addText(letter, at.x() + 22, at.y(),
-                                         QFontMetrics(m_font).horizontalAdvance(letter) + 6);
-                QWidget *picture =
-                    addPicture(option, std::max(20, cellWidth - 22 - label->width() - 10));
-                picture->move(label->x() + label->width(), at.y());
-                cellBottom = std::max({Bottom(mark), Bottom(label), Bottom(picture)});
+                // The letter stays beside the picture: a printed key names options by letter.
+                addMark(false, QRect(at, QSize(20, 20)));
+                const QRect letterRect = addLine(letter, at + QPoint(22, 0), m_font);
+                const int picture =
+                    addPicture(option, std::max(20, cellWidth - 22 - letterRect.width() - 16));
+                QRect &pictureRect = m_elements[picture].rect;
+                pictureRect.moveTopLeft(QPoint(letterRect.right() + 7, at.y()));
+                cellBottom = std::max(
+                    {at.y() + 20, letterRect.bottom() + 1, pictureRect.y() + pictureRect.height()});
             } else {
                 // Sound options print their file name as text.
                 cellBottom = addOption(false, letter + option, at, cellWidth - 10);
@@ -365,30 +410,25 @@ int PaperPrintCopy::buildMatching(const PaperItem &item, int y) {
     const int top = addTitle(item, y);
     const int rows = MatchingRows(item.value("item9"));
     return placeBlock(item, top, [&](const QRect &place) {
-        QList<QLabel *> entries;
+        QStringList entries;
         QList<QSize> sizes;
+        const QFontMetrics metrics(m_font);
         for (int number = 1; number <= rows * 2; ++number) {
             const QString prefix = number % 2 == 1 ? QStringLiteral("　　(%1) ").arg(number)
                                                    : QStringLiteral("(%1) ").arg(number);
-            auto *entry = new QLabel(
-                prefix + item.value(QStringLiteral("item%1").arg(number).toLatin1().constData()),
-                m_sheet.get());
-            entry->setFont(m_font);
-            entry->setTextFormat(Qt::PlainText);
-            Blacken(entry);
-            entry->adjustSize();
-            entries.append(entry);
-            sizes.append(entry->size());
+            entries.append(prefix + item.value(QStringLiteral("item%1").arg(number)));
+            sizes.append(QSize(metrics.horizontalAdvance(entries.last()), metrics.height()));
         }
         // The two columns as on screen, with the rows as far apart as the print font needs.
         const QList<QRect> rects = MatchingEntries(sizes);
-        const int rowHeight = std::max(28, QFontMetrics(m_font).height() + 6);
+        const int rowHeight = std::max(28, metrics.height() + 6);
         int bottom = place.y();
         for (int i = 0; i < entries.size(); ++i) {
-            const QRect rect = rects.at(i);
             const int row = i / 2;
-            entries.at(i)->move(place.x() + rect.x(), place.y() + row * rowHeight);
-            bottom = std::max(bottom, Bottom(entries.at(i)));
+            const QRect entry =
+                addLine(entries.at(i),
+                        QPoint(place.x() + rects.at(i).x(), place.y() + row * rowHeight), m_font);
+            bottom = std::max(bottom, entry.bottom() + 1);
             if (i % 2 == 1)
                 m_lineBreaks.append(bottom);
         }
@@ -413,16 +453,17 @@ int PaperPrintCopy::buildWrittenAnswer(const PaperItem &item, int y) {
     return placeBlock(item, top, [&](const QRect &place) {
         int bottom = addTextBlock(item.value("item1"), place);
         // The writing area prints as ruled lines one 18-point line apart.
-        QFont writing(m_font);
-        writing.setPointSize(18);
-        auto *area = new RuledArea(QFontMetrics(writing).lineSpacing() + 8, m_sheet.get());
-        area->setObjectName(QStringLiteral("REZuowen"));
-        area->setGeometry(place.x(), bottom + 10, place.width(),
+        PrintElement area;
+        area.kind = PrintElement::Kind::RuledLines;
+        area.spacing = std::max(8, QFontMetrics(PrintFont(18)).lineSpacing() + 8);
+        area.rect = QRect(place.x(), bottom + 10, place.width(),
                           WrittenAnswerIsTall(item.value("item2")) ? 400 : 200);
-        for (int line = area->y() + 100; line < Bottom(area); line += 100)
+        m_elements.append(area);
+        const int areaBottom = area.rect.y() + area.rect.height();
+        for (int line = area.rect.y() + 100; line < areaBottom; line += 100)
             m_lineBreaks.append(line);
-        m_lineBreaks.append(Bottom(area));
-        return Bottom(area);
+        m_lineBreaks.append(areaBottom);
+        return areaBottom;
     });
 }
 
@@ -432,16 +473,16 @@ int PaperPrintCopy::buildHeading(const PaperItem &item, int y) {
     if (!title.isEmpty()) {
         QFont bold(m_font);
         bold.setBold(true);
-        auto *heading = new QLabel(title, m_sheet.get());
-        heading->setFont(bold);
-        heading->setTextFormat(Qt::PlainText);
-        heading->setWordWrap(true);
-        heading->setFrameShape(QFrame::Box);
-        heading->setMargin(4);
-        Blacken(heading);
-        heading->setGeometry(0, y, PrintSheetWidth - RightEdge,
-                             heading->heightForWidth(PrintSheetWidth - RightEdge));
-        bottom = Bottom(heading);
+        const int frameIndex = int(m_elements.size());
+        PrintElement frame;
+        frame.kind = PrintElement::Kind::Frame;
+        m_elements.append(frame);
+        const int width = PrintSheetWidth - RightEdge;
+        const int textBottom = addTextBlock(
+            title, QRect(HeadingMargin, y + HeadingMargin, width - 2 * HeadingMargin, 0), {},
+            &bold);
+        bottom = textBottom + HeadingMargin;
+        m_elements[frameIndex].rect = QRect(0, y, width, bottom - y);
         m_lineBreaks.append(bottom);
     }
     const QString below = item.value("item1");
@@ -455,7 +496,7 @@ int PaperPrintCopy::buildHeading(const PaperItem &item, int y) {
 int PaperPrintCopy::buildPassage(const PaperItem &item, int y) {
     if (item.type == PaperType::FilledPassage && !item.blanksMatchAnswers()) {
         // This notice is given again for every print copy.
-        m_dialogs.information(m_sheet.get(), BlankMismatchTitle(), BlankMismatchText());
+        m_dialogs.information(nullptr, BlankMismatchTitle(), BlankMismatchText());
         return y;
     }
     const int top = addTitle(item, y);
@@ -470,6 +511,51 @@ int PaperPrintCopy::buildPassage(const PaperItem &item, int y) {
                         passage.formats);
 }
 
+void PaperPrintCopy::draw(QPainter &painter, int top, int bottom) const {
+    painter.save();
+    painter.setClipRect(QRect(0, top, PrintSheetWidth, bottom - top), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const PrintElement &element : m_elements) {
+        const QRect &rect = element.rect;
+        if (rect.y() >= bottom || rect.y() + rect.height() <= top)
+            continue;
+        switch (element.kind) {
+        case PrintElement::Kind::Text:
+            painter.setPen(Qt::black);
+            element.text->draw(&painter, rect.topLeft());
+            break;
+        case PrintElement::Kind::Picture:
+            if (!element.picture.isNull())
+                painter.drawImage(rect, element.picture);
+            break;
+        case PrintElement::Kind::RadioMark:
+        case PrintElement::Kind::TickMark: {
+            painter.setPen(QPen(Qt::black, 1.2));
+            painter.setBrush(Qt::NoBrush);
+            const QRectF mark = QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5);
+            if (element.kind == PrintElement::Kind::TickMark)
+                painter.drawRect(mark);
+            else
+                painter.drawEllipse(mark);
+            break;
+        }
+        case PrintElement::Kind::RuledLines:
+            painter.setPen(QPen(Qt::black, 1));
+            for (int y = rect.y() + element.spacing; y <= rect.y() + rect.height();
+                 y += element.spacing)
+                painter.drawLine(rect.x(), y, rect.x() + rect.width(), y);
+            break;
+        case PrintElement::Kind::Frame:
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            break;
+        }
+    }
+    painter.restore();
+}
+
 int PaperPrintCopy::print(QPagedPaintDevice &device) const {
     QPainter painter;
     if (!painter.begin(&device))
@@ -479,10 +565,8 @@ int PaperPrintCopy::print(QPagedPaintDevice &device) const {
     const int footer = FooterHeight;
     const int pageHeight = int(page.height() / scale) - footer;
     const QList<PrintSlice> slices =
-        PaginatePrintCopy(m_sheet->height(), pageHeight, m_itemTops, m_lineBreaks);
-    // In sheet pixels: a size in points would be taken at the printer's resolution and then
-    // scaled once more.
-    QFont footerFont(QStringLiteral("微软雅黑"));
+        PaginatePrintCopy(m_height, pageHeight, m_itemTops, m_lineBreaks);
+    QFont footerFont = PrintFont(8);
     footerFont.setPixelSize(11);
     for (int i = 0; i < slices.size(); ++i) {
         if (i > 0)
@@ -490,7 +574,6 @@ int PaperPrintCopy::print(QPagedPaintDevice &device) const {
         const PrintSlice slice = slices.at(i);
         painter.save();
         painter.scale(scale, scale);
-        // The footer first: drawing the sheet leaves the painter clipped to the sheet's piece.
         painter.setFont(footerFont);
         painter.setPen(Qt::darkGray);
         painter.drawText(QRect(0, pageHeight, PrintSheetWidth, footer),
@@ -499,9 +582,8 @@ int PaperPrintCopy::print(QPagedPaintDevice &device) const {
                              .arg(PrintReportTitle())
                              .arg(i + 1)
                              .arg(slices.size()));
-        m_sheet->render(&painter, QPoint(0, 0),
-                        QRegion(0, slice.top, PrintSheetWidth, slice.bottom - slice.top),
-                        QWidget::DrawChildren);
+        painter.translate(0, -slice.top);
+        draw(painter, slice.top, slice.bottom);
         painter.restore();
     }
     painter.end();

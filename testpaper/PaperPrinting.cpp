@@ -1,5 +1,7 @@
 #include "testpaper/PaperPrinting.h"
 
+#include "content/ContentLayout.h"
+
 #include <QPageSize>
 #include <algorithm>
 
@@ -25,6 +27,14 @@ QPageLayout PaperPrintPage() {
 
 QString PrintReportTitle() {
     return QStringLiteral("试卷打印系统");
+}
+
+QString PaperTitle(const QString &bookFolder, const QString &paperName, bool singleVolume) {
+    if (singleVolume || !bookFolder.startsWith(QLatin1String("book"), Qt::CaseInsensitive))
+        return paperName;
+    bool number = false;
+    const int book = bookFolder.mid(4).toInt(&number);
+    return (number ? VolumeName(VolumeOfBook(book)) : QString()) + paperName;
 }
 
 QString PrintPreviewCaption() {

@@ -20,7 +20,11 @@ int PrintSizeOfChoice(int choice);
 
 // A4 landscape with 12.7 mm margins on every side.
 QPageLayout PaperPrintPage();
-QString PrintReportTitle();    // "试卷打印系统"
+QString PrintReportTitle(); // "试卷打印系统"
+// The title a paper shows and prints with, as the test-paper menu gives it: the volume's name
+// before the paper name ("七年级上册" + name for "book13"), or the paper name alone in
+// single-volume mode or for a folder that names no volume.
+QString PaperTitle(const QString &bookFolder, const QString &paperName, bool singleVolume);
 QString PrintPreviewCaption(); // "试卷打印预览"
 
 // The width of the print copy, which every page is scaled to.

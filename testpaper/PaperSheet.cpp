@@ -66,16 +66,28 @@ QString WrapCaption(const QString &caption, const QFont &font, int width, int *l
     return parts.join(u'\n').replace(u'&', QStringLiteral("&&"));
 }
 
+// The room a tick box's own square and the gap after it take before the caption.
+int TickBoxRoom(const QWidget *widget) {
+    const QStyle *style = widget->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget) + 4;
+}
+
+// The red heart of the analysis buttons, drawn once for every button of the run.
 QIcon HeartIcon() {
-    QPixmap heart(20, 20);
-    heart.fill(Qt::transparent);
-    QPainter painter(&heart);
-    painter.setPen(Qt::red);
-    QFont font = painter.font();
-    font.setPixelSize(18);
-    painter.setFont(font);
-    painter.drawText(heart.rect(), Qt::AlignCenter, QStringLiteral("♥"));
-    return QIcon(heart);
+    static const QIcon heart = [] {
+        QPixmap picture(20, 20);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setPen(Qt::red);
+        QFont font = painter.font();
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("♥"));
+        painter.end();
+        return QIcon(picture);
+    }();
+    return heart;
 }
 
 } // namespace
@@ -109,8 +121,15 @@ QString PaperSheet::name(const char *prefix) const {
 }
 
 int PaperSheet::build(const QList<PaperItem> &items, int cursor) {
+    // Controls placed on a hidden sheet are shown with it at once, which costs far less than
+    // showing each on a visible sheet.
+    const bool shown = m_sheet->isVisible();
+    if (shown)
+        m_sheet->hide();
     for (const PaperItem &item : items)
         cursor = buildItem(item, cursor);
+    if (shown)
+        m_sheet->show();
     return cursor;
 }
 
@@ -168,13 +187,15 @@ StemView *PaperSheet::addStem(const QString &text, int x, int y, int width) {
     return stem;
 }
 
-int PaperSheet::addTitle(const PaperItem &item, int y, int gap) {
+int PaperSheet::addTitle(const PaperItem &item, int y, int gap, QLabel **made) {
     const TitleRule rule = TitleRuleFor(item.type, m_paperWidth);
     const QString title = item.title();
     const QFont font = item.type == PaperType::ReadingPassage ? m_passageTitleFont : m_textFont;
     QLabel *label = addLabel(title.isEmpty() ? QStringLiteral(" ") : title, font,
                              item.type == PaperType::ReadingPassage ? Maroon : Navy, nullptr);
     label->setObjectName(name("lbl_pnl"));
+    if (made)
+        *made = label;
     label->move(20, y);
     if (rule.centred)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -256,6 +277,26 @@ QLabel *PaperSheet::addPicture(const PaperItem &item) {
     return picture;
 }
 
+QCheckBox *PaperSheet::addTick(ChoicePanel *panel, int option, const QString &caption, int width,
+                               int lineHeight) {
+    auto *tick = new QCheckBox(panel);
+    tick->setObjectName(QStringLiteral("chk_") + QChar(u'A' + option));
+    tick->setFont(m_optionFont);
+    SetColour(tick, Green);
+    int lines = 1;
+    tick->setText(
+        WrapCaption(caption, m_optionFont, std::max(1, width - TickBoxRoom(tick)), &lines));
+    tick->resize(width, lineHeight + (lines - 1) * QFontMetrics(m_optionFont).lineSpacing());
+    panel->addOption(tick);
+    return tick;
+}
+
+void PaperSheet::addControl(AnswerControl *control) {
+    // Which item the control answers: its place among the paper's items, from 1.
+    control->widget()->setProperty("paperItem", m_itemCount);
+    m_controls.append(control);
+}
+
 void PaperSheet::mismatch() {
     m_dialogs.information(m_sheet, BlankMismatchTitle(), BlankMismatchText());
 }
@@ -274,8 +315,8 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
         return y0;
     }
     const int indent = indentFor(m_textFont);
-    int y = addTitle(item, y0);
-    auto *title = m_sheet->findChild<QLabel *>(name("lbl_pnl"), Qt::FindDirectChildrenOnly);
+    QLabel *title = nullptr;
+    int y = addTitle(item, y0, 20, &title);
     const bool hasTitle = !item.title().isEmpty();
     const int titleBottom = title ? Bottom(title) : y0;
     const QString listening = item.value("topicsnd");
@@ -346,7 +387,7 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
             blank->setPoints(item.points());
         blank->setGeometry(box.translated(stem->pos()));
         blank->show();
-        m_controls.append(blank);
+        addControl(blank);
     }
     int bottom = Bottom(stem);
     if (picture)
@@ -377,7 +418,7 @@ int PaperSheet::buildTrueFalse(const PaperItem &item, int y0) {
         choice->setGeometry(box.translated(stem->pos()));
         choice->setPoints(item.points());
         choice->show();
-        m_controls.append(choice);
+        addControl(choice);
     }
     return Bottom(stem) + 40;
 }
@@ -508,7 +549,7 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
     panel->setGeometry(panelAt.x(), panelAt.y(), std::max(panelWidth, right),
                        ChoicePanelHeight(corners, cells));
     panel->show();
-    m_controls.append(panel);
+    addControl(panel);
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
@@ -552,19 +593,16 @@ int PaperSheet::buildChoiceList(const PaperItem &item, int y0) {
     const int height = m_optionFont.pointSize() + 18;
     int y = 0;
     for (int i = 0; i < options.size(); ++i) {
-        auto *tick = new QCheckBox(QStringLiteral("(") + QChar(u'A' + i) + QStringLiteral("):") +
-                                       QString(options.at(i)).replace(u'&', QStringLiteral("&&")),
-                                   panel);
-        tick->setObjectName(QStringLiteral("chk_") + QChar(u'A' + i));
-        tick->setFont(m_optionFont);
-        SetColour(tick, Green);
-        tick->setGeometry(x, y, std::max(panelWidth - x, tick->sizeHint().width()), height);
-        panel->addOption(tick);
-        y += height + 10;
+        // Long options wrap within the panel instead of running past the paper's edge.
+        QCheckBox *tick = addTick(
+            panel, i, QStringLiteral("(") + QChar(u'A' + i) + QStringLiteral("):") + options.at(i),
+            panelWidth - x, height);
+        tick->move(x, y);
+        y += tick->height() + 10;
     }
     panel->setGeometry(stem->x(), panelTop, panelWidth, std::max(0, y - 10) + 2);
     panel->show();
-    m_controls.append(panel);
+    addControl(panel);
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
@@ -581,27 +619,32 @@ int PaperSheet::buildChoiceRow(const PaperItem &item, int y0) {
     panel->setPoints(item.points());
     const int pixel = QFontInfo(m_optionFont).pixelSize();
     const int height = m_optionFont.pointSize() + 18;
-    int panelWidth = m_paperWidth - 50;
-    int x = 2 * pixel;
+    const int panelWidth = m_paperWidth - 50;
+    const int left = 2 * pixel;
+    int x = left;
+    int rowTop = 0;
+    int bottom = height;
     const QStringList options = ChoiceOptions(item);
     for (int i = 0; i < options.size(); ++i) {
         const QString caption =
             QStringLiteral("(") + QChar(u'A' + i) + QStringLiteral("):") + options.at(i);
-        auto *tick = new QCheckBox(QString(caption).replace(u'&', QStringLiteral("&&")), panel);
-        tick->setObjectName(QStringLiteral("chk_") + QChar(u'A' + i));
-        tick->setFont(m_optionFont);
-        SetColour(tick, Green);
         // Every character counted as a square full-width one, and room for the box itself.
-        const int width = std::max(int(caption.size()) * pixel, tick->sizeHint().width());
-        tick->setGeometry(x, 0, width, height);
-        panel->addOption(tick);
+        int width = std::max(int(caption.size()) * pixel, TickBoxRoom(panel) + 2 * pixel);
+        // An option that would run past the paper begins the next row, and one wider than a
+        // whole row wraps its caption within it.
+        if (x > left && x + width > panelWidth) {
+            x = left;
+            rowTop = bottom + 10;
+        }
+        width = std::min(width, panelWidth - left);
+        QCheckBox *tick = addTick(panel, i, caption, width, height);
+        tick->move(x, rowTop);
         x += width;
-        if (x > panelWidth)
-            panelWidth = x + 10;
+        bottom = std::max(bottom, Bottom(tick));
     }
-    panel->setGeometry(20, Bottom(stem) + 20, panelWidth, height + 2);
+    panel->setGeometry(20, Bottom(stem) + 20, panelWidth, bottom + 2);
     panel->show();
-    m_controls.append(panel);
+    addControl(panel);
     return Bottom(panel) + 40;
 }
 
@@ -660,7 +703,7 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
     panel->show();
     if (picture && placement.placement == u"bottom")
         picture->move(placement.picture.x(), Bottom(panel) + placement.gapBelowText);
-    m_controls.append(panel);
+    addControl(panel);
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
@@ -715,7 +758,7 @@ int PaperSheet::buildWordStriking(const PaperItem &item, int y0) {
             label->setPoints(valid ? points : 0);
             label->show();
             place(label);
-            m_controls.append(label);
+            addControl(label);
             words[word] = label;
         }
         words[0]->setPartner(words[1]);
@@ -740,8 +783,10 @@ int PaperSheet::buildWrittenAnswer(const PaperItem &item, int y0) {
     const int indent = indentFor(m_textFont);
     int top = addTitle(item, y0);
     const QString stemText = item.value("item1");
+    // An empty stem sits 10 px below the title, or below the cursor when there is no title, so
+    // that the answer box never covers the title.
     if (stemText.isEmpty())
-        top = y0 + 10;
+        top = item.title().isEmpty() ? y0 + 10 : top - 10;
     QRect stemRect(indent, top, m_paperWidth - 60 - indent, 0);
     QLabel *picture = nullptr;
     PicturePlacement placement;
@@ -773,7 +818,7 @@ int PaperSheet::buildWrittenAnswer(const PaperItem &item, int y0) {
     box->setGeometry(stem->x(), boxTop, width,
                      WrittenAnswerIsTall(item.value("item2")) ? 400 : 100);
     box->show();
-    m_controls.append(box);
+    addControl(box);
     if (picture && Bottom(picture) > Bottom(box))
         return Bottom(picture) + 20;
     return Bottom(box) + 40;

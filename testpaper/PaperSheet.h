@@ -11,6 +11,8 @@
 #include <functional>
 
 class AnswerControl;
+class ChoicePanel;
+class QCheckBox;
 class ContentLayout;
 class Dialogs;
 class QLabel;
@@ -61,8 +63,9 @@ private:
     int buildHeading(const PaperItem &item, int y0);
     int buildPassage(const PaperItem &item, int y0);
 
-    // The title line of the item at `y`; returns the top of the item's first content.
-    int addTitle(const PaperItem &item, int y, int gap = 20);
+    // The title line of the item at `y`; returns the top of the item's first content, and the
+    // title label through `made`.
+    int addTitle(const PaperItem &item, int y, int gap = 20, QLabel **made = nullptr);
     void addAnalysisButton(const PaperItem &item, int y);
     QToolButton *addListeningButton(const QString &topicsnd, const QString &caption,
                                     const QRect &geometry);
@@ -70,6 +73,11 @@ private:
     QLabel *addLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
     StemView *addStem(const QString &text, int x, int y, int width);
     void mismatch();
+    void addControl(AnswerControl *control);
+    // Tick box `option` (0 for A) of a choice panel, its caption wrapped to fit `width`; one
+    // line is `lineHeight` high.
+    QCheckBox *addTick(ChoicePanel *panel, int option, const QString &caption, int width,
+                       int lineHeight);
     QString name(const char *prefix) const;
 
     QWidget *m_sheet;

@@ -33,6 +33,7 @@ namespace {
 constexpr int TitleBandHeight = 89;
 constexpr int FooterHeight = 70;
 constexpr int ResultPanelWidth = 200;
+constexpr int ToolbarIconSide = 50;
 
 // A dotted rule across the sheet.
 class DottedLine : public QFrame {
@@ -46,6 +47,83 @@ protected:
         painter.drawLine(0, height() / 2, width(), height() / 2);
     }
 };
+
+// The pictures of the toolbar's six buttons.
+enum class ToolIcon { Submit, Print, Background, Pad, Help, Exit };
+
+// Draws one toolbar picture on a 50 x 50 grid.
+void DrawToolIcon(QPainter &painter, ToolIcon kind) {
+    const QColor ink(40, 70, 120);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case ToolIcon::Submit: // a paper with a tick
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(10, 5, 28, 38));
+        painter.setPen(QPen(QColor(20, 150, 60), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(18, 30), QPointF(26, 38), QPointF(44, 16)}));
+        break;
+    case ToolIcon::Print: // a printer with its sheet
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(15, 5, 20, 14));
+        painter.setBrush(QColor(190, 205, 225));
+        painter.drawRoundedRect(QRectF(5, 18, 40, 18), 3, 3);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(14, 30, 22, 15));
+        break;
+    case ToolIcon::Background: // a palette of colours
+        painter.setBrush(QColor(240, 225, 190));
+        painter.drawEllipse(QRectF(5, 8, 40, 34));
+        for (const auto &[at, colour] : {std::pair{QPointF(16, 18), QColor(220, 50, 50)},
+                                         std::pair{QPointF(27, 14), QColor(240, 190, 30)},
+                                         std::pair{QPointF(37, 21), QColor(40, 160, 70)},
+                                         std::pair{QPointF(33, 32), QColor(50, 110, 220)}}) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(at, 4.5, 4.5);
+        }
+        break;
+    case ToolIcon::Pad: // a pen writing on a pad
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(5, 10, 32, 34), 3, 3);
+        painter.drawLine(QPointF(11, 34), QPointF(24, 34));
+        painter.setPen(QPen(QColor(200, 80, 40), 6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(44, 6), QPointF(26, 30));
+        break;
+    case ToolIcon::Help: // an "i" in a circle
+        painter.setBrush(QColor(60, 120, 210));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(5, 5, 40, 40));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(25, 15), 3.5, 3.5);
+        painter.drawRoundedRect(QRectF(21.5, 21, 7, 17), 2, 2);
+        break;
+    case ToolIcon::Exit: // a door and an arrow out of it
+        painter.setBrush(QColor(190, 205, 225));
+        painter.drawRect(QRectF(6, 5, 22, 40));
+        painter.setPen(QPen(QColor(200, 50, 50), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(QPointF(20, 25), QPointF(44, 25));
+        painter.drawPolyline(QPolygonF({QPointF(36, 17), QPointF(44, 25), QPointF(36, 33)}));
+        break;
+    }
+}
+
+// A toolbar icon at the bar's full 50 x 50, and twice that for scaled screens, so the six buttons
+// look alike (standard icons come in a few small sizes and are never drawn larger).
+QIcon ToolbarIcon(ToolIcon kind) {
+    QIcon icon;
+    for (int side : {ToolbarIconSide, 2 * ToolbarIconSide}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.scale(qreal(side) / ToolbarIconSide, qreal(side) / ToolbarIconSide);
+        DrawToolIcon(painter, kind);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -69,10 +147,12 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    bar->addWidget(
-        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), QStyle::SP_DialogApplyButton));
-    QToolButton *print = addToolButton("btnprint", QStringLiteral(" 　打   印 　"),
-                                       QStyle::SP_FileDialogDetailedView);
+    QToolButton *submit =
+        addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), int(ToolIcon::Submit));
+    connect(submit, &QToolButton::clicked, this, &Tfrm_shijuan::btnkeyClick);
+    bar->addWidget(submit);
+    QToolButton *print =
+        addToolButton("btnprint", QStringLiteral(" 　打   印 　"), int(ToolIcon::Print));
     m_printMenu = new QMenu(print);
     m_printMenu->setObjectName(QStringLiteral("popprint"));
     for (const PrintSizeItem &item : PrintSizeItems()) {
@@ -87,18 +167,21 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     print->setMenu(m_printMenu);
     print->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(print);
-    bar->addWidget(addToolButton("btnbg", QStringLiteral("　 背  景 　"), QStyle::SP_DesktopIcon));
-    QToolButton *pad = addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"),
-                                     QStyle::SP_FileDialogContentsView);
+    QToolButton *background =
+        addToolButton("btnbg", QStringLiteral("　 背  景 　"), int(ToolIcon::Background));
+    connect(background, &QToolButton::clicked, this, &Tfrm_shijuan::btnbgClick);
+    bar->addWidget(background);
+    QToolButton *pad =
+        addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"), int(ToolIcon::Pad));
     pad->setToolTip(QStringLiteral("打开或关闭手写板"));
     connect(pad, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton1Click);
     bar->addWidget(pad);
-    QToolButton *help = addToolButton("ToolButton2", QStringLiteral(" 　解析说明 　"),
-                                      QStyle::SP_MessageBoxInformation);
+    QToolButton *help =
+        addToolButton("ToolButton2", QStringLiteral(" 　解析说明 　"), int(ToolIcon::Help));
     connect(help, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton2Click);
     bar->addWidget(help);
     QToolButton *exit =
-        addToolButton("btnexit", QStringLiteral(" 　退  出 　"), QStyle::SP_DialogCloseButton);
+        addToolButton("btnexit", QStringLiteral(" 　退  出 　"), int(ToolIcon::Exit));
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
     bar->addWidget(exit);
     bar->addStretch();
@@ -184,7 +267,9 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &Tfrm_shijuan::Timer1Timer);
-    m_area->viewport()->installEventFilter(this);
+    // The wheel scrolls the sheet wherever it turns over the window, also over answer
+    // controls that would otherwise take it (a drop-down would change its answer).
+    qApp->installEventFilter(this);
     m_resultPanel->setFixedWidth(0);
     m_resultPanel->hide();
 
@@ -213,11 +298,12 @@ QLabel *Tfrm_shijuan::addScoreRow(QWidget *box, const QString &caption, const ch
 }
 
 QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &caption, int icon) {
+    // `icon` is a ToolIcon.
     auto *button = new QToolButton(m_toolbar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(50, 50));
+    button->setIcon(ToolbarIcon(ToolIcon(icon)));
+    button->setIconSize(QSize(ToolbarIconSide, ToolbarIconSide));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedSize(119, 73);
@@ -371,6 +457,12 @@ PaperRead Tfrm_shijuan::readPaperOrClose() {
     if (!paper.ok) {
         m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
         QTimer::singleShot(0, this, &QWidget::close);
+    } else if (PaperElementCount(paper) > MaxPaperItems) {
+        // A paper of this size cannot be worked through; building it would take minutes.
+        m_context.dialogs().error(this, PaperTooLargeTitle(),
+                                  PaperTooLargeText(path, PaperElementCount(paper)));
+        QTimer::singleShot(0, this, &QWidget::close);
+        return PaperRead{};
     }
     return paper;
 }
@@ -381,6 +473,7 @@ bool Tfrm_shijuan::N8Click(int printSize) {
     const PaperRead paper = readPaperOrClose();
     if (!paper.ok)
         return false;
+    m_lastPrintSize = printSize;
     PaperPrintCopy copy(printSize, m_context.dialogs(), {&m_context.layout(), m_bookFolder});
     copy.build(m_shownTitle->text(), paper.items);
     m_context.dialogs().printPreview(this, PrintPreviewCaption(), PrintReportTitle(),
@@ -443,10 +536,12 @@ bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
         QGuiApplication::clipboard()->setText(m_blankCopy->toPlainText());
         return true;
     }
-    if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
-        // One notch scrolls the sheet by one step of 10 px.
+    if (event->type() == QEvent::Wheel && scrollsSheet(watched)) {
+        // One notch scrolls the sheet by one step of 10 px; finer wheels add up to notches.
         const auto *wheel = static_cast<QWheelEvent *>(event);
-        const int notches = wheel->angleDelta().y() / 120;
+        m_wheelTurn += wheel->angleDelta().y();
+        const int notches = m_wheelTurn / QWheelEvent::DefaultDeltasPerStep;
+        m_wheelTurn -= notches * QWheelEvent::DefaultDeltasPerStep;
         if (notches != 0) {
             QScrollBar *bar = m_area->verticalScrollBar();
             bar->setValue(bar->value() - notches * bar->singleStep());
@@ -454,6 +549,35 @@ bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Tfrm_shijuan::scrollsSheet(QObject *watched) const {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !isVisible() || (widget != this && !isAncestorOf(widget)))
+        return false;
+    // The answer key scrolls its own lines.
+    return widget != m_key && !m_key->isAncestorOf(widget);
+}
+
+bool Tfrm_shijuan::focusNextPrevChild(bool next) {
+    // Tab stays inside the paper and never reaches the main window behind it: the next control
+    // of this window's focus chain that takes Tab, in the order the paper built them.
+    QWidget *current = focusWidget();
+    if (!current)
+        current = this;
+    QWidget *candidate = current;
+    for (;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == current)
+            return false;
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (m_sheet->isAncestorOf(candidate))
+                m_area->ensureWidgetVisible(candidate);
+            return true;
+        }
+    }
 }
 
 void Tfrm_shijuan::closeEvent(QCloseEvent *event) {

@@ -59,6 +59,8 @@ public:
     // message has been shown and the window closes).
     bool N8Click(int printSize);
     bool submitted() const { return m_submitted; }
+    // The print size of the last print copy, 0 before any.
+    int lastPrintSize() const { return m_lastPrintSize; }
     int clockSeconds() const { return m_seconds; }
     QTimer *clockTimer() const { return m_timer; }
     QWidget *resultPanel() const { return m_resultPanel; }
@@ -74,11 +76,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QToolButton *addToolButton(const char *name, const QString &caption, int icon);
     QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
     void placeBands();
+    // Whether a wheel turned over `watched` scrolls the sheet: anywhere over this window but the
+    // answer key.
+    bool scrollsSheet(QObject *watched) const;
     // The paper file read afresh; when it cannot be read, the message is shown and the window
     // closes.
     PaperRead readPaperOrClose();
@@ -111,4 +117,6 @@ private:
     QList<QLabel *> m_marks;
     QProcess *m_pad = nullptr;
     QMenu *m_printMenu = nullptr; // popprint
+    int m_lastPrintSize = 0;
+    int m_wheelTurn = 0; // wheel turns short of a whole notch
 };

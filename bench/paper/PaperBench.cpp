@@ -2,19 +2,30 @@
 // the test-paper menu opens it: time from creating the paper window to the sheet painted on
 // screen (reading the file, building every item, the first paint). Then the sheet is scrolled
 // through in steps of a screen's third, painting each step. Prints medians in milliseconds.
+// Then: the print preview of the largest demo paper as the learner opens it (a high-resolution
+// printer, the preview dialog shown), with the process's peak memory; the PDF of the 200-item
+// paper; and building papers of 1,000 to 20,000 items, which must grow in step with their size.
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/FieldCodec.h"
 #include "context/ProgramContext.h"
+#include "testpaper/PaperPrintCopy.h"
 #include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
+#include "tools/kit/DemoBuilder.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -116,6 +127,54 @@ QByteArray item(int i) {
     return xml + "/>\n";
 }
 
+// The paper XML of `count` generated items.
+QByteArray PaperXml(int count) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shijuan>\n";
+    for (int i = 0; i < count; ++i)
+        xml += item(i);
+    return xml + "</shijuan>\n";
+}
+
+// The process's peak resident memory so far, in MB.
+double PeakMemoryMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// The real print preview, shown without its modal loop: the time to its first painted page.
+class PreviewDialogs : public RecordingDialogs {
+public:
+    double shownMs = 0;
+    int pages = 0;
+    void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
+                      const QPageLayout &page,
+                      const std::function<void(QPagedPaintDevice &)> &paint) override {
+        QElapsedTimer timer;
+        timer.start();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(documentName);
+        printer.setPageLayout(page);
+        QPrintPreviewDialog preview(&printer, parent);
+        preview.setWindowTitle(caption);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&paint](QPrinter *target) { paint(*target); });
+        preview.resize(1366, 768);
+        preview.show();
+        QApplication::processEvents();
+        preview.repaint();
+        QApplication::processEvents();
+        shownMs = timer.nsecsElapsed() / 1e6;
+        if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+            pages = widget->pageCount();
+        preview.close();
+    }
+};
+
 // The page count of a PDF file from its page objects.
 int PdfPages(const QString &path) {
     QFile file(path);
@@ -132,15 +191,66 @@ double median(QList<double> values) {
 
 } // namespace
 
+// Reads, builds and paints the sheet of a generated paper of `count` items, and prints the time.
+void MeasureBuilding(int count, Dialogs &dialogs) {
+    const PaperRead paper = ReadPaperFromBytes(PaperXml(count));
+    QElapsedTimer building;
+    building.start();
+    QScrollArea area;
+    auto *sheet = new QWidget;
+    sheet->resize(1300, 1000);
+    area.setWidget(sheet);
+    area.resize(1366, 768);
+    area.show();
+    PaperSheet::Media media;
+    PaperSheet builder(sheet, PaperStyle(), dialogs, media, 1300);
+    const int bottom = builder.build(paper.items, 150);
+    sheet->resize(1300, bottom);
+    area.repaint();
+    QApplication::processEvents();
+    std::printf("building a paper of %d items on a shown sheet: %.0f ms (%.2f ms an item; target "
+                "for 20,000: < 5000 ms)\n",
+                count, building.nsecsElapsed() / 1e6, building.nsecsElapsed() / 1e6 / count);
+}
+
+// Prints a paper whose one passage holds a million characters to PDF, as print-paper does.
+void MeasureHugeStem(const QString &folder) {
+    QString stem;
+    for (int i = 0; stem.size() < 1000000; ++i)
+        stem += QStringLiteral("Word%1 ").arg(i);
+    PaperItem item;
+    item.type = PaperType::ReadingPassage;
+    item.attributes.insert(QStringLiteral("bt"), QStringLiteral("Huge passage"));
+    item.attributes.insert(QStringLiteral("item1"), stem);
+    QElapsedTimer printing;
+    printing.start();
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(PrintSizeOfChoice(1), quiet, {});
+    copy.build(QStringLiteral("Huge"), {item});
+    int pages = 0;
+    {
+        QPdfWriter pdf(folder + QStringLiteral("/huge.pdf"));
+        pdf.setPageLayout(PaperPrintPage());
+        pages = copy.print(pdf);
+    }
+    std::printf("printing a passage of %lld characters to PDF: %.0f ms, %d pages; peak memory "
+                "%.0f MB\n",
+                qlonglong(stem.size()), printing.nsecsElapsed() / 1e6, pages, PeakMemoryMb());
+}
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    // --items N measures only the building of a paper of N items.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("--items")) {
+        RecordingDialogs quiet;
+        MeasureBuilding(std::max(1, arguments.at(2).toInt()), quiet);
+        return 0;
+    }
     QTemporaryDir dir;
     if (!dir.isValid() || !WriteSampleContent(dir.path()))
         return 1;
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shijuan>\n";
-    for (int i = 0; i < ItemCount; ++i)
-        xml += item(i);
-    xml += "</shijuan>\n";
+    const QByteArray xml = PaperXml(ItemCount);
     QFile file(dir.path() + QStringLiteral("/Data/RJ/ceshi/book13/bench.xml"));
     if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
         return 1;
@@ -207,7 +317,53 @@ int main(int argc, char **argv) {
                 *std::max_element(scrollSteps.cbegin(), scrollSteps.cend()));
     std::printf("submitting: %.1f ms for judging, marks and score (median of %d; target < 50 ms)\n",
                 median(submits), Runs);
-    std::printf("printing to PDF: %.0f ms for %d pages (median of %d; target < 3000 ms)\n",
-                median(prints), pages, Runs);
+    std::printf("printing to PDF: %.0f ms for %d pages, %.1f MB (median of %d; target < 3000 ms)\n",
+                median(prints), pages,
+                QFileInfo(dir.filePath(QStringLiteral("bench.pdf"))).size() / 1e6, Runs);
+
+    // The largest paper of the demo edition, previewed at the default and the large size.
+    QTemporaryDir demo;
+    DemoSources sources;
+    QStringList errors;
+    DemoBuildOptions options;
+    options.speech = false;
+    if (!LoadDemoSources(QStringLiteral(VELTARO_DEMO_SOURCES), sources, errors) ||
+        !BuildDemo(sources, demo.path(), options, errors)) {
+        std::printf("the demo edition could not be built: %s\n", qPrintable(errors.join(u' ')));
+        return 1;
+    }
+    QFileInfo largest;
+    QDirIterator papers(demo.path() + QStringLiteral("/Data/RJ/ceshi"), {QStringLiteral("*.xml")},
+                        QDir::Files, QDirIterator::Subdirectories);
+    while (papers.hasNext()) {
+        const QFileInfo paper(papers.next());
+        if (paper.size() > largest.size())
+            largest = paper;
+    }
+    PreviewDialogs previews;
+    ProgramContext demoContext(demo.path(), Settings(), previews, random, sound);
+    for (const int choice : {1, 5}) {
+        auto *window = new Tfrm_shijuan(demoContext);
+        window->setPaper(largest.completeBaseName(), largest.dir().dirName());
+        window->resize(1366, 768);
+        window->show();
+        QApplication::processEvents();
+        QElapsedTimer previewing;
+        previewing.start();
+        window->N8Click(PrintSizeOfChoice(choice));
+        std::printf("print preview of the largest demo paper (%s, %d items) at %d points: shown in "
+                    "%.0f ms, %d pages; peak memory %.0f MB (targets < 2000 ms, < 300 MB)\n",
+                    qPrintable(largest.completeBaseName()),
+                    window->builder() ? window->builder()->itemCount() : 0,
+                    PrintSizeOfChoice(choice), previewing.nsecsElapsed() / 1e6, previews.pages,
+                    PeakMemoryMb());
+        delete window;
+    }
+
+    MeasureHugeStem(dir.path());
+
+    // Building grows in step with the paper: the sheet of each paper read, built and painted.
+    for (const int count : {1000, 5000, 20000})
+        MeasureBuilding(count, dialogs);
     return 0;
 }

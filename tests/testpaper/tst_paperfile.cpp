@@ -70,6 +70,7 @@ private Q_SLOTS:
     void mediaPaths();
     void lint();
     void pointsAtStakeDoNotWrap();
+    void pointsOfUnbuiltItemsNotCounted();
 };
 
 void TestPaperFile::splitList_data() {
@@ -373,6 +374,7 @@ void TestPaperFile::lint() {
         {{"ty", "6"}, {"item13", "5"}, {"item9", "1324"}},     // left with left, right with right
         {{"ty", "7"}, {"item13", "5"}, {"item8", "3"}},        // only the first pair is shown
         {{"ty", "7"}, {"item13", "5"}, {"item8", "24"}},       // fine
+        {{"ty", "1"}, {"item1", "no blanks here"}, {"item13", ""}}, // nothing to lose: fine
     }));
     QVERIFY(paper.ok);
     const QList<PaperProblem> problems = LintPaper(paper, layout, QStringLiteral("book13"));
@@ -410,6 +412,17 @@ void TestPaperFile::pointsAtStakeDoNotWrap() {
         {{"ty", "3"}, {"item13", "2"}},
     }));
     QCOMPARE(PaperPointsAtStake(paper), qint64(2) * 2147483647 + 2);
+}
+
+void TestPaperFile::pointsOfUnbuiltItemsNotCounted() {
+    // An item whose answers do not match its blanks is not built, so it costs nothing.
+    const PaperRead paper = ReadPaperFromBytes(paperXml({
+        {{"ty", "1"}, {"item1", "(  )(  )"}, {"item2", "a|b"}, {"item13", "10"}},
+        {{"ty", "1"}, {"item1", "(  )(  )"}, {"item2", "a"}, {"item13", "10"}},
+        {{"ty", "8"}, {"item1", "(     )"}, {"item2", "√|×"}, {"item13", "10"}},
+        {{"ty", "3"}, {"item13", "5"}},
+    }));
+    QCOMPARE(PaperPointsAtStake(paper), qint64(2 * 10 + 5));
 }
 
 QTEST_MAIN(TestPaperFile)

@@ -73,6 +73,7 @@ void TestPaperGeometry::optionWidth_data() {
     QTest::addColumn<int>("expected");
     QTest::newRow("short options, one column") << 1000 << 1 << 300 << 300;
     QTest::newRow("short options keep 240") << 1000 << 4 << 100 << 240;
+    QTest::newRow("narrow paper: the share, not 240") << 870 << 4 << 100 << 216;
     QTest::newRow("long options take the share") << 1000 << 2 << 700 << 499;
     QTest::newRow("exactly the share") << 1000 << 2 << 499 << 499;
     QTest::newRow("four columns") << 1001 << 4 << 900 << 249;

@@ -10,8 +10,10 @@
 #include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
+#include "tools/kit/PaperCommands.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
@@ -106,6 +108,9 @@ private Q_SLOTS:
     void filledPassageMismatchToldAtEveryPrint();
     void paperGoneWhenPrinting();
     void longPaperSplitBetweenItems();
+    void pdfTextGivesTheCharactersPrinted();
+    void hugeTextLaidOutInPieces();
+    void kitPrintsTheSamePagesAsTheWindow();
 
 private:
     // Opens `items` as a paper in a shown window.
@@ -220,18 +225,33 @@ void TestPaperPrinting::printMenuBuildsTheCopyAtItsSize() {
     RecordingDialogs quiet;
     PaperPrintCopy copy(PrintSizeOfChoice(5), quiet, {});
     copy.build(u"Title"_s, MixedPaper());
-    auto *title = copy.sheet()->findChild<QLabel *>(u"lblbiaoti_print"_s);
-    QVERIFY(title);
-    QCOMPARE(title->font().pointSize(), 20);
-    const QList<StemView *> texts = copy.sheet()->findChildren<StemView *>();
-    QVERIFY(!texts.isEmpty());
-    for (const StemView *text : texts)
-        QCOMPARE(text->font().pointSize(), 18);
-    // Nothing of the copy can be answered: no line edits, lists or buttons.
-    QVERIFY(copy.sheet()->findChildren<QLineEdit *>().isEmpty());
-    QVERIFY(copy.sheet()->findChildren<QComboBox *>().isEmpty());
-    QVERIFY(copy.sheet()->findChildren<QAbstractButton *>().isEmpty());
-    QVERIFY(copy.sheet()->findChildren<QTextEdit *>().isEmpty());
+    const QList<PrintElement> &elements = copy.elements();
+    QVERIFY(!elements.isEmpty());
+    QCOMPARE(elements.first().kind, PrintElement::Kind::Text);
+    QCOMPARE(elements.first().text->text(), u"Title"_s);
+    QCOMPARE(elements.first().text->font().pixelSize(), PrintFont(20).pixelSize());
+    QCOMPARE(PrintFont(20).pixelSize(), 27); // 20 points at 96 dots per inch
+    int texts = 0;
+    for (const PrintElement &element : elements.mid(1)) {
+        if (element.kind != PrintElement::Kind::Text)
+            continue;
+        ++texts;
+        QCOMPARE(element.text->font().pixelSize(), PrintFont(18).pixelSize());
+        // Nothing of the copy carries an answer.
+        for (const QString &answer : {u"Zebrafirst"_s, u"Zebrasecond"_s, u"Zebrathird"_s})
+            QVERIFY(!element.text->text().contains(answer));
+    }
+    QVERIFY(texts > 10);
+    // Single lines (matching entries) take the width of their text, and nothing overlaps
+    // them from the right.
+    for (const PrintElement &element : elements) {
+        if (element.kind == PrintElement::Kind::Text && element.text->text().contains(u"(2) "_s)) {
+            const qreal advance =
+                QFontMetricsF(element.text->font()).horizontalAdvance(element.text->text());
+            QVERIFY(qAbs(element.rect.width() - advance) <= 2);
+            QVERIFY(element.rect.width() > 20);
+        }
+    }
 }
 
 void TestPaperPrinting::printedPdfHoldsTitlesNotAnswers() {
@@ -354,6 +374,90 @@ void TestPaperPrinting::longPaperSplitBetweenItems() {
         }
         QVERIFY2(titlePage >= 0 && titlePage == textPage, qPrintable(QString::number(i)));
     }
+}
+
+void TestPaperPrinting::pdfTextGivesTheCharactersPrinted() {
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // Characters whose glyphs the CJK font shares with radicals, digits and spaces (which
+    // came out as tabs), and letters that would be joined as ligatures.
+    const QString line = u"一 用 页 面 子 音 1. 2. 34 five office 第二"_s;
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(13, quiet, {});
+    copy.build(u"页面"_s, {PaperItemOf(13, {{"bt", u"一、听力"_s}, {"item1", u"认真作答"_s}}),
+                           PaperItemOf(10, {{"bt", u"音乐"_s}, {"item1", line}})});
+    const QString pdf = m_dir->filePath(u"chars.pdf"_s);
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(PaperPrintPage());
+        QVERIFY(copy.print(writer) == 1);
+    }
+    const QString text = PdfText(pdf);
+    QVERIFY2(text.contains(line), qPrintable(text));
+    for (const QString &expected : {u"页面"_s, u"一、听力"_s, u"认真作答"_s, u"音乐"_s})
+        QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+    // No character of the radical blocks comes out of the PDF.
+    for (QChar c : text)
+        QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                 qPrintable(u"U+%1 in %2"_s.arg(c.unicode(), 4, 16).arg(text)));
+}
+
+void TestPaperPrinting::hugeTextLaidOutInPieces() {
+    // A stem of a million characters is laid out a piece at a time, and nothing of it is lost.
+    QString stem;
+    for (int i = 0; stem.size() < 1000000; ++i)
+        stem += u"Word%1 "_s.arg(i) + (i % 5000 == 4999 ? u"\n"_s : QString());
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(13, quiet, {});
+    copy.build(u"Huge"_s, {PaperItemOf(10, {{"bt", u"Long"_s}, {"item1", stem}})});
+    QString laidOut;
+    int pieces = 0;
+    for (const PrintElement &element : copy.elements()) {
+        if (element.kind != PrintElement::Kind::Text || element.text->text() == u"Huge" ||
+            element.text->text() == u"Long")
+            continue;
+        QVERIFY(element.text->text().size() <= PrintPieceLength);
+        laidOut += element.text->text() + u' ';
+        ++pieces;
+    }
+    QVERIFY(pieces >= 1000000 / PrintPieceLength);
+    QString expected = stem;
+    expected.replace(u'\n', u' ');
+    QCOMPARE(laidOut.simplified(), expected.simplified());
+    // The pieces follow one another down the sheet.
+    int bottom = 0;
+    for (const PrintElement &element : copy.elements()) {
+        QVERIFY(element.rect.y() >= bottom);
+        bottom = element.rect.y() + element.rect.height();
+    }
+    QCOMPARE(copy.height(), bottom + 10);
+}
+
+void TestPaperPrinting::kitPrintsTheSamePagesAsTheWindow() {
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QList<PaperItem> items = MixedPaper();
+    for (int i = 0; i < 30; ++i)
+        items.append(PaperItemOf(1, {{"bt", u"Question %1"_s.arg(i)},
+                                     {"item1", u"Line %1 (  ) here."_s.arg(i)},
+                                     {"item2", u"x"_s}}));
+    auto window = openPaper(items);
+    QVERIFY(window && window->builder());
+    // The title the test-paper menu gives a paper of the first volume.
+    window->shownTitle()->setText(u"七年级上册print"_s);
+    m_dialogs.printPreviewPdf = m_dir->filePath(u"window.pdf"_s);
+    QVERIFY(window->N8Click(13));
+    KitCommand print;
+    for (const KitCommand &command : paperCommands())
+        if (command.name == u"print-paper")
+            print = command;
+    QVERIFY(print.run);
+    const QString kitPdf = m_dir->filePath(u"kit.pdf"_s);
+    QCOMPARE(print.run({window->paperFile(), kitPdf}), kit::ExitOk);
+    const QString fromWindow = PdfText(m_dialogs.printPreviewPdf);
+    QVERIFY(fromWindow.contains(u"七年级上册print"_s));
+    QVERIFY(fromWindow.count(u'\f') > 1);
+    QCOMPARE(PdfText(kitPdf), fromWindow);
 }
 
 QTEST_MAIN(TestPaperPrinting)

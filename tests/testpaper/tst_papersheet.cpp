@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -57,6 +58,10 @@ private Q_SLOTS:
     void wordStrikingPairs();
     void writtenAnswerHeights_data();
     void writtenAnswerHeights();
+    void writtenAnswerEmptyStemBelowTitle();
+    void longOptionsStayOnThePaper_data();
+    void longOptionsStayOnThePaper();
+    void shortRowOptionsKeepOneRow();
     void windowOfHeadingsOnly();
     void windowOfMissingPaper();
     void clockText_data();
@@ -425,6 +430,85 @@ void TestPaperSheet::writtenAnswerHeights() {
     QCOMPARE(box->y(), stem()->y() + stem()->height() + 20);
     QCOMPARE(box->verdict(), Verdict::Unjudged);
     QCOMPARE(next, box->y() + box->height() + 40);
+}
+
+void TestPaperSheet::writtenAnswerEmptyStemBelowTitle() {
+    build(itemOf(
+        9, {{"bt", u"4. Write about your weekend in five sentences."_s}, {"item2", u"作文"_s}}));
+    auto *title = m_sheet->findChild<QLabel *>(u"lbl_pnl1"_s);
+    WrittenBox *box = controls<WrittenBox>().value(0);
+    QVERIFY(title && box);
+    QVERIFY2(box->y() >= title->y() + title->height(),
+             qPrintable(
+                 u"box top %1, title bottom %2"_s.arg(box->y()).arg(title->y() + title->height())));
+    // Without a title the empty stem sits 10 px below the cursor.
+    build(itemOf(9, {{"item2", u"作文"_s}}));
+    QCOMPARE(controls<WrittenBox>().value(0)->y(), 200 + 10 + 20);
+}
+
+void TestPaperSheet::longOptionsStayOnThePaper_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("paperWidth");
+    const QList<QPair<const char *, int>> widths{{"800", 800 - 17}, {"1024", 1024 - 17}};
+    for (int type : {4, 5})
+        for (const auto &[name, width] : widths)
+            QTest::newRow(qPrintable(u"type %1 at %2"_s.arg(type).arg(QLatin1String(name))))
+                << type << width;
+}
+
+void TestPaperSheet::longOptionsStayOnThePaper() {
+    QFETCH(int, type);
+    QFETCH(int, paperWidth);
+    const QString longOption =
+        u"He has been learning English for three years because he wants to travel abroad"_s;
+    build(itemOf(type, {{"bt", u"Tick the right answers."_s},
+                        {"item1", u"Why does he learn English?"_s},
+                        {"item2", longOption},
+                        {"item3", u"because he likes the teacher of the class very much"_s},
+                        {"item4", u"no"_s},
+                        {"item8", u"1"_s}}),
+          paperWidth);
+    auto *panel = m_sheet->findChild<ChoicePanel *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QVERIFY2(panel->x() + panel->width() <= paperWidth,
+             qPrintable(u"panel ends at %1"_s.arg(panel->x() + panel->width())));
+    const QList<QAbstractButton *> &options = panel->options();
+    QCOMPARE(options.size(), 3);
+    for (QAbstractButton *option : options) {
+        QVERIFY2(option->x() + option->width() <= panel->width(), qPrintable(option->text()));
+        QVERIFY(option->y() + option->height() <= panel->height());
+    }
+    // The long option wraps onto more lines and keeps all its words.
+    QVERIFY(options.at(0)->text().contains(u'\n'));
+    QVERIFY(options.at(0)->height() > options.at(2)->height());
+    QCOMPARE(options.at(0)->text().simplified(), (u"(A):"_s + longOption).simplified());
+    // Options do not overlap.
+    for (int i = 1; i < options.size(); ++i)
+        QVERIFY(!options.at(i)->geometry().intersects(options.at(i - 1)->geometry()));
+    // The tick boxes still answer.
+    QAbstractButton *first = options.at(0);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(8, first->height() / 2));
+    QCOMPARE(panel->verdict(), Verdict::Right);
+}
+
+void TestPaperSheet::shortRowOptionsKeepOneRow() {
+    build(itemOf(5, {{"item1", u"Which are animals?"_s},
+                     {"item2", u"cat"_s},
+                     {"item3", u"pen"_s},
+                     {"item4", u"dog"_s},
+                     {"item8", u"13"_s}}));
+    auto *panel = m_sheet->findChild<ChoicePanel *>(u"pnl1"_s);
+    QVERIFY(panel);
+    const int pixel = QFontInfo(QFont(PaperStyle().fontName, PaperStyle().optionSize)).pixelSize();
+    int x = 2 * pixel;
+    for (QAbstractButton *option : panel->options()) {
+        QCOMPARE(option->y(), 0);
+        QCOMPARE(option->x(), x);
+        // Every character counted square (or the box's own room, when that is wider).
+        QVERIFY(option->width() >= int(option->text().size()) * pixel);
+        QVERIFY(option->width() <= int(option->text().size()) * pixel + 2 * pixel + 40);
+        x += option->width();
+    }
 }
 
 void TestPaperSheet::windowOfHeadingsOnly() {

@@ -405,7 +405,12 @@ private:
             problem(folder, QStringLiteral("no test papers"));
         for (const QString &name : papers) {
             const QString path = folder + u'/' + name;
+            const qsizetype before = m_problems.size();
             const qint64 total = PaperPointTotal(path, m_problems);
+            // A file that is not a paper at all has no point total to speak of.
+            const bool unreadable = !ReadPaper(path).ok;
+            if (unreadable && m_problems.size() > before)
+                continue;
             if (total != 100)
                 problem(path, QStringLiteral("the point values add up to %1, not 100").arg(total));
             const PaperRead paper = ReadPaper(path);
@@ -555,7 +560,10 @@ qint64 PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems
         }
         const QString pointsText = attributeText(item, "item13");
         const qint64 points = pointsText.toLongLong(&ok);
-        const bool judged = type <= 8;
+        // Points matter only where a unit can be wrong: a blank item without blanks has none.
+        const QString blankMarker = PaperType::BlankMarker(type);
+        const bool judged =
+            type <= 8 && (blankMarker.isEmpty() || value("item1").contains(blankMarker));
         if (judged && (!ok || points < 0)) {
             problems.append(
                 {paperPath, where + QStringLiteral(": item13 is not a number of points")});
@@ -571,10 +579,12 @@ qint64 PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems
             for (qsizetype at = text.indexOf(marker); at >= 0;
                  at = text.indexOf(marker, at + marker.size()))
                 ++count;
-            if (count != answers.size())
+            if (count != answers.size()) {
                 problems.append({paperPath, where + QStringLiteral(": %1 blanks but %2 answers")
                                                         .arg(count)
                                                         .arg(answers.size())});
+                return qint64(0); // the item is not built, so none of its points count
+            }
             return qint64(count);
         };
         switch (type) {

@@ -17,6 +17,7 @@ namespace {
 struct PaperPlace {
     ContentLayout layout;
     QString bookFolder;
+    bool singleVolume = false;
 };
 
 PaperPlace placeOf(const QString &paperPath) {
@@ -28,7 +29,10 @@ PaperPlace placeOf(const QString &paperPath) {
     QDir program = edition;
     program.cdUp(); // Data
     program.cdUp();
-    return {ContentLayout(ContentPaths(program.absolutePath()), edition.dirName()), bookFolder};
+    const ContentPaths paths(program.absolutePath());
+    const SettingsLoad settings = LoadSettings(paths);
+    return {ContentLayout(paths, edition.dirName()), bookFolder,
+            settings.ok && settings.settings.singleVolumeMode()};
 }
 
 int paperKey(const QStringList &args) {
@@ -53,7 +57,9 @@ int lintPaper(const QStringList &args) {
     const PaperPlace place = placeOf(args.first());
     const QList<PaperProblem> problems = LintPaper(paper, place.layout, place.bookFolder);
     for (const PaperProblem &problem : problems)
-        kit::printLine(QStringLiteral("item %1: %2").arg(problem.position).arg(problem.text));
+        kit::printLine(problem.position > 0
+                           ? QStringLiteral("item %1: %2").arg(problem.position).arg(problem.text)
+                           : QStringLiteral("paper: %1").arg(problem.text));
     if (!problems.isEmpty())
         return kit::ExitFailure;
     kit::printLine(QStringLiteral("no problems in %1 items").arg(paper.items.size()));
@@ -84,7 +90,10 @@ int printPaper(const QStringList &args) {
     const PaperPlace place = placeOf(paperPath);
     KitDialogs dialogs;
     PaperPrintCopy copy(size, dialogs, {&place.layout, place.bookFolder});
-    copy.build(QFileInfo(paperPath).completeBaseName(), paper.items);
+    // The title the paper window prints with, so both give the same pages.
+    copy.build(
+        PaperTitle(place.bookFolder, QFileInfo(paperPath).completeBaseName(), place.singleVolume),
+        paper.items);
     int pages = 0;
     {
         QPdfWriter pdf(pdfPath);

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Makes the font that printed papers use: a copy of one face of a CJK font collection whose
+glyphs each map back to the character a paper means.
+
+A PDF writer that maps glyphs back to characters for copying and searching takes the lowest code
+point of a glyph's characters, and only glyphs of the character map count. So the copy
+- leaves out the radical blocks U+2E80-U+2FDF, whose radicals share the glyphs of common
+  ideographs (一 用 页 面 came out as radicals), and EM SPACE, which shares the glyph of the
+  ideographic space;
+- maps TAB to the EN SPACE glyph, because a font without TAB draws it with the space's glyph,
+  which then maps back to TAB;
+- uses the Simplified Chinese forms for every script, as Chinese papers want: the default forms
+  of Latin text swap the digits for glyphs that are in no character map, and digits vanished
+  from the text;
+- draws no ligatures, whose glyphs map back to the ligature characters ("ﬁ" for "fi"), so that
+  copied words can be searched.
+
+usage: make_print_font.py SOURCE.ttc FACE_FAMILY OUT.otf NEW_FAMILY
+"""
+import sys
+
+from fontTools.ttLib import TTCollection, TTFont
+
+LEFT_OUT = list(range(0x2E80, 0x2FE0)) + [0x2003]
+TAB, EN_SPACE = 0x09, 0x2002
+
+
+def pick_face(source, family):
+    if not source.lower().endswith((".ttc", ".otc")):
+        return TTFont(source, lazy=True)
+    collection = TTCollection(source, lazy=True)
+    for face in collection.fonts:
+        names = {record.toUnicode() for record in face["name"].names if record.nameID in (1, 16)}
+        if family in names:
+            return face
+    raise SystemExit("no face named %r in %s" % (family, source))
+
+
+def main(argv):
+    if len(argv) != 5:
+        raise SystemExit(__doc__)
+    source, family, out, new_family = argv[1:]
+    font = pick_face(source, family)
+    for table in font["cmap"].tables:
+        if table.format not in (4, 12):
+            continue
+        for code in LEFT_OUT:
+            table.cmap.pop(code, None)
+        if EN_SPACE in table.cmap:
+            table.cmap[TAB] = table.cmap[EN_SPACE]
+    if "GSUB" in font:
+        for record in font["GSUB"].table.ScriptList.ScriptRecord:
+            chinese = [lang.LangSys for lang in record.Script.LangSysRecord
+                       if lang.LangSysTag.strip() == "ZHS"]
+            if chinese:
+                record.Script.DefaultLangSys = chinese[0]
+        features = font["GSUB"].table.FeatureList.FeatureRecord
+        for record in font["GSUB"].table.ScriptList.ScriptRecord:
+            systems = [record.Script.DefaultLangSys]
+            systems += [lang.LangSys for lang in record.Script.LangSysRecord]
+            for system in systems:
+                if system is None:
+                    continue
+                system.FeatureIndex = [index for index in system.FeatureIndex
+                                       if features[index].FeatureTag != "liga"]
+                system.FeatureCount = len(system.FeatureIndex)
+    # A family of its own, so the copy never stands in for the system's font elsewhere.
+    for record in font["name"].names:
+        if record.nameID in (1, 16):
+            record.string = new_family
+        elif record.nameID in (4,):
+            record.string = new_family + " Regular"
+        elif record.nameID == 6:
+            record.string = new_family.replace(" ", "") + "-Regular"
+    font.save(out)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

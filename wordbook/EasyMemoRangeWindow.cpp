@@ -139,6 +139,8 @@ Tfrm_qsbdc *Tfrm_BDC_FW::start() {
     if (m_memorisation)
         m_memorisation->close();
     m_memorisation = new Tfrm_qsbdc(m_context, wordFile(), EasyMemoSession(words, m_groupRange));
+    // A group without words sends the learner back here to choose another.
+    connect(m_memorisation, &Tfrm_qsbdc::emptyGroupClosed, this, &QWidget::show);
     m_memorisation->show();
     hide();
     return m_memorisation;

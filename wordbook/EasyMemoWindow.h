@@ -2,6 +2,7 @@
 
 #include "wordbook/EasyMemoSession.h"
 
+#include <QFont>
 #include <QWidget>
 #include <memory>
 
@@ -41,6 +42,10 @@ public:
     QString shownText() const;
     QTimer *answerTimer() const { return m_answerTimer; }
 
+Q_SIGNALS:
+    // The chosen group held no words: the learner was told, and the window closed.
+    void emptyGroupClosed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,7 +53,9 @@ protected:
 private:
     void build();
     void layOut();
-    void showWord();
+    // `deferNotice`: a notice waits for the event loop, as while the window is being shown.
+    void showWord(bool deferNotice = false);
+    void showText();
     void readAloud(const QString &text, bool english);
 
     ProgramContext &m_context;
@@ -64,6 +71,7 @@ private:
     QRadioButton *m_modes[4] = {};
     QCheckBox *m_auto = nullptr; // chkauto
     QLabel *m_shown = nullptr;   // lbl_show
+    QFont m_shownFont;
     QPushButton *m_replay = nullptr;
     QLineEdit *m_typed = nullptr;
     QFrame *m_buttons = nullptr; // pnl_button

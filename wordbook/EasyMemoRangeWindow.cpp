@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
 #include "wordbook/EasyMemoWindow.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -86,8 +87,10 @@ QString Tfrm_BDC_FW::wordFile() const {
 }
 
 void Tfrm_BDC_FW::showEvent(QShowEvent *event) {
-    if (!m_book)
+    if (!m_book) {
         build();
+        showControlsMadeWhileShowing(this);
+    }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QWidget::showEvent(event);

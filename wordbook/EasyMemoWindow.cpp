@@ -234,8 +234,14 @@ void Tfrm_qsbdc::readAloud(const QString &text, bool english) {
     if (text.isEmpty())
         return;
     const ContentLayout &layout = m_context.layout();
-    PlaySoundFile(*m_channel, english ? WordSoundPath(layout, text, m_context.voiceSuffix())
-                                      : layout.soundFile(text));
+    m_lastSound =
+        english ? WordSoundPath(layout, text, m_context.voiceSuffix()) : layout.soundFile(text);
+    PlaySoundFile(*m_channel, m_lastSound);
+}
+
+void Tfrm_qsbdc::playFeedback(ChannelSlot &slot, const QString &fileName) {
+    m_lastSound = m_context.layout().feedbackSound(fileName);
+    PlayFeedbackSound(slot, m_context.layout(), fileName);
 }
 
 void Tfrm_qsbdc::setMode(Mode mode) {
@@ -272,7 +278,7 @@ bool Tfrm_qsbdc::eventFilter(QObject *watched, QEvent *event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             judgeTyped();
         else if (!key->isAutoRepeat())
-            PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
+            playFeedback(*m_keySound, QStringLiteral("tip.mp3"));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -280,14 +286,11 @@ bool Tfrm_qsbdc::eventFilter(QObject *watched, QEvent *event) {
 void Tfrm_qsbdc::judgeTyped() {
     if (m_stopped)
         return;
-    const ContentLayout &layout = m_context.layout();
     if (SpellingMatches(m_typed->text(), m_word.english)) {
-        PlayFeedbackSound(*m_channel, layout,
-                          QStringLiteral("right_%1.mp3").arg(m_context.random().below(6)));
+        playFeedback(*m_channel, QStringLiteral("right_%1.mp3").arg(m_context.random().below(6)));
         m_answerTimer->start();
     } else {
-        PlayFeedbackSound(*m_channel, layout,
-                          QStringLiteral("wrong_%1.mp3").arg(m_context.random().below(8)));
+        playFeedback(*m_channel, QStringLiteral("wrong_%1.mp3").arg(m_context.random().below(8)));
     }
 }
 
@@ -301,7 +304,7 @@ void Tfrm_qsbdc::remember() {
     if (m_stopped)
         return;
     if (!m_session.remember()) {
-        PlayFeedbackSound(*m_channel, m_context.layout(), QStringLiteral("ok.mp3"));
+        playFeedback(*m_channel, QStringLiteral("ok.mp3"));
         m_context.dialogs().information(this, EasyMemorisationTitle(), GroupDoneText());
         return;
     }

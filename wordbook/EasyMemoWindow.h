@@ -41,6 +41,8 @@ public:
     void answerTimerFired();
     QString shownText() const;
     QTimer *answerTimer() const { return m_answerTimer; }
+    // The file the window last asked to play, on either of its channels.
+    QString lastSound() const { return m_lastSound; }
 
 Q_SIGNALS:
     // The chosen group held no words: the learner was told, and the window closed.
@@ -57,12 +59,14 @@ private:
     void showWord(bool deferNotice = false);
     void showText();
     void readAloud(const QString &text, bool english);
+    void playFeedback(ChannelSlot &slot, const QString &fileName);
 
     ProgramContext &m_context;
     QString m_wordFile;
     EasyMemoSession m_session;
     Mode m_mode = Mode::ReadEnglish;
     EasyMemoWord m_word;
+    QString m_lastSound;
     bool m_stopped = false; // a position without a record: the run stops there
     std::unique_ptr<ChannelSlot> m_channel;
     std::unique_ptr<ChannelSlot> m_keySound;

@@ -4,6 +4,7 @@
 #include "context/ProgramContext.h"
 #include "wordbook/EnglishFont.h"
 #include "wordbook/NewWordPracticeWindow.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -260,8 +261,10 @@ void Tfrmscb::sizeColumns() {
 }
 
 void Tfrmscb::showEvent(QShowEvent *event) {
-    if (!m_list)
+    if (!m_list) {
         build();
+        showControlsMadeWhileShowing(this);
+    }
     QWidget::showEvent(event);
     // Every showing starts again at the first volume.
     listVolume(0);

@@ -394,8 +394,7 @@ void Tfrm_shengci_Practice::showView(QFrame *view) {
 void Tfrm_shengci_Practice::showEvent(QShowEvent *event) {
     if (!m_built) {
         build();
-        // Made while the window is being shown: on screen now, not after the next event.
-        m_views->show();
+        showControlsMadeWhileShowing(this);
     }
     QWidget::showEvent(event);
     m_passTimer->stop();

@@ -4,6 +4,7 @@
 #include "wordbook/KeyboardGameWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -177,6 +178,8 @@ void TestKeyboardWindow::oneMinuteGameEndsOnThe61stTick() {
     QVERIFY(ClickControl(m_window.get(), QStringLiteral("cmb_timer")));
     auto *limit = m_window->findChild<QComboBox *>(QStringLiteral("cmb_timer"));
     QTRY_VERIFY(limit->view()->isVisible());
+    // A release soon after the list opened is taken for the end of the opening click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(limit->view()->viewport(), Qt::LeftButton, {},
                       limit->view()->visualRect(limit->model()->index(1, 0)).center());
     QTRY_COMPARE(limit->currentIndex(), 1);

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
 #include "wordbook/EasyMemoWindow.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -86,8 +87,10 @@ QString Tfrm_BDC_FW::wordFile() const {
 }
 
 void Tfrm_BDC_FW::showEvent(QShowEvent *event) {
-    if (!m_book)
+    if (!m_book) {
         build();
+        showControlsMadeWhileShowing(this);
+    }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QWidget::showEvent(event);
@@ -139,6 +142,8 @@ Tfrm_qsbdc *Tfrm_BDC_FW::start() {
     if (m_memorisation)
         m_memorisation->close();
     m_memorisation = new Tfrm_qsbdc(m_context, wordFile(), EasyMemoSession(words, m_groupRange));
+    // A group without words sends the learner back here to choose another.
+    connect(m_memorisation, &Tfrm_qsbdc::emptyGroupClosed, this, &QWidget::show);
     m_memorisation->show();
     hide();
     return m_memorisation;

@@ -30,6 +30,19 @@ EasyMemoWord EasyMemoSession::word() const {
     return hasWord() ? m_words.at(m_position - 1) : EasyMemoWord();
 }
 
+bool EasyMemoSession::hasShownWord() const {
+    if (!finished())
+        return hasWord();
+    const int last = m_range.end - 1;
+    return last >= m_range.first && last >= 1 && last <= m_words.size();
+}
+
+EasyMemoWord EasyMemoSession::shownWord() const {
+    if (!finished())
+        return word();
+    return hasShownWord() ? m_words.at(m_range.end - 2) : EasyMemoWord();
+}
+
 bool EasyMemoSession::remember() {
     if (m_position + 1 > m_range.end - 1) {
         m_position = m_range.end;
@@ -40,7 +53,7 @@ bool EasyMemoSession::remember() {
 }
 
 WordRecordUpdate EasyMemoSession::flag() const {
-    return {word().position, {}, {}, QStringLiteral("Fav"), QStringLiteral("1")};
+    return {shownWord().position, {}, {}, QStringLiteral("Fav"), QStringLiteral("1")};
 }
 
 EasyMemoLayout LayOutEasyMemo(const EasyMemoLayoutSizes &s) {
@@ -68,6 +81,10 @@ QString WordFileUnreadableText(const QString &path) {
 QString NoRecordAtText(const QString &path, int position) {
     return QStringLiteral("单词文件：\r") + QDir::toNativeSeparators(path) +
            QStringLiteral("\r\r中没有第%1个单词的记录，本组的背诵到此为止！").arg(position);
+}
+
+QString EmptyGroupText() {
+    return QStringLiteral("所选的组中没有单词（本册的单词比组数少）。\r\r请重新选择分组！");
 }
 
 QString EasyMemoAddedText(const QString &english) {

@@ -42,10 +42,19 @@ public:
     int gaugeMaximum() const { return m_range.end - m_range.first; }
     int gaugeValue() const { return m_position - m_range.first + 1; }
 
+    // Whether the group has no positions at all (more groups than words).
+    bool groupIsEmpty() const { return m_range.end <= m_range.first; }
+    // Past the group's last word: the group is done.
+    bool finished() const { return !groupIsEmpty() && m_position >= m_range.end; }
+    // The word on screen: the current one, or once the group is done its last word, which stays
+    // shown.
+    bool hasShownWord() const;
+    EasyMemoWord shownWord() const;
+
     // "我记住了": on to the next position; false once past the group's last word (the position
     // then stays past it, so that every further press says the group is done).
     bool remember();
-    // "加入生词本": the current record's flag.
+    // "加入生词本": the flag of the word on screen.
     WordRecordUpdate flag() const;
 
 private:
@@ -79,4 +88,5 @@ EasyMemoLayout LayOutEasyMemo(const EasyMemoLayoutSizes &sizes);
 
 QString WordFileUnreadableText(const QString &path);
 QString NoRecordAtText(const QString &path, int position);
+QString EmptyGroupText();
 QString EasyMemoAddedText(const QString &english);

@@ -6,6 +6,7 @@
 #include "context/ProgramContext.h"
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
+#include "wordbook/EnglishFont.h"
 #include "wordbook/WindowStyle.h"
 
 #include <QCheckBox>
@@ -92,10 +93,8 @@ void Tfrm_qsbdc::build() {
                 readAloud(m_word.chinese, false);
         },
         this);
-    QFont shownFont = font();
-    shownFont.setPixelSize(96);
-    shownFont.setBold(true);
-    m_shown->setFont(shownFont);
+    m_shownFont = sized(font(), 96, true);
+    m_shown->setFont(m_shownFont);
     m_shown->setAlignment(Qt::AlignCenter);
     setTextColor(m_shown, QColor(255, 255, 0));
     m_shown->setFixedHeight(150);
@@ -118,10 +117,7 @@ void Tfrm_qsbdc::build() {
     m_typed->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_typed->setToolTip(QStringLiteral("输入单词后按键盘上的“回车”键可判断"));
     m_typed->setAlignment(Qt::AlignCenter);
-    QFont typedFont(QStringLiteral("Arial"));
-    typedFont.setPixelSize(40);
-    typedFont.setBold(true);
-    m_typed->setFont(typedFont);
+    m_typed->setFont(EnglishFont(sized(m_typed->font(), 40, true)));
     m_typed->setFixedSize(560, 66);
     m_typed->installEventFilter(this);
 
@@ -186,29 +182,44 @@ void Tfrm_qsbdc::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     layOut();
     m_gauge->setRange(0, qMax(1, m_session.gaugeMaximum()));
-    showWord();
+    showWord(true);
 }
 
-void Tfrm_qsbdc::showWord() {
+void Tfrm_qsbdc::showWord(bool deferNotice) {
     m_typed->clear();
     m_typed->setFocus();
     if (!m_session.hasWord()) {
-        // A position the word file has no record for: the run stops here.
+        // A group without words, or a position the word file has no record for: the run stops
+        // here.
         m_stopped = true;
         m_word = EasyMemoWord();
         m_shown->clear();
-        m_context.dialogs().information(this, EasyMemorisationTitle(),
-                                        NoRecordAtText(m_wordFile, m_session.position()));
+        const bool empty = m_session.groupIsEmpty();
+        const QString text =
+            empty ? EmptyGroupText() : NoRecordAtText(m_wordFile, m_session.position());
+        auto tell = [this, empty, text] {
+            // Over this window, which stays on top of every other.
+            m_context.dialogs().information(this, EasyMemorisationTitle(), text);
+            if (empty) {
+                // Nothing to learn here: back to choosing another group.
+                close();
+                Q_EMIT emptyGroupClosed();
+            }
+        };
+        // While the window is being shown the range window is still up and would hide the box:
+        // the notice waits until the window has taken its place.
+        if (deferNotice)
+            QTimer::singleShot(0, this, tell);
+        else
+            tell();
         return;
     }
     m_word = m_session.word();
     m_gauge->setValue(m_session.gaugeValue());
     switch (m_mode) {
     case Mode::ShowEnglish:
-        m_shown->setText(m_word.english);
-        break;
     case Mode::ShowChinese:
-        m_shown->setText(m_word.chinese);
+        showText();
         break;
     case Mode::ReadEnglish:
         readAloud(m_word.english, true);
@@ -223,8 +234,14 @@ void Tfrm_qsbdc::readAloud(const QString &text, bool english) {
     if (text.isEmpty())
         return;
     const ContentLayout &layout = m_context.layout();
-    PlaySoundFile(*m_channel, english ? WordSoundPath(layout, text, m_context.voiceSuffix())
-                                      : layout.soundFile(text));
+    m_lastSound =
+        english ? WordSoundPath(layout, text, m_context.voiceSuffix()) : layout.soundFile(text);
+    PlaySoundFile(*m_channel, m_lastSound);
+}
+
+void Tfrm_qsbdc::playFeedback(ChannelSlot &slot, const QString &fileName) {
+    m_lastSound = m_context.layout().feedbackSound(fileName);
+    PlayFeedbackSound(slot, m_context.layout(), fileName);
 }
 
 void Tfrm_qsbdc::setMode(Mode mode) {
@@ -233,17 +250,22 @@ void Tfrm_qsbdc::setMode(Mode mode) {
     const bool show = mode == Mode::ShowEnglish || mode == Mode::ShowChinese;
     m_replay->setVisible(!show);
     m_shown->setVisible(show);
-    if (mode == Mode::ShowEnglish) {
-        m_shown->setText(m_word.english);
+    if (show)
+        showText();
+    if (mode == Mode::ShowEnglish)
         m_context.dialogs().information(this, EasyMemorisationTitle(), EnglishHintNotice());
-    } else if (mode == Mode::ShowChinese) {
-        m_shown->setText(m_word.chinese);
-    }
     m_typed->setFocus();
     if (mode == Mode::ReadEnglish)
         readAloud(m_word.english, true);
     else if (mode == Mode::ReadChinese)
         readAloud(m_word.chinese, false);
+}
+
+void Tfrm_qsbdc::showText() {
+    // English in a Latin family, Chinese in the interface's own.
+    const bool english = m_mode == Mode::ShowEnglish;
+    m_shown->setFont(english ? EnglishFont(m_shownFont) : m_shownFont);
+    m_shown->setText(english ? m_word.english : m_word.chinese);
 }
 
 QString Tfrm_qsbdc::shownText() const {
@@ -256,7 +278,7 @@ bool Tfrm_qsbdc::eventFilter(QObject *watched, QEvent *event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             judgeTyped();
         else if (!key->isAutoRepeat())
-            PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
+            playFeedback(*m_keySound, QStringLiteral("tip.mp3"));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -264,14 +286,11 @@ bool Tfrm_qsbdc::eventFilter(QObject *watched, QEvent *event) {
 void Tfrm_qsbdc::judgeTyped() {
     if (m_stopped)
         return;
-    const ContentLayout &layout = m_context.layout();
     if (SpellingMatches(m_typed->text(), m_word.english)) {
-        PlayFeedbackSound(*m_channel, layout,
-                          QStringLiteral("right_%1.mp3").arg(m_context.random().below(6)));
+        playFeedback(*m_channel, QStringLiteral("right_%1.mp3").arg(m_context.random().below(6)));
         m_answerTimer->start();
     } else {
-        PlayFeedbackSound(*m_channel, layout,
-                          QStringLiteral("wrong_%1.mp3").arg(m_context.random().below(8)));
+        playFeedback(*m_channel, QStringLiteral("wrong_%1.mp3").arg(m_context.random().below(8)));
     }
 }
 
@@ -285,7 +304,7 @@ void Tfrm_qsbdc::remember() {
     if (m_stopped)
         return;
     if (!m_session.remember()) {
-        PlayFeedbackSound(*m_channel, m_context.layout(), QStringLiteral("ok.mp3"));
+        playFeedback(*m_channel, QStringLiteral("ok.mp3"));
         m_context.dialogs().information(this, EasyMemorisationTitle(), GroupDoneText());
         return;
     }
@@ -293,11 +312,12 @@ void Tfrm_qsbdc::remember() {
 }
 
 void Tfrm_qsbdc::addToNewWordBook() {
-    if (m_stopped || !m_session.hasWord())
+    // After the group's last word that word is still on screen, and it is the one flagged.
+    if (m_stopped || !m_session.hasShownWord())
         return;
     // The record is flagged in the file as it is now, so nothing written since the range was
     // read is undone.
     if (ApplyWordRecordUpdate(m_wordFile, m_session.flag()))
         m_context.dialogs().information(this, EasyMemorisationTitle(),
-                                        EasyMemoAddedText(m_word.english));
+                                        EasyMemoAddedText(m_session.shownWord().english));
 }

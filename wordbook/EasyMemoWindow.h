@@ -2,6 +2,7 @@
 
 #include "wordbook/EasyMemoSession.h"
 
+#include <QFont>
 #include <QWidget>
 #include <memory>
 
@@ -40,6 +41,12 @@ public:
     void answerTimerFired();
     QString shownText() const;
     QTimer *answerTimer() const { return m_answerTimer; }
+    // The file the window last asked to play, on either of its channels.
+    QString lastSound() const { return m_lastSound; }
+
+Q_SIGNALS:
+    // The chosen group held no words: the learner was told, and the window closed.
+    void emptyGroupClosed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,14 +55,18 @@ protected:
 private:
     void build();
     void layOut();
-    void showWord();
+    // `deferNotice`: a notice waits for the event loop, as while the window is being shown.
+    void showWord(bool deferNotice = false);
+    void showText();
     void readAloud(const QString &text, bool english);
+    void playFeedback(ChannelSlot &slot, const QString &fileName);
 
     ProgramContext &m_context;
     QString m_wordFile;
     EasyMemoSession m_session;
     Mode m_mode = Mode::ReadEnglish;
     EasyMemoWord m_word;
+    QString m_lastSound;
     bool m_stopped = false; // a position without a record: the run stops there
     std::unique_ptr<ChannelSlot> m_channel;
     std::unique_ptr<ChannelSlot> m_keySound;
@@ -64,6 +75,7 @@ private:
     QRadioButton *m_modes[4] = {};
     QCheckBox *m_auto = nullptr; // chkauto
     QLabel *m_shown = nullptr;   // lbl_show
+    QFont m_shownFont;
     QPushButton *m_replay = nullptr;
     QLineEdit *m_typed = nullptr;
     QFrame *m_buttons = nullptr; // pnl_button

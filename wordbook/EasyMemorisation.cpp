@@ -1,5 +1,7 @@
 #include "wordbook/EasyMemorisation.h"
 
+#include "wordbook/SpellingDrill.h"
+
 int GroupCountAt(int index) {
     static const int counts[] = {20, 15, 10, 5, 1};
     return index >= 0 && index < 5 ? counts[index] : 1;
@@ -38,7 +40,8 @@ GroupRange ComputeGroupRange(int total, int groups, int group) {
 namespace {
 
 QString spellingForm(const QString &text) {
-    QString form = text.trimmed().toLower();
+    // Only A-Z are lower-cased: "Ä" and "ä" stay different, as in the other drills.
+    QString form = LowerLatin(text.trimmed());
     for (const QChar c : {QChar(u'？'), QChar(u'?'), QChar(u'!'), QChar(u'！'), QChar(u'。'),
                           QChar(u'.'), QChar(0x3000), QChar(0x2019)})
         form.remove(c);

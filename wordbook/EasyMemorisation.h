@@ -21,8 +21,8 @@ struct GroupRange {
 };
 GroupRange ComputeGroupRange(int total, int groups, int group);
 
-// A typed spelling against the word: both trimmed and lower-cased, with "？", "?", "!", "！",
-// "。", ".", the ideographic space and "’" removed.
+// A typed spelling against the word: both trimmed and lower-cased (letters A-Z only), with "？",
+// "?", "!", "！", "。", ".", the ideographic space and "’" removed.
 bool SpellingMatches(const QString &typed, const QString &english);
 
 QString GroupSizeText(int size);

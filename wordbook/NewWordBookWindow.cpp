@@ -2,7 +2,9 @@
 
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
+#include "wordbook/EnglishFont.h"
 #include "wordbook/NewWordPracticeWindow.h"
+#include "wordbook/WindowStyle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -97,11 +99,16 @@ void Tfrmscb::build() {
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The header's own minimum (about 57 pixels with this font) would widen the tick column past
+    // its 24 and push "正确率" out of sight.
+    m_list->horizontalHeader()->setMinimumSectionSize(0);
+    // The columns fit the width; a list too narrow for the fixed columns can still be scrolled.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setColumnHidden(Id, true);
     QFont listFont = m_list->font();
     listFont.setPixelSize(18);
     m_list->setFont(listFont);
+    m_englishFont = EnglishFont(listFont);
     m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 10);
     m_list->viewport()->installEventFilter(this); // its width sets the columns'
 
@@ -179,6 +186,8 @@ void Tfrmscb::listVolume(int index) {
             }
             if (c == Number || c == Count || c == Rate)
                 item->setTextAlignment(Qt::AlignCenter);
+            if (c == English || c == Phonetic)
+                item->setFont(m_englishFont);
             m_list->setItem(r, c, item);
         }
     }
@@ -252,8 +261,10 @@ void Tfrmscb::sizeColumns() {
 }
 
 void Tfrmscb::showEvent(QShowEvent *event) {
-    if (!m_list)
+    if (!m_list) {
         build();
+        showControlsMadeWhileShowing(this);
+    }
     QWidget::showEvent(event);
     // Every showing starts again at the first volume.
     listVolume(0);

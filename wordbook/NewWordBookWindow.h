@@ -2,6 +2,7 @@
 
 #include "wordbook/NewWordBook.h"
 
+#include <QFont>
 #include <QList>
 #include <QWidget>
 
@@ -55,6 +56,7 @@ private:
     int m_volumeIndex = 0;
     QList<NewWordRow> m_rows;
     bool m_filling = false;
+    QFont m_englishFont; // the words and phonetics
 
     QButtonGroup *m_volumes = nullptr; // Rb_danyuan
     QCheckBox *m_all = nullptr;        // chkall

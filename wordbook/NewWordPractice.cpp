@@ -53,6 +53,21 @@ bool NewWordPractice::next() {
     return true;
 }
 
+bool NewWordPractice::hasChoiceOptions(Direction direction) const {
+    const QStringList &pool = direction == Direction::ChooseChinese ? m_chinesePool : m_englishPool;
+    return QSet<QString>(pool.cbegin(), pool.cend()).size() >= 4;
+}
+
+std::optional<NewWordPractice::Direction> NewWordPractice::choiceDirection(Direction wanted) const {
+    if (hasChoiceOptions(wanted))
+        return wanted;
+    const Direction other =
+        wanted == Direction::ChooseChinese ? Direction::ChooseEnglish : Direction::ChooseChinese;
+    if (hasChoiceOptions(other))
+        return other;
+    return std::nullopt;
+}
+
 std::optional<NewWordPractice::ChoiceQuestion>
 NewWordPractice::choiceQuestion(Direction direction) {
     if (isEmpty())
@@ -167,6 +182,33 @@ PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &s) {
     l.info = QRect(QPoint(l.typed.left(), l.typed.bottom() + 1 + 4), s.info);
     const int removedLeft = l.typed.right() + 1 + 1;
     l.removed = QRect(removedLeft, l.typed.top(), qMax(0, w - 2 - removedLeft), s.removedHeight);
+    return l;
+}
+
+PracticeStartLayout LayOutPracticeStart(const PracticeStartSizes &s) {
+    const int w = s.view.width();
+    const int h = s.view.height();
+    PracticeStartLayout l;
+    const int buttonLeft = (w - s.button.width()) / 2;
+    const int buttonTop = h / 2 - s.button.height();
+    l.choice = QRect(QPoint(buttonLeft, buttonTop), s.button);
+    l.spelling = QRect(QPoint(buttonLeft, buttonTop + 80), s.button);
+    l.close = QRect(QPoint(buttonLeft, buttonTop + 160), s.button);
+    // Wide enough for the buttons, the note, and the title beside the count above it.
+    const int frameWidth = qMax(qMax(s.button.width() + 120, s.note.width() + 40),
+                                s.title.width() + s.unitInfo.width() + 40);
+    const int frameTop = buttonTop - 22;
+    const int noteTop = l.close.bottom() + 1 + 16;
+    const int frameBottom = noteTop + s.note.height() + 16;
+    l.frame = QRect((w - frameWidth) / 2, frameTop, frameWidth, frameBottom - frameTop);
+    l.note = QRect(QPoint((w - s.note.width()) / 2, noteTop), s.note);
+    l.title = QRect(QPoint(l.frame.left(), frameTop - 66), s.title);
+    l.unitInfo = QRect(QPoint(l.frame.right() + 1 - s.unitInfo.width(),
+                              l.title.top() + (s.title.height() - s.unitInfo.height()) / 2),
+                       s.unitInfo);
+    l.banner =
+        QRect(QPoint((w - s.banner.width()) / 2, qMax(0, (l.title.top() - s.banner.height()) / 2)),
+              s.banner);
     return l;
 }
 

@@ -60,6 +60,12 @@ public:
     // On to the next word; false at the last.
     bool next();
 
+    // Whether the pool of the direction's options holds four different texts: the right option
+    // and three different wrong ones can only be drawn then.
+    bool hasChoiceOptions(Direction direction) const;
+    // The direction a choice drill can run in: `wanted` when its pool has enough options, else
+    // the other one when that pool has; none when neither has.
+    std::optional<Direction> choiceDirection(Direction wanted) const;
     // The question of the current word; none when the pool concerned has fewer than four
     // different texts, so that three different wrong options cannot be drawn.
     std::optional<ChoiceQuestion> choiceQuestion(Direction direction);
@@ -106,6 +112,31 @@ struct PracticeSpellingLayout {
     QRect removed;
 };
 PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &sizes);
+
+// Where the start view puts its controls in a view `view` in size: btn1 centred, its top half the
+// view's height less its own height; btn2 and btnclose at its left, 80 and 160 lower; the frame
+// shp_unit centred, 22 above btn1, closing 16 below the note Label3 that stands centred 16 under
+// btnclose; lblfirsttop at the frame's left, 66 above it, with lblunitinfo level with it at the
+// frame's right; the banner lbltitle centred midway between the view's top and the title.
+struct PracticeStartSizes {
+    QSize view;
+    QSize button; // btn1, btn2, btnclose
+    QSize title;  // lblfirsttop
+    QSize unitInfo;
+    QSize banner;
+    QSize note;
+};
+struct PracticeStartLayout {
+    QRect choice;   // btn1
+    QRect spelling; // btn2
+    QRect close;    // btnclose
+    QRect frame;    // shp_unit
+    QRect title;
+    QRect unitInfo;
+    QRect banner;
+    QRect note;
+};
+PracticeStartLayout LayOutPracticeStart(const PracticeStartSizes &sizes);
 
 // Applies updates of one record to the word file with a single load and one atomic save. False
 // when the file or record could not be changed.

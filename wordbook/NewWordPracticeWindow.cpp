@@ -6,6 +6,7 @@
 #include "context/ProgramContext.h"
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
+#include "wordbook/EnglishFont.h"
 #include "wordbook/WindowStyle.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -109,65 +111,76 @@ void Tfrm_shengci_Practice::build() {
     connect(m_emptyTimer, &QTimer::timeout, this, [this] { m_emptyInfo->hide(); });
     connect(m_pauseTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::pauseTimerFired);
 
+    // One view at a time in the same place: switching never changes the window's size.
+    m_views = new QStackedWidget(this);
     m_startView = buildStartView();
     m_choiceView = buildChoiceView();
     m_spellingView = buildSpellingView();
+    for (QFrame *view : {m_startView, m_choiceView, m_spellingView})
+        m_views->addWidget(view);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QFrame *view : {m_startView, m_choiceView, m_spellingView})
-        layout->addWidget(view);
+    layout->addWidget(m_views);
 }
 
 QFrame *Tfrm_shengci_Practice::buildStartView() {
     auto *view = new QFrame(this);
     view->setObjectName(QStringLiteral("pnl_init"));
+    // The frame first, so that it lies under the buttons it surrounds.
+    m_frame = new QFrame(view);
+    m_frame->setObjectName(QStringLiteral("shp_unit"));
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_frame->setLineWidth(2);
+    setTextColor(m_frame, QColor(120, 200, 255));
     QLabel *title = titleLabel();
     title->setParent(view);
     title->setFont(sized(title->font(), 26, true));
-    title->setAlignment(Qt::AlignCenter);
+    setTextColor(title, Qt::white);
     title->show();
-    auto *frame = new QFrame(view);
-    frame->setObjectName(QStringLiteral("shp_unit"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setStyleSheet(QStringLiteral("#shp_unit { border: 2px solid rgb(120, 200, 255); }"));
-    auto *bannerLabel = banner(QStringLiteral("lbltitle"), frame);
-    m_unitInfo = new QLabel(frame);
+    m_banner = banner(QStringLiteral("lbltitle"), view);
+    m_unitInfo = new QLabel(view);
     m_unitInfo->setObjectName(QStringLiteral("lblunitinfo"));
     m_unitInfo->setFont(sized(m_unitInfo->font(), 20));
-    m_unitInfo->setAlignment(Qt::AlignCenter);
-    auto *choice = new QPushButton(QStringLiteral("选择练习"), frame);
+    setTextColor(m_unitInfo, Qt::white);
+    auto *choice = new QPushButton(QStringLiteral("选择练习"), view);
     choice->setObjectName(QStringLiteral("btn1"));
-    auto *spelling = new QPushButton(QStringLiteral("拼写练习"), frame);
+    auto *spelling = new QPushButton(QStringLiteral("拼写练习"), view);
     spelling->setObjectName(QStringLiteral("btn2"));
-    auto *close = new QPushButton(QStringLiteral("  退    出  "), frame);
+    auto *close = new QPushButton(QStringLiteral("  退    出  "), view);
     close->setObjectName(QStringLiteral("btnclose"));
     for (QPushButton *button : {choice, spelling, close}) {
         button->setFixedSize(220, 56);
         button->setFont(sized(button->font(), 20));
     }
-    auto *note =
-        new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), frame);
-    note->setObjectName(QStringLiteral("Label3"));
-    setTextColor(note, QColor(255, 200, 200));
+    m_startButtons = {choice, spelling, close};
+    m_note =
+        new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), view);
+    m_note->setObjectName(QStringLiteral("Label3"));
+    setTextColor(m_note, QColor(255, 200, 200));
     connect(choice, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startChoice);
     connect(spelling, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startSpelling);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(60, 20, 60, 20);
-    frameLayout->setSpacing(24);
-    frameLayout->addWidget(bannerLabel);
-    frameLayout->addWidget(m_unitInfo);
-    for (QPushButton *button : {choice, spelling, close})
-        frameLayout->addWidget(button, 0, Qt::AlignHCenter);
-    frameLayout->addWidget(note, 0, Qt::AlignHCenter);
-    auto *layout = new QVBoxLayout(view);
-    layout->addStretch(1);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
-    layout->addWidget(frame, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    view->installEventFilter(this); // placed by the layout rules on every resize
     return view;
+}
+
+void Tfrm_shengci_Practice::layOutStart() {
+    PracticeStartSizes sizes;
+    sizes.view = m_startView->size();
+    sizes.button = m_startButtons[0]->size();
+    sizes.title = m_title->sizeHint();
+    sizes.unitInfo = m_unitInfo->sizeHint();
+    sizes.banner = m_banner->sizeHint();
+    sizes.note = m_note->sizeHint();
+    const PracticeStartLayout layout = LayOutPracticeStart(sizes);
+    m_startButtons[0]->setGeometry(layout.choice);
+    m_startButtons[1]->setGeometry(layout.spelling);
+    m_startButtons[2]->setGeometry(layout.close);
+    m_frame->setGeometry(layout.frame);
+    m_title->setGeometry(layout.title);
+    m_unitInfo->setGeometry(layout.unitInfo);
+    m_banner->setGeometry(layout.banner);
+    m_note->setGeometry(layout.note);
 }
 
 QFrame *Tfrm_shengci_Practice::buildChoiceView() {
@@ -185,21 +198,31 @@ QFrame *Tfrm_shengci_Practice::buildChoiceView() {
     m_chooseChinese->setChecked(true);
     m_chooseEnglish = new QRadioButton(top);
     m_chooseEnglish->setObjectName(QStringLiteral("rbenglish"));
-    auto *chineseLabel = new ClickableLabel(
-        QStringLiteral("Label8"), [this] { m_chooseChinese->setChecked(true); }, top);
-    chineseLabel->setText(QStringLiteral("选择中文"));
-    auto *englishLabel = new ClickableLabel(
-        QStringLiteral("Label9"), [this] { m_chooseEnglish->setChecked(true); }, top);
-    englishLabel->setText(QStringLiteral("选择英文"));
+    m_chooseChineseLabel = new ClickableLabel(
+        QStringLiteral("Label8"),
+        [this] {
+            if (m_chooseChinese->isEnabled())
+                m_chooseChinese->setChecked(true);
+        },
+        top);
+    m_chooseChineseLabel->setText(QStringLiteral("选择中文"));
+    m_chooseEnglishLabel = new ClickableLabel(
+        QStringLiteral("Label9"),
+        [this] {
+            if (m_chooseEnglish->isEnabled())
+                m_chooseEnglish->setChecked(true);
+        },
+        top);
+    m_chooseEnglishLabel->setText(QStringLiteral("选择英文"));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->addWidget(bannerLabel);
     topLayout->addStretch(1);
     topLayout->addWidget(replay);
     topLayout->addSpacing(20);
     topLayout->addWidget(m_chooseChinese);
-    topLayout->addWidget(chineseLabel);
+    topLayout->addWidget(m_chooseChineseLabel);
     topLayout->addWidget(m_chooseEnglish);
-    topLayout->addWidget(englishLabel);
+    topLayout->addWidget(m_chooseEnglishLabel);
     connect(replay, &QPushButton::clicked, this, [this] {
         if (m_practice.isEmpty())
             return;
@@ -208,10 +231,16 @@ QFrame *Tfrm_shengci_Practice::buildChoiceView() {
         else
             readChinese(m_practice.current().chinese);
     });
+    for (QWidget *label : {static_cast<QWidget *>(m_chooseChineseLabel),
+                           static_cast<QWidget *>(m_chooseEnglishLabel)}) {
+        setTextColor(label, Qt::white);
+        label->setFont(sized(label->font(), 18));
+    }
 
     m_topic = new QLabel(view);
     m_topic->setObjectName(QStringLiteral("lbl_topic"));
-    m_topic->setFont(sized(m_topic->font(), 48, true));
+    m_topicFont = sized(m_topic->font(), 48, true);
+    m_topic->setFont(m_topicFont);
     m_topic->setAlignment(Qt::AlignCenter);
     m_topic->setWordWrap(true);
     setTextColor(m_topic, QColor(255, 255, 0));
@@ -226,10 +255,15 @@ QFrame *Tfrm_shengci_Practice::buildChoiceView() {
         m_optionRadios[p]->setObjectName(QString::fromLatin1(radioNames[p]));
         m_optionLabels[p] = new OptionLabel(
             QString::fromLatin1(labelNames[p]), [this, p] { chooseOption(p); }, m_options);
-        m_optionLabels[p]->setFont(sized(m_optionLabels[p]->font(), 26));
+        m_optionFont = sized(m_optionLabels[p]->font(), 26);
+        m_optionLabels[p]->setFont(m_optionFont);
         m_optionLabels[p]->setMinimumWidth(480);
         setTextColor(m_optionLabels[p], OptionIdle);
-        connect(m_optionRadios[p], &QRadioButton::clicked, this, [this, p] { chooseOption(p); });
+        // Judged when it becomes ticked: a click on the option already ticked is no new answer.
+        connect(m_optionRadios[p], &QRadioButton::toggled, this, [this, p](bool ticked) {
+            if (ticked)
+                judgeOption(p);
+        });
         auto *row = new QHBoxLayout;
         row->addWidget(m_optionRadios[p]);
         row->addWidget(m_optionLabels[p], 1);
@@ -306,10 +340,7 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
     m_typed->setObjectName(QStringLiteral("txtword"));
     m_typed->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_typed->setAlignment(Qt::AlignCenter);
-    QFont typedFont(QStringLiteral("Arial"));
-    typedFont.setPixelSize(36);
-    typedFont.setBold(true);
-    m_typed->setFont(typedFont);
+    m_typed->setFont(EnglishFont(sized(m_typed->font(), 36, true)));
     m_typed->setFixedSize(520, 60);
     m_typed->installEventFilter(this);
     m_removed = new QLabel(view);
@@ -353,19 +384,25 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
 }
 
 void Tfrm_shengci_Practice::showView(QFrame *view) {
-    for (QFrame *each : {m_startView, m_choiceView, m_spellingView})
-        each->setVisible(each == view);
+    m_views->setCurrentWidget(view);
+    if (view == m_startView)
+        layOutStart();
+    else if (view == m_spellingView)
+        layOutSpelling();
 }
 
 void Tfrm_shengci_Practice::showEvent(QShowEvent *event) {
-    if (!m_built)
+    if (!m_built) {
         build();
+        showControlsMadeWhileShowing(this);
+    }
     QWidget::showEvent(event);
     m_passTimer->stop();
     m_pauseTimer->stop();
     showView(m_startView);
     m_practice.load(wordFile());
     m_unitInfo->setText(PracticeUnitInfo(m_practice.count()));
+    layOutStart();
 }
 
 void Tfrm_shengci_Practice::backToStart() {
@@ -381,8 +418,32 @@ void Tfrm_shengci_Practice::backToStart() {
 void Tfrm_shengci_Practice::startChoice() {
     m_ruleTimer->stop();
     m_practice.start();
+    offerDirections();
     showView(m_choiceView);
     showQuestion();
+}
+
+void Tfrm_shengci_Practice::offerDirections() {
+    // Only a direction whose pool has four different texts can be asked; when the one ticked
+    // has too few, the other is ticked instead.
+    using Direction = NewWordPractice::Direction;
+    const bool chinese = m_practice.hasChoiceOptions(Direction::ChooseChinese);
+    const bool english = m_practice.hasChoiceOptions(Direction::ChooseEnglish);
+    m_chooseChinese->setEnabled(chinese || !english);
+    m_chooseChineseLabel->setEnabled(chinese || !english);
+    m_chooseEnglish->setEnabled(english || !chinese);
+    m_chooseEnglishLabel->setEnabled(english || !chinese);
+    const QString tooFew = QStringLiteral("本册的单词不足四个不同的选项，不能这样选择。");
+    m_chooseChinese->setToolTip(chinese ? QString() : tooFew);
+    m_chooseEnglish->setToolTip(english ? QString() : tooFew);
+    const Direction wanted =
+        m_chooseChinese->isChecked() ? Direction::ChooseChinese : Direction::ChooseEnglish;
+    if (const std::optional<Direction> direction = m_practice.choiceDirection(wanted)) {
+        if (*direction == Direction::ChooseChinese)
+            m_chooseChinese->setChecked(true);
+        else
+            m_chooseEnglish->setChecked(true);
+    }
 }
 
 void Tfrm_shengci_Practice::showQuestion() {
@@ -404,11 +465,14 @@ void Tfrm_shengci_Practice::showQuestion() {
     m_question = *question;
     m_options->show();
     m_choiceState->setText(ChoiceStateText(m_practice.index(), m_practice.count()));
+    // English in a Latin family, Chinese in the interface's own.
+    m_topic->setFont(chooseChinese ? EnglishFont(m_topicFont) : m_topicFont);
     m_topic->setText(m_question.question);
     for (int p = 0; p < 4; ++p) {
         m_optionRadios[p]->setAutoExclusive(false);
         m_optionRadios[p]->setChecked(false);
         m_optionRadios[p]->setAutoExclusive(true);
+        m_optionLabels[p]->setFont(chooseChinese ? m_optionFont : EnglishFont(m_optionFont));
         m_optionLabels[p]->setText(QStringLiteral("　") + m_question.options[p]);
     }
     if (chooseChinese)
@@ -418,9 +482,14 @@ void Tfrm_shengci_Practice::showQuestion() {
 }
 
 void Tfrm_shengci_Practice::chooseOption(int position) {
+    // Ticking the option judges it, once, when it was not ticked before.
+    if (position >= 0 && position < 4 && m_options->isEnabled())
+        m_optionRadios[position]->setChecked(true);
+}
+
+void Tfrm_shengci_Practice::judgeOption(int position) {
     if (m_practice.isEmpty() || position < 0 || position > 3 || !m_options->isEnabled())
         return;
-    m_optionRadios[position]->setChecked(true);
     const bool right = position == m_question.right;
     write({m_practice.countChoice(right)});
     if (!right) {
@@ -501,6 +570,8 @@ void Tfrm_shengci_Practice::layOutSpelling() {
 bool Tfrm_shengci_Practice::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_spellingView && event->type() == QEvent::Resize)
         layOutSpelling();
+    if (watched == m_startView && event->type() == QEvent::Resize)
+        layOutStart();
     if (watched == m_typed && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())

@@ -2,6 +2,8 @@
 
 #include "wordbook/NewWordPractice.h"
 
+#include <QFont>
+#include <QList>
 #include <QWidget>
 #include <memory>
 
@@ -12,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QTimer;
 
 // New-word practice "生词练习" of one volume's new words: a choice drill and a spelling drill
@@ -41,7 +44,7 @@ public:
     void startChoice();
     void startSpelling();
     void backToStart();
-    // The choice of option 0..3 (rba..rbd).
+    // Option 0..3 (rba..rbd) ticked, as its label does; judged if it was not ticked already.
     void chooseOption(int position);
     // tim_pass: the next question after a right choice.
     void passTimerFired();
@@ -66,6 +69,9 @@ private:
     QFrame *buildChoiceView();
     QFrame *buildSpellingView();
     void showView(QFrame *view);
+    void layOutStart();
+    void offerDirections();
+    void judgeOption(int position);
     void showQuestion();
     void showWord();
     void layOutSpelling();
@@ -88,12 +94,21 @@ private:
 
     std::unique_ptr<ChannelSlot> m_keySound;
     QLabel *m_title = nullptr; // lblfirsttop
+    QStackedWidget *m_views = nullptr;
     QFrame *m_startView = nullptr;
+    QFrame *m_frame = nullptr;           // shp_unit
+    QLabel *m_banner = nullptr;          // lbltitle
+    QLabel *m_note = nullptr;            // Label3
+    QList<QPushButton *> m_startButtons; // btn1, btn2, btnclose
     QFrame *m_choiceView = nullptr;
     QFrame *m_spellingView = nullptr;
     QLabel *m_unitInfo = nullptr;
     QRadioButton *m_chooseChinese = nullptr;
     QRadioButton *m_chooseEnglish = nullptr;
+    QLabel *m_chooseChineseLabel = nullptr; // Label8
+    QLabel *m_chooseEnglishLabel = nullptr; // Label9
+    QFont m_topicFont;
+    QFont m_optionFont;
     QLabel *m_topic = nullptr;
     QFrame *m_options = nullptr;
     QRadioButton *m_optionRadios[4] = {};

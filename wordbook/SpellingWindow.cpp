@@ -6,6 +6,7 @@
 #include "context/ProgramContext.h"
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
+#include "wordbook/EnglishFont.h"
 #include "wordbook/NewWordNotice.h"
 #include "wordbook/WindowStyle.h"
 
@@ -137,7 +138,7 @@ void Tfrm_WordPinXie::build() {
 
     m_wordHint = new QLabel(m_work);
     m_wordHint->setObjectName(QStringLiteral("lblwordhint"));
-    m_wordHint->setFont(sized(m_wordHint->font(), 64, true));
+    m_wordHint->setFont(EnglishFont(sized(m_wordHint->font(), 64, true)));
     m_wordHint->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     setTextColor(m_wordHint, QColor(120, 255, 160));
     m_wordHint->hide();
@@ -160,10 +161,7 @@ void Tfrm_WordPinXie::build() {
     m_typed->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_typed->setAlignment(Qt::AlignCenter);
     m_typed->setToolTip(QStringLiteral("如拼写的错误次数超过3次，将自动加入生词本。"));
-    QFont typedFont(QStringLiteral("Arial"));
-    typedFont.setPixelSize(36);
-    typedFont.setBold(true);
-    m_typed->setFont(typedFont);
+    m_typed->setFont(EnglishFont(sized(m_typed->font(), 36, true)));
     m_typed->setFixedSize(520, 60);
     m_typed->installEventFilter(this);
     connect(m_typed, &QLineEdit::textEdited, this, &Tfrm_WordPinXie::typedCharacter);

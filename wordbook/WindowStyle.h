@@ -20,3 +20,11 @@ inline QFont sized(QFont font, int pixels, bool bold = false) {
     font.setBold(bold);
     return font;
 }
+
+// Controls made while their window is being shown would appear only after the next event; this
+// shows them at once (those hidden on purpose stay hidden).
+inline void showControlsMadeWhileShowing(QWidget *window) {
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+}

@@ -145,6 +145,10 @@ int main(int argc, char **argv) {
     save(practice, out, QStringLiteral("practice-start"));
     practice->startChoice();
     save(practice, out, QStringLiteral("practice-choice"));
+    // Back from a drill the window keeps its size.
+    practice->findChild<QPushButton *>(QStringLiteral("btnback"))->click();
+    save(practice, out, QStringLiteral("practice-back"));
+    std::printf("practice window after 返回: %d x %d\n", practice->width(), practice->height());
     practice->startSpelling();
     practice->findChild<QLineEdit *>(QStringLiteral("txtword"))->setText(QStringLiteral("ap"));
     save(practice, out, QStringLiteral("practice-spelling"));

@@ -7,6 +7,7 @@
 #include "content/XmlDocument.h"
 
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 bool WriteTestWordFile(const QString &programDir, int volume, const QList<TestRecord> &records) {
@@ -28,6 +29,23 @@ bool WriteTestWordFile(const QString &programDir, int volume, const QList<TestRe
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(xml.toUtf8()) > 0 && file.flush();
+}
+
+bool ClickControl(QWidget *window, const QString &name) {
+    QWidget *control = window->findChild<QWidget *>(name);
+    if (!control || !control->isVisible() || !control->isEnabled())
+        return false;
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    return true;
+}
+
+bool PressKey(QWidget *window, const QString &name, Qt::Key key) {
+    QWidget *control = window->findChild<QWidget *>(name);
+    if (!control || !control->isVisible() || !control->isEnabled())
+        return false;
+    control->setFocus();
+    QTest::keyClick(control, key);
+    return true;
 }
 
 std::optional<QString> StoredAttribute(const QString &path, int position, const char *name) {

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <memory>
 
 // A word record of a test word file: its element name, English and Chinese (stored encoded) and
@@ -26,6 +27,18 @@ bool WriteTestWordFile(const QString &programDir, int volume, const QList<TestRe
 
 // An attribute of the record at `position` as stored now; no value when absent.
 std::optional<QString> StoredAttribute(const QString &path, int position, const char *name);
+
+// Clicks the control `name` of `window` with the left button at its centre, as a learner would.
+// False when there is no such control or it cannot be clicked (hidden or disabled).
+bool ClickControl(QWidget *window, const QString &name);
+
+// A key pressed and released on the control `name` of `window`; false as for ClickControl.
+bool PressKey(QWidget *window, const QString &name, Qt::Key key);
+
+// The control `name` of `window` (nullptr when there is none).
+template<class T = QWidget> T *Control(QWidget *window, const QString &name) {
+    return window->findChild<T *>(name);
+}
 
 // A program context over a fresh sample content folder, with recording dialogs and sound, and a
 // stand-in main window.

@@ -99,6 +99,17 @@ void TestEasyMemorisation::spelling_data() {
                                               << "don't" << false;
     QTest::newRow("empty") << ""
                            << "apple" << false;
+    // Only A-Z are lower-cased.
+    QTest::newRow("umlaut in other case") << "Ä"
+                                          << "ä" << false;
+    QTest::newRow("accent in other case") << "CAFÉ"
+                                          << "café" << false;
+    QTest::newRow("accent in the same case") << "CAFé"
+                                             << "café" << true;
+    QTest::newRow("dotted capital I") << "İ"
+                                      << "i̇" << false;
+    QTest::newRow("full-width letters") << "ＡＰＰＬＥ"
+                                        << "ａｐｐｌｅ" << false;
 }
 
 void TestEasyMemorisation::spelling() {

@@ -2,13 +2,19 @@
 // kept for the run, files that cannot be read) and the memorisation window (modes, checking the
 // typed word, groups, flags, positions without a record).
 #include "WordbookFixture.h"
+#include "sound/ChannelSlot.h"
 #include "wordbook/EasyMemoRangeWindow.h"
 #include "wordbook/EasyMemoWindow.h"
+#include "wordbook/EnglishFont.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +36,7 @@ class TestEasyMemoWindows : public QObject {
 private Q_SLOTS:
     void layout();
     void sessionWalksTheGroup();
+    void emptyGroupSession();
 
     void firstShowingStartsAtTheDefault();
     void everyVolumeCountsItsOwnFile_data();
@@ -42,6 +49,12 @@ private Q_SLOTS:
     void modes();
     void flagWritesTheFile();
     void positionWithoutARecordStops();
+    void emptyGroupIsToldAboveAndChosenAgain();
+    void addingAfterTheGroupEndedFlagsTheLastWord();
+    void englishInALatinFamily();
+    void rangeControlsAnswer();
+    void memorisationControlsAnswerClicks_data();
+    void memorisationControlsAnswerClicks();
 };
 
 void TestEasyMemoWindows::layout() {
@@ -76,6 +89,27 @@ void TestEasyMemoWindows::sessionWalksTheGroup() {
     QVERIFY(!session.remember());
     QVERIFY(!session.remember()); // every further press: still done
     QVERIFY(!session.hasWord());
+    // The last word stays on screen, and it is the one flagged.
+    QVERIFY(session.finished());
+    QVERIFY(session.hasShownWord());
+    QCOMPARE(session.shownWord().english, QStringLiteral("w10"));
+    QCOMPARE(session.flag().position, QStringLiteral("10"));
+    QCOMPARE(session.flag().name2, QStringLiteral("Fav"));
+}
+
+void TestEasyMemoWindows::emptyGroupSession() {
+    QList<EasyMemoWord> words;
+    for (int i = 0; i < 7; ++i)
+        words.append({QStringLiteral("w%1").arg(i + 1), QString(), QString::number(i + 1)});
+    // Seven words in twenty groups: the first nineteen hold none.
+    EasyMemoSession empty(words, ComputeGroupRange(7, 20, 0));
+    QVERIFY(empty.groupIsEmpty());
+    QVERIFY(!empty.hasWord());
+    QVERIFY(!empty.finished());
+    QVERIFY(!empty.hasShownWord());
+    EasyMemoSession last(words, ComputeGroupRange(7, 20, 19));
+    QVERIFY(!last.groupIsEmpty());
+    QCOMPARE(last.word().english, QStringLiteral("w1"));
 }
 
 void TestEasyMemoWindows::firstShowingStartsAtTheDefault() {
@@ -304,6 +338,222 @@ void TestEasyMemoWindows::positionWithoutARecordStops() {
     run.remember();
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QCOMPARE(run.session().position(), 4);
+}
+
+void TestEasyMemoWindows::emptyGroupIsToldAboveAndChosenAgain() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(7)));
+    Tfrm_BDC_FW range(fixture.context());
+    range.show();
+    range.selectRange({0, 0, 0}); // twenty groups: the first is empty
+    QCOMPARE(range.infoText(), QStringLiteral("当前所选的组数中，单词数量为：0个"));
+    QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
+    QPointer<Tfrm_qsbdc> run(range.memorisation());
+    QVERIFY(run);
+    // Nothing is told while the range window, always on top, is still up.
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QVERIFY(!range.isVisible());
+    QTRY_COMPARE(fixture.dialogs.shown.size(), 1);
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("轻松背单词说明！"));
+    QCOMPARE(fixture.dialogs.last().text, EmptyGroupText());
+    QVERIFY(!fixture.dialogs.last().text.contains(QStringLiteral("第1个")));
+    // Back to choosing, with the range as it was.
+    QTRY_VERIFY(!run);
+    QVERIFY(range.isVisible());
+    QCOMPARE(range.range(), (EasyMemoRange{0, 0, 0}));
+    // The last group holds the seven words.
+    range.selectRange({0, 0, 19});
+    QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
+    QCOMPARE(range.memorisation()->session().word().english, QStringLiteral("word1"));
+    QApplication::processEvents();
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    range.memorisation()->close();
+}
+
+void TestEasyMemoWindows::addingAfterTheGroupEndedFlagsTheLastWord() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(4)));
+    Tfrm_BDC_FW range(fixture.context());
+    range.show();
+    range.selectRange({0, 4, 0});
+    QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
+    Tfrm_qsbdc *run = range.memorisation();
+    QVERIFY(run);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(ClickControl(run, QStringLiteral("btn_remember")));
+    QCOMPARE(fixture.dialogs.last().text, GroupDoneText());
+    QVERIFY(ClickControl(run, QStringLiteral("btn_shengci")));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), 4, "Fav"), QStringLiteral("1"));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), 3, "Fav"), std::nullopt);
+    QVERIFY(fixture.dialogs.last().text.startsWith(
+        QStringLiteral("单词[ word4 ]已经成功加入生词本！")));
+    run->close();
+}
+
+void TestEasyMemoWindows::englishInALatinFamily() {
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+        QSKIP("the CJK family of the interface is not installed");
+    QFont cjk = QApplication::font();
+    cjk.setFamily(QStringLiteral("Noto Sans CJK SC"));
+    QApplication::setFont(cjk);
+    auto apostropheWidth = [](const QFont &font) {
+        return QFontMetricsF(font).horizontalAdvance(QChar(0x2019)) / QFontInfo(font).pixelSize();
+    };
+    // The interface's own family draws it a full em wide; the Latin family does not.
+    QVERIFY(apostropheWidth(cjk) > 0.8);
+    QVERIFY(apostropheWidth(EnglishFont(cjk)) < 0.5);
+    QCOMPARE(EnglishFont(cjk).pixelSize(), cjk.pixelSize());
+    QVERIFY(EnglishFont(cjk).families().contains(QStringLiteral("Noto Sans CJK SC")));
+
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {{QStringLiteral("don’t"), QStringLiteral("不要"), {}}}));
+    Tfrm_BDC_FW range(fixture.context());
+    range.show();
+    range.selectRange({0, 4, 0});
+    QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
+    Tfrm_qsbdc *run = range.memorisation();
+    QVERIFY(ClickControl(run, QStringLiteral("chk_engtext")));
+    auto *shown = Control<QLabel>(run, QStringLiteral("lbl_show"));
+    QCOMPARE(shown->text(), QStringLiteral("don’t"));
+    QVERIFY(apostropheWidth(shown->font()) < 0.5);
+    QVERIFY(ClickControl(run, QStringLiteral("chk_chinesetext")));
+    QCOMPARE(shown->text(), QStringLiteral("不要"));
+    QCOMPARE(shown->font().families().constFirst(), QStringLiteral("Noto Sans CJK SC"));
+    QVERIFY(apostropheWidth(Control(run, QStringLiteral("txtword"))->font()) < 0.5);
+    run->close();
+    QApplication::setFont(QFont());
+}
+
+void TestEasyMemoWindows::rangeControlsAnswer() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(40)));
+    QVERIFY(WriteTestWordFile(fixture.path(), 2, numberedWords(100)));
+    Tfrm_BDC_FW range(fixture.context());
+    range.show();
+    // Each drop-down chosen with the keyboard, as a learner may.
+    QVERIFY(PressKey(&range, QStringLiteral("cmb_book"), Qt::Key_Down)); // 七年级下册
+    QCOMPARE(range.range(), (EasyMemoRange{1, 0, 0}));
+    QCOMPARE(range.infoText(), GroupSizeText(5));
+    QVERIFY(PressKey(&range, QStringLiteral("cmb_zushu"), Qt::Key_Down)); // 分成15组
+    QCOMPARE(range.range(), (EasyMemoRange{1, 1, 0}));
+    QCOMPARE(range.groupBox()->count(), 15);
+    QVERIFY(PressKey(&range, QStringLiteral("cmb_curzu"), Qt::Key_End)); // 第15组
+    QCOMPARE(range.range(), (EasyMemoRange{1, 1, 14}));
+    QCOMPARE(range.infoText(), GroupSizeText(100 - 6 * 14));
+    QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
+    QVERIFY(!range.isVisible());
+    QCOMPARE(range.memorisation()->session().word().english, QStringLiteral("word85"));
+    range.memorisation()->close();
+}
+
+void TestEasyMemoWindows::memorisationControlsAnswerClicks_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("我记住了") << "btn_remember"
+                              << "next word";
+    QTest::newRow("加入生词本") << "btn_shengci"
+                                << "flagged";
+    QTest::newRow("返回") << "btnexit"
+                          << "closed";
+    QTest::newRow("提示英文") << "chk_engtext"
+                              << "shows english";
+    QTest::newRow("提示英文 label") << "Label8"
+                                    << "shows english";
+    QTest::newRow("提示中文") << "chk_chinesetext"
+                              << "shows chinese";
+    QTest::newRow("提示中文 label") << "Label2"
+                                    << "shows chinese";
+    QTest::newRow("朗读英文") << "chk_readenglish"
+                              << "reads english";
+    QTest::newRow("朗读英文 label") << "Label3"
+                                    << "reads english";
+    QTest::newRow("朗读中文") << "chk_readchinese"
+                              << "reads chinese";
+    QTest::newRow("朗读中文 label") << "Label4"
+                                    << "reads chinese";
+    QTest::newRow("自动 box") << "chkauto"
+                              << "auto off";
+    QTest::newRow("自动 label") << "Label1"
+                                << "auto off";
+    QTest::newRow("再读一遍") << "btnreplay"
+                              << "reads english";
+    QTest::newRow("shown text") << "lbl_show"
+                                << "reads english";
+    QTest::newRow("Enter") << "Key_Return"
+                           << "wrong sound";
+    QTest::newRow("a key") << "Key_A"
+                           << "key click";
+}
+
+void TestEasyMemoWindows::memorisationControlsAnswerClicks() {
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(3)));
+    Tfrm_BDC_FW range(fixture.context());
+    range.show();
+    range.selectRange({0, 4, 0});
+    QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
+    QPointer<Tfrm_qsbdc> run(range.memorisation());
+    QVERIFY(run);
+    if (effect.startsWith(u"reads")) {
+        // Another mode and another sound first.
+        QVERIFY(ClickControl(run, QStringLiteral("chk_chinesetext")));
+        QVERIFY(PressKey(run, QStringLiteral("txtword"), Qt::Key_B));
+    }
+    if (control == u"lbl_show")
+        QVERIFY(ClickControl(run, QStringLiteral("chk_engtext")));
+    if (control == u"btnreplay") {
+        QVERIFY(ClickControl(run, QStringLiteral("chk_readenglish")));
+        QVERIFY(PressKey(run, QStringLiteral("txtword"), Qt::Key_B));
+    }
+    const qsizetype before = fixture.dialogs.shown.size();
+    if (control.startsWith(u"Key_"))
+        QVERIFY(PressKey(run, QStringLiteral("txtword"),
+                         control == u"Key_A" ? Qt::Key_A : Qt::Key_Return));
+    else
+        QVERIFY(ClickControl(run, control));
+    if (effect == u"next word") {
+        QCOMPARE(run->session().word().english, QStringLiteral("word2"));
+    } else if (effect == u"flagged") {
+        QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "Fav"), QStringLiteral("1"));
+    } else if (effect == u"closed") {
+        QTRY_VERIFY(!run);
+        return;
+    } else if (effect == u"shows english") {
+        QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ShowEnglish);
+        QCOMPARE(run->shownText(), QStringLiteral("word1"));
+        QCOMPARE(fixture.dialogs.shown.size(), before + 1); // the notice on this mode
+    } else if (effect == u"shows chinese") {
+        QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ShowChinese);
+        QCOMPARE(run->shownText(), QStringLiteral("词1"));
+    } else if (effect == u"reads english") {
+        QCOMPARE(run->lastSound(),
+                 WordSoundPath(fixture.context().layout(), QStringLiteral("word1"),
+                               fixture.context().voiceSuffix()));
+    } else if (effect == u"reads chinese") {
+        QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ReadChinese);
+        QCOMPARE(run->lastSound(), fixture.context().layout().soundFile(QStringLiteral("词1")));
+    } else if (effect == u"auto off") {
+        QVERIFY(!Control<QCheckBox>(run, QStringLiteral("chkauto"))->isChecked());
+        QVERIFY(Control(run, QStringLiteral("txtword"))->hasFocus() ||
+                QApplication::focusWidget() == nullptr);
+    } else if (effect == u"wrong sound") {
+        QVERIFY(run->lastSound().contains(QStringLiteral("wrong_")));
+        QVERIFY(!run->answerTimer()->isActive());
+        QCOMPARE(run->session().word().english, QStringLiteral("word1"));
+    } else if (effect == u"key click") {
+        QCOMPARE(run->lastSound(),
+                 fixture.context().layout().feedbackSound(QStringLiteral("tip.mp3")));
+        QCOMPARE(Control<QLineEdit>(run, QStringLiteral("txtword"))->text(), QStringLiteral("a"));
+    }
+    run->close();
 }
 
 QTEST_MAIN(TestEasyMemoWindows)

@@ -3,6 +3,8 @@
 #include "WordbookFixture.h"
 #include "wordbook/KeyboardGameWindow.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void fallMovesTheLabels();
     void plainCharacters_data();
     void plainCharacters();
+    void mediumAndReturnAnswerClicks();
 
 private:
     std::unique_ptr<WordbookContext> m_fixture;
@@ -160,7 +163,7 @@ void TestKeyboardWindow::keysGoToTheGameNotTheControls() {
 void TestKeyboardWindow::slowRestartsTheGame() {
     placeForAHit(*m_window->game(), QChar(u'A'));
     m_window->typeCharacter(QChar(u'a'));
-    m_window->findChild<QRadioButton *>(QStringLiteral("rb1"))->click();
+    QVERIFY(ClickControl(m_window.get(), QStringLiteral("rb1")));
     QCOMPARE(m_window->game()->total(), 0);
     QCOMPARE(m_window->game()->speed(), KeyboardGame::Speed::Slow);
     QCOMPARE(m_window->fallTimer()->interval(), 50);
@@ -171,7 +174,15 @@ void TestKeyboardWindow::slowRestartsTheGame() {
 }
 
 void TestKeyboardWindow::oneMinuteGameEndsOnThe61stTick() {
-    m_window->findChild<QComboBox *>(QStringLiteral("cmb_timer"))->setCurrentIndex(1);
+    // Chosen from the opened list with the mouse: the game takes every key.
+    QVERIFY(ClickControl(m_window.get(), QStringLiteral("cmb_timer")));
+    auto *limit = m_window->findChild<QComboBox *>(QStringLiteral("cmb_timer"));
+    QTRY_VERIFY(limit->view()->isVisible());
+    // A release soon after the list opened is taken for the end of the opening click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(limit->view()->viewport(), Qt::LeftButton, {},
+                      limit->view()->visualRect(limit->model()->index(1, 0)).center());
+    QTRY_COMPARE(limit->currentIndex(), 1);
     QVERIFY(m_window->clockTimer()->isActive());
     m_window->clockTimer()->stop();
     placeForAHit(*m_window->game(), QChar(u'A'));
@@ -194,7 +205,7 @@ void TestKeyboardWindow::oneMinuteGameEndsOnThe61stTick() {
     m_window->fallStep();
     m_window->typeCharacter(QChar(u'b'));
     QCOMPARE(m_window->game()->total(), 1);
-    m_window->findChild<QRadioButton *>(QStringLiteral("rb3"))->click();
+    QVERIFY(ClickControl(m_window.get(), QStringLiteral("rb3")));
     QVERIFY(!m_window->ended());
     QVERIFY(m_window->fallTimer()->isActive());
     QCOMPARE(m_window->fallTimer()->interval(), 30);
@@ -236,6 +247,18 @@ void TestKeyboardWindow::plainCharacters() {
     QFETCH(QChar, typed);
     QFETCH(QChar, plain);
     QCOMPARE(PlainCharacter(typed), plain);
+}
+
+void TestKeyboardWindow::mediumAndReturnAnswerClicks() {
+    QVERIFY(ClickControl(m_window.get(), QStringLiteral("rb3")));
+    QCOMPARE(m_window->fallTimer()->interval(), 30);
+    QVERIFY(ClickControl(m_window.get(), QStringLiteral("rb2")));
+    QCOMPARE(m_window->fallTimer()->interval(), 38);
+    QCOMPARE(m_window->statusText(), QStringLiteral("转换字母下落速度为：[一般]，重新记录数据。"));
+    QVERIFY(ClickControl(m_window.get(), QStringLiteral("btnreturn")));
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->fallTimer()->isActive());
+    QVERIFY(!m_window->clockTimer()->isActive());
 }
 
 QTEST_MAIN(TestKeyboardWindow)

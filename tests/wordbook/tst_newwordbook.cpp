@@ -6,10 +6,15 @@
 #include "wordbook/NewWordBookWindow.h"
 #include "wordbook/NewWordPracticeWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -48,6 +53,18 @@ struct CountingSave {
 
 } // namespace
 
+namespace {
+
+// A click on row `row`'s word, as a learner ticks a row.
+void clickRow(Tfrmscb &book, int row) {
+    QTableWidget *list = book.list();
+    list->scrollToItem(list->item(row, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row, 2)).center());
+}
+
+} // namespace
+
 class TestNewWordBook : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -72,6 +89,10 @@ private Q_SLOTS:
     void selectingARowPlaysItsWord();
     void practiceOpensAndComesBack();
     void closeShowsTheMainWindow();
+    void columnsFitTheList_data();
+    void columnsFitTheList();
+    void wordsInALatinFamily();
+    void tickBoxAndRowTicks();
 };
 
 void TestNewWordBook::countAndRate_data() {
@@ -243,7 +264,7 @@ void TestNewWordBook::showListsTheFirstVolume() {
     QCOMPARE(list->columnWidth(4), NewWordColumnWidths(list->viewport()->width())[4]);
     // A volume whose file is missing lists nothing, silently.
     QFile::remove(fixture.wordFile(2));
-    book.findChild<QRadioButton *>(QStringLiteral("Rb_danyuan1"))->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("Rb_danyuan1")));
     QCOMPARE(book.volumeIndex(), 1);
     QCOMPARE(list->rowCount(), 0);
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -280,11 +301,11 @@ void TestNewWordBook::removeTickedWordsAfterYes() {
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
     Tfrmscb book(fixture.context());
     book.show();
-    book.setTicked(0, true);
-    book.setTicked(2, true);
+    clickRow(book, 0);
+    clickRow(book, 2);
     QCOMPARE(book.tickedPositions(), (QList<int>{1, 4}));
     fixture.dialogs.questionAnswers.enqueue(true);
-    book.findChild<QPushButton *>(QStringLiteral("btnclear"))->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("btnclear")));
     QCOMPARE(fixture.dialogs.last().kind, RecordingDialogs::Kind::Question);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("生词删除说明！"));
     // Listed again: only cherry is left, unticked.
@@ -301,12 +322,12 @@ void TestNewWordBook::noKeepsTheWords() {
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
     Tfrmscb book(fixture.context());
     book.show();
-    book.findChild<QPushButton *>(QStringLiteral("btnclear"))->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("btnclear")));
     // Nothing ticked: says so and asks nothing.
     QCOMPARE(fixture.dialogs.last().kind, RecordingDialogs::Kind::Information);
-    book.setTicked(1, true);
+    clickRow(book, 1);
     fixture.dialogs.questionAnswers.enqueue(false);
-    book.findChild<QPushButton *>(QStringLiteral("CnSpeedButton1"))->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("CnSpeedButton1")));
     QCOMPARE(fixture.dialogs.last().kind, RecordingDialogs::Kind::Question);
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 3, "TestTotal"), QStringLiteral("3"));
     QCOMPARE(book.list()->rowCount(), 3);
@@ -318,9 +339,9 @@ void TestNewWordBook::clearRecordsOfTickedRows() {
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
     Tfrmscb book(fixture.context());
     book.show();
-    book.setTicked(0, true);
+    clickRow(book, 0);
     fixture.dialogs.questionAnswers.enqueue(true);
-    book.findChild<QPushButton *>(QStringLiteral("CnSpeedButton1"))->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("CnSpeedButton1")));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("生词学习记录删除说明！"));
     QCOMPARE(book.list()->rowCount(), 3);
     QCOMPARE(book.list()->item(0, 5)->text(), QStringLiteral("未练习"));
@@ -336,14 +357,14 @@ void TestNewWordBook::chooseAllTicksEveryRow() {
     Tfrmscb book(fixture.context());
     book.show();
     auto *all = book.findChild<QCheckBox *>(QStringLiteral("chkall"));
-    all->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("chkall")));
     QCOMPARE(book.tickedPositions(), (QList<int>{1, 3, 4}));
     QVERIFY(fixture.sound.played.isEmpty()); // no word played for every row
-    all->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("chkall")));
     QVERIFY(book.tickedPositions().isEmpty());
     // Another volume unticks "选择全部".
-    all->click();
-    book.listVolume(0);
+    QVERIFY(ClickControl(&book, QStringLiteral("chkall")));
+    QVERIFY(ClickControl(&book, QStringLiteral("Rb_danyuan1")));
     QVERIFY(!all->isChecked());
 }
 
@@ -374,8 +395,8 @@ void TestNewWordBook::practiceOpensAndComesBack() {
     Tfrm_shengci_Practice practice(fixture.context());
     book.setPracticeWindow(&practice);
     book.show();
-    book.findChild<QRadioButton *>(QStringLiteral("Rb_danyuan2"))->click();
-    book.findChild<QPushButton *>(QStringLiteral("btnjudge"))->click();
+    QVERIFY(ClickControl(&book, QStringLiteral("Rb_danyuan2")));
+    QVERIFY(ClickControl(&book, QStringLiteral("btnjudge")));
     QVERIFY(practice.isVisible());
     QVERIFY(!book.isVisible());
     QCOMPARE(practice.volume(), 3);
@@ -398,6 +419,90 @@ void TestNewWordBook::closeShowsTheMainWindow() {
     QVERIFY(!fixture.main()->isVisible());
     book.close();
     QVERIFY(fixture.main()->isVisible());
+}
+
+void TestNewWordBook::columnsFitTheList_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("fontPixels"); // the interface font; 0: as it is
+    QTest::newRow("800x600") << QSize(800, 600) << 0;
+    QTest::newRow("1024x600") << QSize(1024, 600) << 0;
+    QTest::newRow("1366x768, large interface font") << QSize(1366, 768) << 24;
+    QTest::newRow("2560x1440 at scale 2") << QSize(1280, 720) << 0;
+}
+
+void TestNewWordBook::columnsFitTheList() {
+    QFETCH(QSize, window);
+    QFETCH(int, fontPixels);
+    const QFont interfaceFont = QApplication::font();
+    if (fontPixels) {
+        QFont font = interfaceFont;
+        font.setPixelSize(fontPixels);
+        QApplication::setFont(font);
+    }
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
+    Tfrmscb book(fixture.context());
+    book.setWindowState(Qt::WindowNoState);
+    book.resize(window);
+    book.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    QTableWidget *list = book.list();
+    const int width = list->viewport()->width();
+    QTRY_COMPARE(list->columnWidth(2), NewWordColumnWidths(width)[2]);
+    const QList<int> widths = NewWordColumnWidths(width);
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(list->columnWidth(c), widths[c]);
+    QCOMPARE(list->columnWidth(0), 24);
+    // "正确率" ends inside the list: nothing cut off, nothing to scroll to.
+    const int rateRight = list->horizontalHeader()->sectionViewportPosition(6) + 80;
+    QVERIFY2(rateRight <= width, qPrintable(QStringLiteral("%1 > %2").arg(rateRight).arg(width)));
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QApplication::setFont(interfaceFont);
+}
+
+void TestNewWordBook::wordsInALatinFamily() {
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+        QSKIP("the CJK family of the interface is not installed");
+    const QFont interfaceFont = QApplication::font();
+    QFont cjk = interfaceFont;
+    cjk.setFamily(QStringLiteral("Noto Sans CJK SC"));
+    QApplication::setFont(cjk);
+    auto apostropheWidth = [](const QFont &font) {
+        return QFontMetricsF(font).horizontalAdvance(QChar(0x2019)) / QFontInfo(font).pixelSize();
+    };
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(
+        fixture.path(), 1,
+        {record(QStringLiteral("don’t"), {{QStringLiteral("Fav"), QStringLiteral("1")}})}));
+    Tfrmscb book(fixture.context());
+    book.show();
+    QTableWidget *list = book.list();
+    QCOMPARE(list->item(0, 2)->text(), QStringLiteral("don’t"));
+    QVERIFY(apostropheWidth(list->font()) > 0.8); // what the list draws Chinese in
+    QVERIFY(apostropheWidth(list->item(0, 2)->font()) < 0.5);
+    QVERIFY(apostropheWidth(list->item(0, 4)->font()) < 0.5);
+    QCOMPARE(list->item(0, 2)->font().pixelSize(), list->font().pixelSize());
+    QApplication::setFont(interfaceFont);
+}
+
+void TestNewWordBook::tickBoxAndRowTicks() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
+    Tfrmscb book(fixture.context());
+    book.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    QTableWidget *list = book.list();
+    // The tick box of the third row, clicked where it is drawn: ticked, and the row selected.
+    const QRect tick = list->visualItemRect(list->item(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick.center());
+    QCOMPARE(book.tickedPositions(), QList<int>{4});
+    QCOMPARE(list->currentRow(), 2);
+    // A click on the row's word unticks it again.
+    clickRow(book, 2);
+    QVERIFY(book.tickedPositions().isEmpty());
 }
 
 QTEST_MAIN(TestNewWordBook)

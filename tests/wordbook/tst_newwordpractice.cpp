@@ -5,11 +5,18 @@
 #include "wordbook/NewWordPractice.h"
 #include "wordbook/NewWordPracticeWindow.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -45,12 +52,16 @@ Q_DECLARE_METATYPE(NewWordPractice::Judgement::Result)
 class TestNewWordPractice : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void spellingLayout();
+    void startLayout_data();
+    void startLayout();
     void practiceSetAndPools();
     void missingFileGivesAnEmptySet();
     void choiceOptionsAreFourDifferentTexts();
     void rightOptionTakesEveryPosition();
     void tooFewTextsForAChoice();
+    void choiceDirectionWithEnoughOptions();
     void spellingRules_data();
     void spellingRules();
     void firstTryRemovesTheWord();
@@ -66,7 +77,25 @@ private Q_SLOTS:
     void windowEmptyBook();
     void singleVolumeModeReadsItsVolume();
     void closeGivesBackTheOpener();
+
+    void startViewFollowsTheRules();
+    void viewsKeepTheWindowSize();
+    void unitInfoIsLegible();
+    void tickedOptionAgainIsNoNewAnswer();
+    void choiceOffersTheDirectionWithEnoughOptions();
+    void englishInALatinFamily();
+    void controlsAnswerClicks_data();
+    void controlsAnswerClicks();
 };
+
+void TestNewWordPractice::initTestCase() {
+    // The program draws its interface in a CJK family; so do these tests.
+    if (QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC"))) {
+        QFont font = QApplication::font();
+        font.setFamily(QStringLiteral("Noto Sans CJK SC"));
+        QApplication::setFont(font);
+    }
+}
 
 void TestNewWordPractice::spellingLayout() {
     PracticeSpellingSizes sizes;
@@ -86,6 +115,59 @@ void TestNewWordPractice::spellingLayout() {
     QCOMPARE(l.exit.left(), 783);
     QCOMPARE(l.info.topLeft(), QPoint(423, 404));
     QCOMPARE(l.removed, QRect(944, 340, 420, 60)); // to 2 before the right edge
+}
+
+void TestNewWordPractice::startLayout_data() {
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<QRect>("choice");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("title");
+    // Logical sizes: at scale 2 a 2560 x 1440 screen lays out as 1280 x 720.
+    QTest::newRow("1366x768 maximised") << QSize(1366, 748) << QRect(573, 318, 220, 56)
+                                        << QRect(443, 296, 480, 290) << QRect(443, 230, 234, 36);
+    QTest::newRow("800x600") << QSize(800, 600) << QRect(290, 244, 220, 56)
+                             << QRect(160, 222, 480, 290) << QRect(160, 156, 234, 36);
+    QTest::newRow("1024x600") << QSize(1024, 600) << QRect(402, 244, 220, 56)
+                              << QRect(272, 222, 480, 290) << QRect(272, 156, 234, 36);
+    QTest::newRow("2560x1440 at scale 2") << QSize(1280, 720) << QRect(530, 304, 220, 56)
+                                          << QRect(400, 282, 480, 290) << QRect(400, 216, 234, 36);
+    QTest::newRow("odd width") << QSize(801, 601) << QRect(290, 244, 220, 56)
+                               << QRect(160, 222, 480, 290) << QRect(160, 156, 234, 36);
+}
+
+void TestNewWordPractice::startLayout() {
+    QFETCH(QSize, view);
+    QFETCH(QRect, choice);
+    QFETCH(QRect, frame);
+    QFETCH(QRect, title);
+    PracticeStartSizes sizes;
+    sizes.view = view;
+    sizes.button = QSize(220, 56);
+    sizes.title = QSize(234, 36);
+    sizes.unitInfo = QSize(206, 28);
+    sizes.banner = QSize(200, 40);
+    sizes.note = QSize(380, 20);
+    const PracticeStartLayout l = LayOutPracticeStart(sizes);
+    QCOMPARE(l.choice, choice);
+    QCOMPARE(l.spelling, choice.translated(0, 80));
+    QCOMPARE(l.close, choice.translated(0, 160));
+    QCOMPARE(l.frame, frame);
+    QCOMPARE(l.title, title);
+    // The count level with the title at the frame's right; the note inside the frame under the
+    // buttons; the banner above the title.
+    QCOMPARE(l.unitInfo.right(), l.frame.right());
+    QCOMPARE(l.unitInfo.center().y(), l.title.center().y());
+    QVERIFY(!l.unitInfo.intersects(l.title));
+    QCOMPARE(l.note.top(), l.close.bottom() + 1 + 16);
+    QVERIFY(l.frame.contains(l.note));
+    QVERIFY(l.frame.contains(l.close));
+    QVERIFY(l.banner.bottom() < l.title.top());
+    QVERIFY(l.banner.top() >= 0);
+    // Everything on the view.
+    const QRect all(QPoint(0, 0), view);
+    for (const QRect &r :
+         {l.choice, l.spelling, l.close, l.frame, l.title, l.unitInfo, l.banner, l.note})
+        QVERIFY(all.contains(r));
 }
 
 void TestNewWordPractice::practiceSetAndPools() {
@@ -178,6 +260,33 @@ void TestNewWordPractice::tooFewTextsForAChoice() {
     QVERIFY(practice.choiceQuestion(NewWordPractice::Direction::ChooseEnglish));
 }
 
+void TestNewWordPractice::choiceDirectionWithEnoughOptions() {
+    using Direction = NewWordPractice::Direction;
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    NewWordPractice practice(fixture.random);
+    // Three different meanings, four different words.
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {{QStringLiteral("a"), QStringLiteral("一"), NewWord},
+                               {QStringLiteral("b"), QStringLiteral("二"), {}},
+                               {QStringLiteral("c"), QStringLiteral("三"), {}},
+                               {QStringLiteral("d"), QStringLiteral("三"), {}}}));
+    QVERIFY(practice.load(fixture.wordFile(1)));
+    QVERIFY(!practice.hasChoiceOptions(Direction::ChooseChinese));
+    QVERIFY(practice.hasChoiceOptions(Direction::ChooseEnglish));
+    QCOMPARE(practice.choiceDirection(Direction::ChooseChinese), Direction::ChooseEnglish);
+    QCOMPARE(practice.choiceDirection(Direction::ChooseEnglish), Direction::ChooseEnglish);
+    // Both pools with enough: the wanted one.
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
+    QVERIFY(practice.load(fixture.wordFile(1)));
+    QCOMPARE(practice.choiceDirection(Direction::ChooseChinese), Direction::ChooseChinese);
+    // Neither.
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {word(QStringLiteral("a")), word(QStringLiteral("b"), {})}));
+    QVERIFY(practice.load(fixture.wordFile(1)));
+    QCOMPARE(practice.choiceDirection(Direction::ChooseChinese), std::nullopt);
+}
+
 void TestNewWordPractice::spellingRules_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("typed");
@@ -268,7 +377,7 @@ struct SpellingRun {
         window.setVolume(1);
         window.setOpenerMark(QStringLiteral("生词"));
         window.show();
-        window.startSpelling();
+        started = ClickControl(&window, QStringLiteral("btn2"));
         typed = window.findChild<QLineEdit *>(QStringLiteral("txtword"));
     }
     void type(const QString &text) {
@@ -278,6 +387,7 @@ struct SpellingRun {
     void enter() { QTest::keyClick(typed, Qt::Key_Return); }
 
     Tfrm_shengci_Practice window;
+    bool started = false;
     QLineEdit *typed = nullptr;
 };
 
@@ -288,6 +398,7 @@ void TestNewWordPractice::windowFirstTryRemoval() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
     SpellingRun run(fixture);
+    QVERIFY(run.started);
     const NewWordPractice::Word first = run.window.practice().current();
     QCOMPARE(run.window.findChild<QLabel *>(QStringLiteral("lblchinese"))->text(),
              QStringLiteral("  ") + first.chinese);
@@ -331,6 +442,7 @@ void TestNewWordPractice::windowWrongThenRight() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
     SpellingRun run(fixture);
+    QVERIFY(run.started);
     const NewWordPractice::Word first = run.window.practice().current();
     run.type(QStringLiteral("zzz"));
     run.enter();
@@ -358,13 +470,16 @@ void TestNewWordPractice::windowHintThenRight() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
     SpellingRun run(fixture);
+    QVERIFY(run.started);
     const NewWordPractice::Word first = run.window.practice().current();
-    run.window.hint();
+    QVERIFY(ClickControl(&run.window, QStringLiteral("btnhint")));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
     QVERIFY(fixture.dialogs.last().text.startsWith(QStringLiteral("要拼写的单词为：【") +
                                                    first.english + QStringLiteral("】")));
     run.type(first.english);
-    run.window.judgeButton(); // ignored during the pause
+    // Nothing answers during the pause.
+    QVERIFY(run.window.pausing());
+    QVERIFY(!ClickControl(&run.window, QStringLiteral("btnjudge")));
     const int position = first.position.toInt();
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "Fav"), QString());
     QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("2"));
@@ -376,6 +491,7 @@ void TestNewWordPractice::windowEmptyBox() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
     SpellingRun run(fixture);
+    QVERIFY(run.started);
     const QByteArray before = [&] {
         QFile file(fixture.wordFile(1));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -392,6 +508,7 @@ void TestNewWordPractice::windowRestartAfterTheLastWord() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
     SpellingRun run(fixture);
+    QVERIFY(run.started);
     // The first word is removed, the second missed once, the third removed.
     QString kept;
     for (int i = 0; i < 3; ++i) {
@@ -429,7 +546,7 @@ void TestNewWordPractice::windowChoiceDrill() {
     window.show();
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblunitinfo"))->text(),
              QStringLiteral("本册共有生词3个。"));
-    window.startChoice();
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     QStringList order;
     for (int i = 0; i < 3; ++i) {
         const NewWordPractice::ChoiceQuestion question = window.question();
@@ -439,12 +556,16 @@ void TestNewWordPractice::windowChoiceDrill() {
         const QString label = QStringLiteral("lbl") + QChar(u'a' + question.right);
         QCOMPARE(window.findChild<QLabel *>(label)->text(),
                  QStringLiteral("　") + question.options[question.right]);
-        // A wrong pick counts a try and the question stays.
-        window.chooseOption((question.right + 1) % 4);
+        // A wrong pick counts a try and the question stays; picked by its radio button or by
+        // its label, in turn.
+        const QString wrong = QString(QChar(u'a' + (question.right + 1) % 4));
+        const QString right = QString(QChar(u'a' + question.right));
+        const QString kind = i % 2 ? QStringLiteral("lbl") : QStringLiteral("rb");
+        QVERIFY(ClickControl(&window, kind + wrong));
         QCOMPARE(window.practice().index(), i);
         if (i == 2)
             fixture.dialogs.questionAnswers.enqueue(true);
-        window.chooseOption(question.right);
+        QVERIFY(ClickControl(&window, kind + right));
         if (i < 2) {
             QVERIFY(!window.findChild<QWidget *>(QStringLiteral("pnl_choice"))->isEnabled());
             window.passTimerFired();
@@ -472,7 +593,7 @@ void TestNewWordPractice::windowChoiceWithTooFewWords() {
         {word(QStringLiteral("a")), word(QStringLiteral("b"), {}), word(QStringLiteral("c"), {})}));
     Tfrm_shengci_Practice window(fixture.context());
     window.show();
-    window.startChoice();
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     QCOMPARE(fixture.dialogs.last().kind, RecordingDialogs::Kind::Information);
     QCOMPARE(fixture.dialogs.last().text, TooFewWordsText());
     QVERIFY(window.findChild<QWidget *>(QStringLiteral("pnl_init"))->isVisible());
@@ -484,14 +605,15 @@ void TestNewWordPractice::windowEmptyBook() {
     QVERIFY(WriteTestWordFile(fixture.path(), 1, {word(QStringLiteral("a"), {})}));
     Tfrm_shengci_Practice window(fixture.context());
     window.show();
-    window.startChoice();
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lbl_topic"))->text(),
              QStringLiteral("没有可以练习的生词噢~~"));
     QVERIFY(!window.findChild<QWidget *>(QStringLiteral("pnl_choice"))->isVisible());
-    window.startSpelling();
+    QVERIFY(ClickControl(&window, QStringLiteral("btnback")));
+    QVERIFY(ClickControl(&window, QStringLiteral("btn2")));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblstate"))->text(),
              QStringLiteral("本册目前还没有可以练习的生词噢！ "));
-    window.hint();
+    QVERIFY(ClickControl(&window, QStringLiteral("btnhint")));
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("生词提示！"));
     QCOMPARE(fixture.dialogs.last().text, QStringLiteral("没有生词提示！"));
 }
@@ -531,6 +653,313 @@ void TestNewWordPractice::closeGivesBackTheOpener() {
     window.show();
     window.close();
     QVERIFY(book.isVisible());
+}
+
+namespace {
+
+// The WCAG contrast of two colours.
+double contrast(const QColor &a, const QColor &b) {
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The best contrast of any pixel of `area` of `window` as drawn against `background`.
+double bestContrast(QWidget *window, const QRect &area, const QColor &background) {
+    const QImage image = window->grab(area).toImage();
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = qMax(best, contrast(image.pixelColor(x, y), background));
+    return best;
+}
+
+// How wide the right single quotation mark of "don’t" is drawn in `font`, in ems.
+double apostropheWidth(const QFont &font) {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QChar(0x2019)) / QFontInfo(font).pixelSize();
+}
+
+} // namespace
+
+void TestNewWordPractice::startViewFollowsTheRules() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
+    Tfrm_shengci_Practice window(fixture.context());
+    window.titleLabel()->setText(QStringLiteral("七年级上册生词练习"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *view = Control(&window, QStringLiteral("pnl_init"));
+    auto *choice = Control(&window, QStringLiteral("btn1"));
+    auto *frame = Control(&window, QStringLiteral("shp_unit"));
+    auto *title = Control(&window, QStringLiteral("lblfirsttop"));
+    QCOMPARE(choice->y(), view->height() / 2 - choice->height());
+    QCOMPARE(choice->x(), (view->width() - choice->width()) / 2);
+    QCOMPARE(Control(&window, QStringLiteral("btn2"))->pos(), choice->pos() + QPoint(0, 80));
+    QCOMPARE(Control(&window, QStringLiteral("btnclose"))->pos(), choice->pos() + QPoint(0, 160));
+    QCOMPARE(frame->y(), choice->y() - 22);
+    QCOMPARE(frame->x(), (view->width() - frame->width()) / 2);
+    QCOMPARE(title->pos(), frame->pos() - QPoint(0, 66));
+    // Each text whole on the view, none over another.
+    const QStringList names = {QStringLiteral("lblfirsttop"), QStringLiteral("lblunitinfo"),
+                               QStringLiteral("lbltitle"),    QStringLiteral("Label3"),
+                               QStringLiteral("btn1"),        QStringLiteral("btn2"),
+                               QStringLiteral("btnclose")};
+    for (const QString &name : names) {
+        QWidget *control = Control(&window, name);
+        QVERIFY2(view->rect().contains(control->geometry()), qPrintable(name));
+        QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name));
+        for (const QString &other : names)
+            if (other != name)
+                QVERIFY2(!control->geometry().intersects(Control(&window, other)->geometry()),
+                         qPrintable(name + QStringLiteral(" / ") + other));
+    }
+}
+
+void TestNewWordPractice::viewsKeepTheWindowSize() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
+    Tfrm_shengci_Practice window(fixture.context());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size = window.size();
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY(size.height() <= screen.height());
+    // Into each drill and back, twice: the window stays as it was.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[into, back] : {std::pair{"btn1", "btnback"}, {"btn2", "btnexit"}}) {
+            QVERIFY(ClickControl(&window, QString::fromLatin1(into)));
+            QApplication::processEvents();
+            QCOMPARE(window.size(), size);
+            QVERIFY(ClickControl(&window, QString::fromLatin1(back)));
+            QApplication::processEvents();
+            QCOMPARE(window.size(), size);
+            QVERIFY(Control(&window, QStringLiteral("pnl_init"))->isVisible());
+        }
+    }
+    QVERIFY(window.minimumSizeHint().height() <= 600);
+}
+
+void TestNewWordPractice::unitInfoIsLegible() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
+    Tfrm_shengci_Practice window(fixture.context());
+    window.titleLabel()->setText(QStringLiteral("七年级上册生词练习"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor background = window.palette().color(QPalette::Window);
+    for (const char *name : {"lblunitinfo", "lblfirsttop", "Label3"}) {
+        QWidget *label = Control(&window, QString::fromLatin1(name));
+        const QRect area(label->mapTo(&window, QPoint(0, 0)), label->size());
+        QVERIFY2(bestContrast(&window, area, background) >= 4.5, name);
+    }
+}
+
+void TestNewWordPractice::tickedOptionAgainIsNoNewAnswer() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
+    Tfrm_shengci_Practice window(fixture.context());
+    window.show();
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
+    const NewWordPractice::ChoiceQuestion question = window.question();
+    const int position = window.practice().current().position.toInt();
+    const QString wrong = QString(QChar(u'a' + (question.right + 1) % 4));
+    const QString otherWrong = QString(QChar(u'a' + (question.right + 2) % 4));
+    const QString think = fixture.context().layout().feedbackSound(QStringLiteral("think.mp3"));
+    QVERIFY(ClickControl(&window, QStringLiteral("rb") + wrong));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("1"));
+    QCOMPARE(fixture.sound.played.count(think), 1);
+    // The same option again, by its button or its label: no new try, no new sound.
+    QVERIFY(ClickControl(&window, QStringLiteral("rb") + wrong));
+    QVERIFY(ClickControl(&window, QStringLiteral("lbl") + wrong));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("1"));
+    QCOMPARE(fixture.sound.played.count(think), 1);
+    // Another wrong option is another try, and back to the first one a third.
+    QVERIFY(ClickControl(&window, QStringLiteral("lbl") + otherWrong));
+    QVERIFY(ClickControl(&window, QStringLiteral("rb") + wrong));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("3"));
+    QCOMPARE(fixture.sound.played.count(think), 3);
+}
+
+void TestNewWordPractice::choiceOffersTheDirectionWithEnoughOptions() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    // Four different words, only two different meanings.
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {{QStringLiteral("big"), QStringLiteral("大的"), NewWord},
+                               {QStringLiteral("large"), QStringLiteral("大的"), {}},
+                               {QStringLiteral("small"), QStringLiteral("小的"), {}},
+                               {QStringLiteral("little"), QStringLiteral("小的"), {}}}));
+    Tfrm_shengci_Practice window(fixture.context());
+    window.show();
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
+    // The drill runs, asking the English word for the meaning.
+    QVERIFY(Control(&window, QStringLiteral("pnlchoice"))->isVisible());
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QVERIFY(Control<QRadioButton>(&window, QStringLiteral("rbenglish"))->isChecked());
+    QVERIFY(!Control(&window, QStringLiteral("rbchinese"))->isEnabled());
+    QCOMPARE(window.question().question, QStringLiteral("大的"));
+    QCOMPARE(window.question().options[window.question().right], QStringLiteral("big"));
+    // The meaning direction cannot be chosen, not even through its label.
+    QVERIFY(!ClickControl(&window, QStringLiteral("Label8")));
+    QTest::mouseClick(Control(&window, QStringLiteral("Label8")), Qt::LeftButton);
+    QVERIFY(Control<QRadioButton>(&window, QStringLiteral("rbenglish"))->isChecked());
+    QVERIFY(ClickControl(&window, QStringLiteral("lbl") + QChar(u'a' + window.question().right)));
+    QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestRight"), QStringLiteral("1"));
+}
+
+void TestNewWordPractice::englishInALatinFamily() {
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+        QSKIP("the CJK family of the interface is not installed");
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {word(QStringLiteral("don’t")), word(QStringLiteral("can’t"), {}),
+                               word(QStringLiteral("it’s"), {}), word(QStringLiteral("I’m"), {})}));
+    // The interface's own family draws the apostrophe a full em wide.
+    QVERIFY(apostropheWidth(QApplication::font()) > 0.8);
+    Tfrm_shengci_Practice window(fixture.context());
+    window.show();
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
+    // Asked in English: the question in a Latin family, the Chinese options not.
+    QCOMPARE(window.question().question, QStringLiteral("don’t"));
+    QVERIFY(apostropheWidth(Control(&window, QStringLiteral("lbl_topic"))->font()) < 0.5);
+    QVERIFY(apostropheWidth(Control(&window, QStringLiteral("lbla"))->font()) > 0.8);
+    // Asked in Chinese: the English options in the Latin family.
+    QVERIFY(ClickControl(&window, QStringLiteral("Label9")));
+    QVERIFY(ClickControl(&window, QStringLiteral("btnback")));
+    QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
+    for (const char *name : {"lbla", "lblb", "lblc", "lbld"})
+        QVERIFY2(apostropheWidth(Control(&window, QString::fromLatin1(name))->font()) < 0.5, name);
+    QVERIFY(apostropheWidth(Control(&window, QStringLiteral("lbl_topic"))->font()) > 0.8);
+    QVERIFY(ClickControl(&window, QStringLiteral("btnback")));
+    QVERIFY(ClickControl(&window, QStringLiteral("btn2")));
+    QVERIFY(apostropheWidth(Control(&window, QStringLiteral("txtword"))->font()) < 0.5);
+}
+
+void TestNewWordPractice::controlsAnswerClicks_data() {
+    QTest::addColumn<QString>("view"); // the button that opens the view first, if any
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("选择练习") << ""
+                              << "btn1"
+                              << "choice view";
+    QTest::newRow("拼写练习") << ""
+                              << "btn2"
+                              << "spelling view";
+    QTest::newRow("退出") << ""
+                          << "btnclose"
+                          << "closed";
+    QTest::newRow("choice 返回") << "btn1"
+                                 << "btnback"
+                                 << "start view";
+    QTest::newRow("听一下读音") << "btn1"
+                                << "CnSpeedButton2"
+                                << "question read";
+    QTest::newRow("选择英文 label") << "btn1"
+                                    << "Label9"
+                                    << "rbenglish";
+    QTest::newRow("选择英文") << "btn1"
+                              << "rbenglish"
+                              << "rbenglish";
+    QTest::newRow("选择中文 label") << "btn1"
+                                    << "Label8"
+                                    << "rbchinese";
+    QTest::newRow("spelling 返回") << "btn2"
+                                   << "btnexit"
+                                   << "start view";
+    QTest::newRow("重新输入") << "btn2"
+                              << "btnclear"
+                              << "box emptied";
+    QTest::newRow("判断") << "btn2"
+                          << "btnjudge"
+                          << "try counted";
+    QTest::newRow("单词提示") << "btn2"
+                              << "btnhint"
+                              << "hint shown";
+    QTest::newRow("朗读") << "btn2"
+                          << "btn_wordsnd"
+                          << "meaning read";
+    QTest::newRow("朗读英文 label") << "btn2"
+                                    << "Label2"
+                                    << "rb_english";
+    QTest::newRow("朗读中文 label") << "btn2"
+                                    << "Label1"
+                                    << "rb_chinese";
+    QTest::newRow("Enter") << "btn2"
+                           << "Key_Return"
+                           << "try counted";
+}
+
+void TestNewWordPractice::controlsAnswerClicks() {
+    QFETCH(QString, view);
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
+    QWidget book;
+    Tfrm_shengci_Practice window(fixture.context());
+    window.setNewWordBook(&book);
+    window.setOpenerMark(QStringLiteral("生词"));
+    window.show();
+    if (!view.isEmpty())
+        QVERIFY(ClickControl(&window, view));
+    auto *typed = Control<QLineEdit>(&window, QStringLiteral("txtword"));
+    if (view == u"btn2") {
+        // A radio other than the one the control ticks, and a wrong answer in the box.
+        Control<QRadioButton>(&window, QStringLiteral("rb_english"))
+            ->setChecked(effect != u"rb_english");
+        typed->setText(QStringLiteral("zz"));
+    }
+    if (view == u"btn1" && effect == u"rbchinese")
+        Control<QRadioButton>(&window, QStringLiteral("rbenglish"))->setChecked(true);
+    const qsizetype played = fixture.sound.played.size();
+    const int position = window.practice().current().position.toInt();
+    if (control == u"Key_Return")
+        QVERIFY(PressKey(&window, QStringLiteral("txtword"), Qt::Key_Return));
+    else
+        QVERIFY(ClickControl(&window, control));
+
+    if (effect == u"choice view") {
+        QVERIFY(Control(&window, QStringLiteral("pnlchoice"))->isVisible());
+    } else if (effect == u"spelling view") {
+        QVERIFY(Control(&window, QStringLiteral("pnlmain"))->isVisible());
+    } else if (effect == u"closed") {
+        QVERIFY(!window.isVisible());
+        QVERIFY(book.isVisible());
+    } else if (effect == u"start view") {
+        QVERIFY(Control(&window, QStringLiteral("pnl_init"))->isVisible());
+    } else if (effect == u"question read") {
+        QCOMPARE(fixture.sound.played.size(), played + 1);
+        // The reading of the question when it was shown, once more.
+        QCOMPARE(fixture.sound.played.last(), fixture.sound.played.at(played - 1));
+    } else if (effect == u"box emptied") {
+        QVERIFY(typed->text().isEmpty());
+    } else if (effect == u"try counted") {
+        QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("1"));
+        QCOMPARE(fixture.sound.played.last(),
+                 fixture.context().layout().feedbackSound(QStringLiteral("think.mp3")));
+    } else if (effect == u"hint shown") {
+        QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
+        QCOMPARE(StoredAttribute(fixture.wordFile(1), position, "TestTotal"), QStringLiteral("1"));
+    } else if (effect == u"meaning read") {
+        QCOMPARE(fixture.sound.played.last(),
+                 fixture.context().layout().soundFile(window.practice().current().chinese));
+    } else {
+        QVERIFY2(Control<QRadioButton>(&window, effect)->isChecked(), qPrintable(effect));
+    }
 }
 
 QTEST_MAIN(TestNewWordPractice)

@@ -2,12 +2,14 @@
 // types: the three judging rules, counters and flags in the word file, pauses and the restart.
 #include "WordbookFixture.h"
 #include "content/WordFile.h"
+#include "sound/ChannelSlot.h"
 #include "wordbook/SpellingLayout.h"
 #include "wordbook/SpellingWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void lastWordNoCloses();
     void hintShowsTheAnswerAndCountsNothing();
     void addToNewWordBook();
+    void controlsAnswerClicks_data();
+    void controlsAnswerClicks();
 };
 
 void TestSpellingWindow::layout_data() {
@@ -219,7 +223,7 @@ void TestSpellingWindow::fourthAndEighthWrongFlag() {
     Spelling s(fixture);
     for (int i = 1; i <= 8; ++i) {
         s.typed->setText(QStringLiteral("x"));
-        s.window.judgeButton();
+        QVERIFY(ClickControl(&s.window, QStringLiteral("btnjudge")));
         QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestTotal"), QString::number(i));
         if (i < 4)
             QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "Fav"), std::nullopt);
@@ -272,7 +276,7 @@ void TestSpellingWindow::hintShowsTheAnswerAndCountsNothing() {
     auto *answer = s.window.findChild<QLabel *>(QStringLiteral("lblwordhint"));
     const int full = answer->height();
     QVERIFY(full > 10);
-    s.window.findChild<QPushButton *>(QStringLiteral("btninfohint"))->click();
+    QVERIFY(ClickControl(&s.window, QStringLiteral("btninfohint")));
     QVERIFY(answer->isVisible());
     QCOMPARE(answer->text(), QStringLiteral("apple"));
     QVERIFY(!s.visible("lblinfohint"));
@@ -294,7 +298,7 @@ void TestSpellingWindow::addToNewWordBook() {
     QVERIFY(fixture.ok());
     QVERIFY(chooseUnit(fixture));
     Spelling s(fixture);
-    s.window.findChild<QPushButton *>(QStringLiteral("btnfav"))->click();
+    QVERIFY(ClickControl(&s.window, QStringLiteral("btnfav")));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "Fav"), QStringLiteral("1"));
     QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestTotal"), std::nullopt);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
@@ -303,9 +307,68 @@ void TestSpellingWindow::addToNewWordBook() {
     // A word file that cannot be written says so, and not that the word was added.
     fixture.dialogs.shown.clear();
     QFile::remove(fixture.wordFile(1));
-    s.window.addToNewWordBook();
+    QVERIFY(ClickControl(&s.window, QStringLiteral("btnfav")));
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("保存失败！"));
+}
+
+void TestSpellingWindow::controlsAnswerClicks_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("查看提示") << "btnhint"
+                              << "answer shown";
+    QTest::newRow("hint beside the rules") << "btninfohint"
+                                           << "answer shown";
+    QTest::newRow("read aloud") << "btn_wordsnd"
+                                << "meaning read";
+    QTest::newRow("朗读英文 label") << "Label2"
+                                    << "word read";
+    QTest::newRow("朗读中文 label") << "Label1"
+                                    << "meaning read";
+    QTest::newRow("清除单词") << "btnclear"
+                              << "box emptied";
+    QTest::newRow("判断") << "btnjudge"
+                          << "try counted";
+    QTest::newRow("Enter") << "Key_Return"
+                           << "try counted";
+    QTest::newRow("返回") << "btnexit"
+                          << "closed";
+}
+
+void TestSpellingWindow::controlsAnswerClicks() {
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(chooseUnit(fixture));
+    Spelling s(fixture);
+    // The other read-aloud choice first, and a wrong word in the box.
+    if (control == u"Label1")
+        QVERIFY(ClickControl(&s.window, QStringLiteral("Label2")));
+    s.typed->setText(QStringLiteral("x"));
+    fixture.sound.played.clear();
+    if (control == u"Key_Return")
+        QVERIFY(PressKey(&s.window, QStringLiteral("txtword"), Qt::Key_Return));
+    else
+        QVERIFY(ClickControl(&s.window, control));
+    const ContentLayout &layout = fixture.context().layout();
+    if (effect == u"answer shown") {
+        QVERIFY(s.visible("lblwordhint"));
+        QVERIFY(!s.visible("lblinfohint"));
+    } else if (effect == u"meaning read") {
+        QCOMPARE(fixture.sound.played.last(), layout.soundFile(QStringLiteral("苹果")));
+    } else if (effect == u"word read") {
+        QVERIFY(s.window.findChild<QRadioButton *>(QStringLiteral("rb_english"))->isChecked());
+        QCOMPARE(fixture.sound.played.last(),
+                 WordSoundPath(layout, QStringLiteral("apple"), fixture.context().voiceSuffix()));
+    } else if (effect == u"box emptied") {
+        QVERIFY(s.typed->text().isEmpty());
+    } else if (effect == u"try counted") {
+        QCOMPARE(StoredAttribute(fixture.wordFile(1), 1, "TestTotal"), QStringLiteral("1"));
+        QCOMPARE(fixture.sound.played.last(), layout.feedbackSound(QStringLiteral("think.mp3")));
+    } else if (effect == u"closed") {
+        QVERIFY(!s.window.isVisible());
+    }
 }
 
 QTEST_MAIN(TestSpellingWindow)

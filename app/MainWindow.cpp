@@ -138,18 +138,17 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     buildTimers();
     buildDrillPanels();
 
-    // Start-up, in the order the frame relies on: voice, recording probe, menus, the paper menu
-    // timer, then the engine.
+    // Start-up, in the order the frame relies on: voice, menus, the paper menu timer, the
+    // engine's version. The recording probe and the output device open after the first frame
+    // (or when a window needs them sooner), so the window never waits for the sound server.
     m_femaleVoice->setChecked(true);
     m_maleVoice->setChecked(false);
-    m_context.recordingAvailable = m_context.sound().openRecording();
     m_context.unit = CurrentUnit{};
     m_context.dictation = DictationState{};
     m_timers.value(QStringLiteral("tim_menu"))->start();
     if (!m_context.sound().engineVersionSupported())
         m_context.dialogs().error(nullptr, QString(),
                                   QStringLiteral("播放声音的库文件版本不合适!"));
-    m_context.sound().openOutput();
     m_firstShow = true;
 
     qApp->installEventFilter(this);
@@ -220,7 +219,13 @@ void Tfrm_Main::buildToolbar() {
     connect(dictation, &QToolButton::clicked, this, &Tfrm_Main::dictationClick);
     connect(easy, &QToolButton::clicked, this, &Tfrm_Main::easyMemorisationClick);
     connect(papers, &QToolButton::clicked, papers, [papers] { papers->setChecked(false); });
+}
 
+const std::array<int, 4> &Tfrm_Main::widestCaptions() {
+    // Measured only once the buttons must narrow: each caption size loads a font of its own,
+    // which a window wide enough for the full buttons never needs.
+    if (m_widestCaption.back() > 0)
+        return m_widestCaption;
     // The captions' own spaces only pad them; their letters are what must fit a narrowed button.
     for (std::size_t i = 0; i < ToolbarFitting::PointSizes.size(); ++i) {
         QFont font = m_toolbar->font();
@@ -230,6 +235,7 @@ void Tfrm_Main::buildToolbar() {
             m_widestCaption[i] =
                 qMax(m_widestCaption[i], metrics.horizontalAdvance(button->text().trimmed()));
     }
+    return m_widestCaption;
 }
 
 void Tfrm_Main::fitToolbar() {
@@ -245,7 +251,10 @@ void Tfrm_Main::fitToolbar() {
     constexpr int Spare = 4;
     const int available = width() - margins.left() - margins.right() - 2 * frame -
                           (items - 1) * spacing - separators * separator - Spare;
-    const ToolbarFit fit = ToolbarFitting::Fit(available, int(m_buttons.size()), m_widestCaption);
+    const int buttons = int(m_buttons.size());
+    const ToolbarFit fit = buttons * ToolbarFitting::FullButtonWidth <= available
+                               ? ToolbarFit{}
+                               : ToolbarFitting::Fit(available, buttons, widestCaptions());
     if (fit == m_toolbarFit)
         return;
     m_toolbarFit = fit;
@@ -786,6 +795,11 @@ void Tfrm_Main::resizeEvent(QResizeEvent *event) {
 }
 
 bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_soundDevicesRequested && watched == this && event->type() == QEvent::Paint) {
+        // The first frame is drawn: now the sound devices may take their time.
+        m_soundDevicesRequested = true;
+        QTimer::singleShot(0, this, [this] { m_context.openSoundDevices(); });
+    }
     if (m_keyPreview &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         // A key a control ignores travels on to its parents, and the filter sees the same event

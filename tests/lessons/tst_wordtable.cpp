@@ -123,7 +123,7 @@ Tfrmdcb *TestWordTable::open(bool recording) {
         if (!engine.open() || !engine.openRecording())
             return nullptr;
     }
-    m_context->recordingAvailable = recording;
+    m_context->setRecordingAvailable(recording);
     m_main = std::make_unique<QWidget>();
     m_main->setObjectName(QStringLiteral("Tfrm_Main"));
     m_context->mainWindow = m_main.get();

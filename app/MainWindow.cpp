@@ -68,6 +68,9 @@ constexpr const char *PaperBookProperty = "book";
 constexpr const char *PaperVolumeNameProperty = "volumeName";
 constexpr const char *VolumeProperty = "volume";
 
+// How long after the first frame the sound devices open.
+constexpr int SoundDevicesDelayMs = 100;
+
 } // namespace
 
 Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
@@ -221,21 +224,19 @@ void Tfrm_Main::buildToolbar() {
     connect(papers, &QToolButton::clicked, papers, [papers] { papers->setChecked(false); });
 }
 
-const std::array<int, 4> &Tfrm_Main::widestCaptions() {
-    // Measured only once the buttons must narrow: each caption size loads a font of its own,
-    // which a window wide enough for the full buttons never needs.
-    if (m_widestCaption.back() > 0)
-        return m_widestCaption;
+int Tfrm_Main::widestCaption(std::size_t sizeIndex) {
+    // Measured only when asked: each caption size loads a font of its own, and the fitting asks
+    // for a smaller size only when the larger ones do not fit.
+    int &widest = m_widestCaption[sizeIndex];
+    if (widest > 0)
+        return widest;
+    QFont font = m_toolbar->font();
+    font.setPointSize(ToolbarFitting::PointSizes[sizeIndex]);
+    const QFontMetrics metrics(font);
     // The captions' own spaces only pad them; their letters are what must fit a narrowed button.
-    for (std::size_t i = 0; i < ToolbarFitting::PointSizes.size(); ++i) {
-        QFont font = m_toolbar->font();
-        font.setPointSize(ToolbarFitting::PointSizes[i]);
-        const QFontMetrics metrics(font);
-        for (const QToolButton *button : std::as_const(m_buttons))
-            m_widestCaption[i] =
-                qMax(m_widestCaption[i], metrics.horizontalAdvance(button->text().trimmed()));
-    }
-    return m_widestCaption;
+    for (const QToolButton *button : std::as_const(m_buttons))
+        widest = qMax(widest, metrics.horizontalAdvance(button->text().trimmed()));
+    return widest;
 }
 
 void Tfrm_Main::fitToolbar() {
@@ -251,10 +252,9 @@ void Tfrm_Main::fitToolbar() {
     constexpr int Spare = 4;
     const int available = width() - margins.left() - margins.right() - 2 * frame -
                           (items - 1) * spacing - separators * separator - Spare;
-    const int buttons = int(m_buttons.size());
-    const ToolbarFit fit = buttons * ToolbarFitting::FullButtonWidth <= available
-                               ? ToolbarFit{}
-                               : ToolbarFitting::Fit(available, buttons, widestCaptions());
+    const ToolbarFit fit =
+        ToolbarFitting::Fit(available, int(m_buttons.size()),
+                            [this](std::size_t sizeIndex) { return widestCaption(sizeIndex); });
     if (fit == m_toolbarFit)
         return;
     m_toolbarFit = fit;
@@ -796,9 +796,11 @@ void Tfrm_Main::resizeEvent(QResizeEvent *event) {
 
 bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
     if (!m_soundDevicesRequested && watched == this && event->type() == QEvent::Paint) {
-        // The first frame is drawn: now the sound devices may take their time.
+        // The first frame is being drawn: the sound devices open a moment after it is on
+        // screen, long before a learner's first click could want a sound (a window that plays
+        // sooner opens them itself).
         m_soundDevicesRequested = true;
-        QTimer::singleShot(0, this, [this] { m_context.openSoundDevices(); });
+        QTimer::singleShot(SoundDevicesDelayMs, this, [this] { m_context.openSoundDevices(); });
     }
     if (m_keyPreview &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {

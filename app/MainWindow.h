@@ -153,7 +153,7 @@ private:
 
     QToolBar *m_toolbar = nullptr;
     // The widest caption at each caption size the toolbar may use; measured on first need.
-    const std::array<int, 4> &widestCaptions();
+    int widestCaption(std::size_t sizeIndex);
     std::array<int, 4> m_widestCaption{};
     ToolbarFit m_toolbarFit;
     QHash<QString, QToolButton *> m_buttons;

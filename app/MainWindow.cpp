@@ -419,9 +419,14 @@ void Tfrm_Main::buildDrillPanels() {
     connect(m_letters, &LetterCompletionPanel::leave, this, &Tfrm_Main::leaveDrill);
     connect(m_dictation, &DictationPanel::noWords, this,
             [this] { m_moduleArea->showOnly(m_moduleArea->notice()); });
-    // The letter drill takes the keys while it is up, whichever control has the focus.
-    setKeyPreview(
-        [this](QKeyEvent *event) { return m_letters->isVisible() && m_letters->handleKey(event); });
+    // A drill takes its keys while it is up, whichever control has the focus.
+    setKeyPreview([this](QKeyEvent *event) {
+        if (m_letters->isVisible())
+            return m_letters->handleKey(event);
+        if (m_wordMemory->isVisible())
+            return m_wordMemory->handleKey(event);
+        return m_listening->isVisible() && m_listening->handleKey(event);
+    });
 }
 
 void Tfrm_Main::leaveDrill() {
@@ -729,11 +734,20 @@ void Tfrm_Main::firstShow() {
     if (!m_context.tree.complete()) {
         // Without the contents the window would stand empty with no word and no reason given.
         const QString path = QDir::toNativeSeparators(m_context.layout().unitTreeFile());
-        const bool readable = QFileInfo(path).isReadable();
+        const bool readable = !path.isEmpty() && QFileInfo(path).isReadable();
+        // An edition code that leads outside the content folder is refused by the path
+        // resolver; the box names the file as the code asked for it, and says why.
+        const QString edition = m_context.layout().editionCode();
+        const QString shown =
+            !path.isEmpty()
+                ? path
+                : QDir::toNativeSeparators(QStringLiteral("Data/%1/xml/unit.xml").arg(edition)) +
+                      QStringLiteral("\n课本版本 BanBen=“%1”指向内容文件夹 Data 以外，不能读取。")
+                          .arg(edition);
         m_context.dialogs().error(this, QStringLiteral("读取课本目录出错！"),
                                   readable
-                                      ? QStringLiteral("课本目录文件有错误，目录不完整：\n") + path
-                                      : QStringLiteral("无法读取课本目录文件：\n") + path);
+                                      ? QStringLiteral("课本目录文件有错误，目录不完整：\n") + shown
+                                      : QStringLiteral("无法读取课本目录文件：\n") + shown);
     }
     // The first unit is the first child of the first child of the first top node.
     QTreeWidgetItem *top = m_tree->topLevelItem(0);

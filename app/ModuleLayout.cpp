@@ -45,8 +45,20 @@ std::array<QRect, 4> PracticeTiles(QSize area) {
     const int step = 9 * w / 40;
     const int first = (step - tileWidth) / 2 + w / 20;
     std::array<QRect, 4> tiles;
+    constexpr int MinGap = 10;
+    if (step - tileWidth >= MinGap && first >= MinGap) {
+        for (int i = 0; i < 4; ++i)
+            tiles[i] = QRect(first + i * step, top, tileWidth, tileHeight);
+        return tiles;
+    }
+    // In a narrow area (the main window at 800 pixels) the rule above would lay the tiles over
+    // one another: they share the width with equal gaps instead, smaller where they must.
+    const int narrow = qMax(1, qMin(tileWidth, (w - 5 * MinGap) / 4));
+    const int narrowHeight = PracticeTileHeight(narrow);
+    const int gap = qMax(0, (w - 4 * narrow) / 5);
+    const int narrowTop = (area.height() - narrowHeight) / 2;
     for (int i = 0; i < 4; ++i)
-        tiles[i] = QRect(first + i * step, top, tileWidth, tileHeight);
+        tiles[i] = QRect(gap + i * (narrow + gap), narrowTop, narrow, narrowHeight);
     return tiles;
 }
 

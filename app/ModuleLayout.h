@@ -21,7 +21,9 @@ std::array<QRect, 2> LessonTiles(QSize area);
 int PracticeTileWidth(int areaWidth);
 // Their height: room for the square icon and the title under it.
 int PracticeTileHeight(int tileWidth);
-// Tiles 3 to 6: the first at (9W/40 - width)/2 + W/20, each next 9W/40 further right.
+// Tiles 3 to 6: the first at (9W/40 - width)/2 + W/20, each next 9W/40 further right. Where that
+// would leave less than 10 pixels between them, they share the width with equal gaps, smaller
+// where they must.
 std::array<QRect, 4> PracticeTiles(QSize area);
 
 // The eight pieces of the glowing frame around a tile, in this order: top-left corner, top edge,

@@ -5,6 +5,7 @@
 #include "app/RightClickFilter.h"
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
+#include "context/RecordsLock.h"
 #include "drills/DictationListWindow.h"
 #include "lessons/WordTableWindow.h"
 #include "wordbook/EasyMemoRangeWindow.h"
@@ -18,8 +19,9 @@
 #include <QScreen>
 
 std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dialogs, Random &random,
-                                        ProgramSound &sound) {
+                                        ProgramSound &sound, const QString &recordsDir) {
     QApplication::setApplicationName(QStringLiteral("Veltaro"));
+    QApplication::setWindowIcon(ProgramIcon());
     InstallFontSubstitutions();
     if (!InstallChineseTranslation(QtTranslationFolders()))
         qWarning(
@@ -30,15 +32,23 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     interfaceFont.setFamily(QStringLiteral("微软雅黑"));
     QApplication::setFont(interfaceFont);
 
-    SettingsLoad load = LoadSettings(ContentPaths(programDir));
+    const ContentPaths paths = ContentPaths::Locate(programDir, recordsDir);
+    auto lock = std::make_unique<RecordsLock>(paths);
+    if (lock->tryLock() == RecordsLock::Result::HeldElsewhere) {
+        dialogs.information(nullptr, AlreadyRunningTitle(), AlreadyRunningText(lock->recordsDir()));
+        return nullptr;
+    }
+
+    SettingsLoad load = LoadSettings(paths);
     if (!load.ok) {
         dialogs.information(nullptr, StartupFailureTitle(), StartupFailureText());
         return nullptr;
     }
 
     std::unique_ptr<Program> program(new Program);
-    program->m_context = std::make_unique<ProgramContext>(programDir, std::move(load.settings),
-                                                          dialogs, random, sound);
+    program->m_lock = std::move(lock);
+    program->m_context =
+        std::make_unique<ProgramContext>(paths, std::move(load.settings), dialogs, random, sound);
     ProgramContext &context = *program->m_context;
     // unit.xml is read once; a missing or broken file leaves the tree empty or cut short.
     context.tree = ReadContentTree(context.layout().unitTreeFile());
@@ -73,6 +83,15 @@ Program::~Program() {
     m_ownedWindows.clear();
     if (m_rightClicks)
         qApp->removeEventFilter(m_rightClicks.get());
+    m_context.reset();
+    m_lock.reset(); // last: the records are free once nothing can save any more
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/veltaro/icons/%1/veltaro.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void Program::show() {

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 
+#include <QIcon>
 #include <QString>
 #include <memory>
 
@@ -9,16 +10,23 @@ class Dialogs;
 class ProgramContext;
 class ProgramSound;
 class Random;
+class RecordsLock;
 class RightClickFilter;
+
+// The program's icon in every size it ships, for its windows.
+QIcon ProgramIcon();
 
 // The running program: the context, the main window and the windows created hidden at start.
 class Program {
 public:
-    // Reads the settings of the content folder beside `programDir` and creates the windows.
-    // On the start-up failure the failure box is shown and nothing is returned; the sound engine
-    // is then left alone.
+    // Finds the content folder for `programDir` (ContentPaths::Locate: `Data` beside it, or the
+    // shared data folder of an installed program with the learner's records in `recordsDir`,
+    // by default ~/.local/share/veltaro), takes the records' lock, reads the settings and
+    // creates the windows. On the start-up failure, or when another program holds the records,
+    // its box is shown and nothing is returned; the sound engine is then left alone.
     static std::unique_ptr<Program> start(const QString &programDir, Dialogs &dialogs,
-                                          Random &random, ProgramSound &sound);
+                                          Random &random, ProgramSound &sound,
+                                          const QString &recordsDir = {});
     ~Program();
 
     ProgramContext &context() const { return *m_context; }
@@ -31,6 +39,7 @@ public:
 private:
     Program() = default;
 
+    std::unique_ptr<RecordsLock> m_lock;
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<RightClickFilter> m_rightClicks;
     std::unique_ptr<Tfrm_Main> m_main;

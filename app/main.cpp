@@ -4,13 +4,48 @@
 #include "context/EngineSound.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What `veltaro --help` prints: the interface is Chinese, and so is this.
+const char HelpText[] =
+    "用法：veltaro [--help] [--version]\n"
+    "\n"
+    "Veltaro：初中英语同步学习软件（单词、课文点读、练习、生词本、模拟试卷）。\n"
+    "\n"
+    "  --help      显示本说明后退出\n"
+    "  --version   显示版本号后退出\n"
+    "\n"
+    "教材内容：程序文件旁边的 Data 文件夹；安装版使用 <安装前缀>/share/veltaro/Data。\n"
+    "学习记录（单词的练习次数、答对次数和生词标记，以及 Set.ini）：\n"
+    "  便携版保存在 Data 文件夹中；\n"
+    "  安装版保存在 ~/.local/share/veltaro/Data（按 $XDG_DATA_HOME 设定），\n"
+    "  备份这个文件夹即可备份全部学习记录。\n"
+    "制作教材内容：veltaro-kit help\n";
+
+} // namespace
 
 int main(int argc, char *argv[]) {
+    // Answered before any window system is needed, so they work in a terminal without one.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("veltaro %s\n", VELTARO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(HelpText, stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(VELTARO_VERSION));
     MessageBoxDialogs dialogs;
     Random random = Random::fromClock();
     EngineSound sound;
-    // The content folder `Data` stands beside the program file.
+    // The content folder: `Data` beside the program file, or the shared data folder of an
+    // installed program (ContentPaths::Locate decides, and where the records live).
     const std::unique_ptr<Program> program =
         Program::start(QApplication::applicationDirPath(), dialogs, random, sound);
     if (!program)

@@ -1,5 +1,7 @@
 #include "content/AtomicFile.h"
 
+#include "content/ContentPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,14 @@ long systemWrite(int fd, const void *data, std::size_t size) {
 
 AtomicFile::WriteFunction writeFunction = systemWrite;
 
+#ifndef Q_OS_WIN
+int systemOpen(const char *path, int flags, int mode) {
+    return ::open(path, flags, mode);
+}
+AtomicFile::OpenFunction openFunction = systemOpen;
+#endif
+SaveFailureReporter saveFailureReporter;
+
 // "no space left on device": the system's text, in the lower case of our own messages.
 QString errorText(int error) {
     QString text = QString::fromStdString(std::generic_category().message(error));
@@ -66,7 +76,92 @@ void removeLeftovers(const QFileInfo &target) {
     }
 }
 
+bool isPermissionError(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+QString detailOf(const SaveFailure &failure) {
+    const QString folder = QFileInfo(failure.file).absolutePath();
+    if (failure.cause == SaveFailure::Cause::Folder) {
+        if (isPermissionError(failure.error))
+            return QStringLiteral("cannot write %1: its folder %2 is not writable; a save writes "
+                                  "a temporary file in the same folder, so the folder must be "
+                                  "writable")
+                .arg(failure.file, folder);
+        return QStringLiteral("cannot write %1: cannot make a temporary file in its folder %2: %3")
+            .arg(failure.file, folder, errorText(failure.error));
+    }
+    return QStringLiteral("cannot write %1: %2").arg(failure.file, errorText(failure.error));
+}
+
+// Makes the rename itself durable: without it a power loss may bring back the old name.
+void syncFolder(const QString &folder) {
+#ifndef Q_OS_WIN
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd); // some file systems cannot sync a folder; the file's own bytes are synced
+    ::close(fd);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 } // namespace
+
+QString SaveFailureTitle() {
+    return QStringLiteral("保存失败！");
+}
+
+QString SaveFailureReason(const SaveFailure &failure) {
+    if (failure.cause == SaveFailure::Cause::Unreadable)
+        return QStringLiteral("无法读取这个文件（文件或它所在的文件夹不存在，或者文件已损坏），"
+                              "所以无法在其中保存。");
+    if (failure.cause == SaveFailure::Cause::Content)
+        return QStringLiteral("文件里有无法按原来的编码写回的字符，为了不丢失其中的内容，"
+                              "没有改写这个文件。");
+    if (isPermissionError(failure.error)) {
+        if (failure.cause == SaveFailure::Cause::Folder)
+            return QStringLiteral("文件所在的文件夹“%1”不允许写入。保存时要先在同一个文件夹里"
+                                  "写一个临时文件，所以这个文件夹必须可以写入。")
+                .arg(QDir::toNativeSeparators(QFileInfo(failure.file).absolutePath()));
+        return QStringLiteral("没有写入这个文件的权限（文件是只读的）。");
+    }
+    switch (failure.error) {
+    case EROFS:
+        return QStringLiteral("文件所在的磁盘是只读的。");
+    case ENOSPC:
+        return QStringLiteral("磁盘空间已满。");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("已超出磁盘配额。");
+#endif
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件所在的文件夹不存在。");
+    case EIO:
+        return QStringLiteral("读写磁盘时出错。");
+    default:
+        break;
+    }
+    return QStringLiteral("系统错误（%1）。").arg(errorText(failure.error));
+}
+
+QString SaveFailureText(const SaveFailure &failure) {
+    return QStringLiteral("文件没有保存，刚才的操作没有完成。\r\r文件：%1\r原因：%2")
+        .arg(QDir::toNativeSeparators(failure.file), SaveFailureReason(failure));
+}
+
+SaveFailureReporter SetSaveFailureReporter(SaveFailureReporter reporter) {
+    std::swap(reporter, saveFailureReporter);
+    return reporter;
+}
+
+void ReportSaveFailure(const SaveFailure &failure) {
+    if (saveFailureReporter)
+        saveFailureReporter(failure);
+}
 
 AtomicFile::AtomicFile(const QString &path)
     : m_path(path) {
@@ -85,16 +180,26 @@ void AtomicFile::setWriteFunctionForTesting(WriteFunction write) {
     writeFunction = write ? write : systemWrite;
 }
 
-void AtomicFile::fail(const QString &what, int error) {
-    if (m_ok)
-        m_error = QStringLiteral("cannot write %1: %2").arg(what, errorText(error));
+void AtomicFile::setOpenFunctionForTesting(OpenFunction open) {
+#ifndef Q_OS_WIN
+    openFunction = open ? open : systemOpen;
+#else
+    Q_UNUSED(open);
+#endif
+}
+
+void AtomicFile::fail(SaveFailure::Cause cause, int error) {
+    if (m_ok) {
+        m_failure = SaveFailure{m_path, error, cause, QString()};
+        m_failure.detail = detailOf(m_failure);
+    }
     m_ok = false;
 }
 
 bool AtomicFile::open() {
     discard();
     m_ok = true;
-    m_error.clear();
+    m_failure = SaveFailure{m_path, 0, SaveFailure::Cause::File, QString()};
     m_buffer.clear();
     m_buffer.reserve(BufferSize);
 
@@ -112,17 +217,27 @@ bool AtomicFile::open() {
     struct _stat64 old {};
     const bool exists = ::_wstat64(reinterpret_cast<const wchar_t *>(m_path.utf16()), &old) == 0;
     if (exists && !(old.st_mode & _S_IWRITE)) {
-        fail(m_path, EACCES);
+        fail(SaveFailure::Cause::File, EACCES);
         return false;
     }
 #else
     struct stat old {};
     const bool exists = ::stat(path.constData(), &old) == 0;
     if (exists && ::access(path.constData(), W_OK) != 0) {
-        fail(m_path, errno);
+        fail(SaveFailure::Cause::File, errno);
         return false;
     }
 #endif
+    // The first save of a learner's copy of a record makes its folders.
+    if (!exists && !target.absoluteDir().exists() && ContentPaths::isLearnersRecord(m_path)) {
+        std::error_code made;
+        std::filesystem::create_directories(
+            std::filesystem::path(target.absolutePath().toStdU16String()), made);
+        if (made) {
+            fail(SaveFailure::Cause::Folder, made.value());
+            return false;
+        }
+    }
 
     removeLeftovers(target);
     for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
@@ -133,14 +248,15 @@ bool AtomicFile::open() {
                         _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
         // Private until the old file's permissions are copied over.
-        m_fd = ::open(QFile::encodeName(m_temporary).constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        m_fd = openFunction(QFile::encodeName(m_temporary).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
 #endif
         if (m_fd >= 0 || errno != EEXIST)
             break;
     }
     if (m_fd < 0) {
-        fail(m_temporary, errno);
+        // Named by the file meant: the temporary name would tell the learner nothing.
+        fail(SaveFailure::Cause::Folder, errno);
         m_temporary.clear();
         return false;
     }
@@ -151,7 +267,7 @@ bool AtomicFile::open() {
             [[maybe_unused]] const int ignored = ::fchown(m_fd, old.st_uid, old.st_gid);
         }
         if (::fchmod(m_fd, old.st_mode & 07777) != 0) {
-            fail(m_temporary, errno);
+            fail(SaveFailure::Cause::File, errno);
             return false;
         }
     }
@@ -167,9 +283,9 @@ bool AtomicFile::flushBuffer() {
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail(m_path, errno);
+            fail(SaveFailure::Cause::File, errno);
         } else if (written == 0) {
-            fail(m_path, ENOSPC);
+            fail(SaveFailure::Cause::File, ENOSPC);
         } else {
             done += written;
         }
@@ -199,10 +315,10 @@ bool AtomicFile::commit(QString *error) {
     if (m_ok) {
 #ifdef Q_OS_WIN
         if (::_commit(m_fd) != 0)
-            fail(m_path, errno);
+            fail(SaveFailure::Cause::File, errno);
 #else
         if (::fdatasync(m_fd) != 0)
-            fail(m_path, errno);
+            fail(SaveFailure::Cause::File, errno);
 #endif
     }
     if (m_fd >= 0) {
@@ -213,22 +329,29 @@ bool AtomicFile::commit(QString *error) {
 #endif
         m_fd = -1;
         if (closed != 0)
-            fail(m_path, errno);
+            fail(SaveFailure::Cause::File, errno);
     }
     if (m_ok) {
         std::error_code renameError;
         std::filesystem::rename(std::filesystem::path(m_temporary.toStdU16String()),
                                 std::filesystem::path(m_path.toStdU16String()), renameError);
-        if (renameError)
-            fail(m_path, renameError.value());
-        else
+        if (renameError) {
+            fail(isPermissionError(renameError.value()) ? SaveFailure::Cause::Folder
+                                                        : SaveFailure::Cause::File,
+                 renameError.value());
+        } else {
             m_temporary.clear();
+            syncFolder(QFileInfo(m_path).absolutePath());
+        }
     }
-    if (!m_ok && m_error.isEmpty())
-        m_error = QStringLiteral("cannot write %1").arg(m_path);
-    if (!m_ok && error)
-        *error = m_error;
     discard();
+    if (!m_ok) {
+        if (m_failure.detail.isEmpty())
+            m_failure.detail = QStringLiteral("cannot write %1").arg(m_path);
+        if (error)
+            *error = m_failure.detail;
+        ReportSaveFailure(m_failure);
+    }
     return m_ok;
 }
 

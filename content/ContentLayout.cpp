@@ -39,7 +39,13 @@ QString ContentLayout::unitTreeFile() const {
 }
 
 QString ContentLayout::wordFile(int volume) const {
-    return editionFile(QStringLiteral("xml/") + WordFileName(volume));
+    // The word files hold the study records: the learner's copy when records are kept apart.
+    const QString relative = QStringLiteral("xml/") + WordFileName(volume);
+    return m_paths.record(m_edition.isEmpty() ? relative : m_edition + QLatin1Char('/') + relative);
+}
+
+QString ContentLayout::settingsFile() const {
+    return m_paths.record(QStringLiteral("systxt/Set.ini"));
 }
 
 QString ContentLayout::keyPointsFile(int volume) const {

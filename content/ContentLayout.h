@@ -17,7 +17,8 @@ inline int VolumeOfBook(int book) {
 QString VolumeName(int volume);
 
 // Every file the program reads, named by what it is. All paths go through ContentPaths, so
-// the content folder may spell its names in any case.
+// the content folder may spell its names in any case, and the records (word files, Set.ini)
+// are found where ContentPaths keeps them.
 class ContentLayout {
 public:
     ContentLayout(ContentPaths paths, QString editionCode);
@@ -29,8 +30,11 @@ public:
     // Data/<edition>/<relative>
     QString editionFile(const QString &relative) const;
 
-    QString unitTreeFile() const;                 // <ed>/xml/unit.xml
-    QString wordFile(int volume) const;           // <ed>/xml/hanzi<N>.xml
+    QString unitTreeFile() const; // <ed>/xml/unit.xml
+    // Records, read from and written to the path given (ContentPaths::record):
+    QString wordFile(int volume) const; // <ed>/xml/hanzi<N>.xml
+    QString settingsFile() const;       // systxt/Set.ini
+
     QString keyPointsFile(int volume) const;      // <ed>/xml/book<NN>_dyzs.xml
     QString soundFile(const QString &text) const; // <ed>/sound/<FileNameForm(text)>.mp3
     // <ed>/picture/<word>.<ext>: the first existing of png, gif, jpg, jpeg, bmp, or empty.

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStringList>
 #include <optional>
 
@@ -15,8 +17,114 @@ struct ContentPaths::ListingCache {
     QHash<QString, Listing> folders;
 };
 
+namespace {
+
+// Every learner's folder of records in use, with the content folder under it, so that a reader
+// handed a record's path can fall back to the shipped file. Entries are never removed: a
+// process has one or two of them (tests make a few more).
+struct RecordFolder {
+    QString recordsDir;
+    QString programDir;
+};
+
+QMutex recordFoldersMutex;
+QList<RecordFolder> recordFolders;
+
+void registerRecordFolder(const QString &recordsDir, const QString &programDir) {
+    const QMutexLocker lock(&recordFoldersMutex);
+    for (const RecordFolder &folder : std::as_const(recordFolders)) {
+        if (folder.recordsDir == recordsDir && folder.programDir == programDir)
+            return;
+    }
+    recordFolders.append({recordsDir, programDir});
+}
+
+// The folder of records `path` lies in, with the part of the path below its Data.
+std::optional<std::pair<RecordFolder, QString>> recordFolderOf(const QString &path) {
+    const QMutexLocker lock(&recordFoldersMutex);
+    for (const RecordFolder &folder : std::as_const(recordFolders)) {
+        const QString prefix = folder.recordsDir + QLatin1Char('/');
+        if (!path.startsWith(prefix))
+            continue;
+        const QString rest = path.mid(prefix.size());
+        const qsizetype slash = rest.indexOf(u'/');
+        if (slash > 0 && rest.left(slash).compare(u"Data", Qt::CaseInsensitive) == 0)
+            return std::make_pair(folder, rest.mid(slash + 1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 ContentPaths::ContentPaths(QString programDir)
     : m_programDir(QDir::cleanPath(programDir)) {
+}
+
+ContentPaths::ContentPaths(QString programDir, QString recordsDir)
+    : m_programDir(QDir::cleanPath(programDir))
+    , m_recordsDir(QDir::cleanPath(QDir(recordsDir).absolutePath())) {
+    if (m_recordsDir == m_programDir)
+        m_recordsDir.clear();
+    else
+        registerRecordFolder(m_recordsDir, m_programDir);
+}
+
+QString ContentPaths::DefaultRecordsDir() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/veltaro");
+}
+
+ContentPaths ContentPaths::Locate(const QString &folder, const QString &recordsDir) {
+    const QString dir = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString records = recordsDir.isEmpty() ? DefaultRecordsDir() : recordsDir;
+    const bool hasData = !ContentPaths(dir).existingData(QString()).isEmpty();
+    if (hasData)
+        return dir.endsWith(QStringLiteral("/share/veltaro")) ? ContentPaths(dir, records)
+                                                              : ContentPaths(dir);
+    const QString shared = QDir::cleanPath(dir + QStringLiteral("/../share/veltaro"));
+    if (!ContentPaths(shared).existingData(QString()).isEmpty())
+        return ContentPaths(shared, records);
+    return ContentPaths(dir);
+}
+
+QString ContentPaths::RecordFor(const QString &file, const QString &recordsDir) {
+    const QString path = QDir::cleanPath(QDir(file).absolutePath());
+    static const QString shared = QStringLiteral("/share/veltaro/");
+    const qsizetype at = path.lastIndexOf(shared);
+    if (at < 0)
+        return file;
+    const QString root = path.left(at + shared.size() - 1);
+    const QString rest = path.mid(at + shared.size());
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash <= 0 || rest.left(slash).compare(u"Data", Qt::CaseInsensitive) != 0)
+        return file;
+    const ContentPaths paths = Locate(root, recordsDir);
+    return paths.recordsInPlace() ? file : paths.record(rest.mid(slash + 1));
+}
+
+QString ContentPaths::record(const QString &relative) const {
+    if (recordsInPlace())
+        return data(relative);
+    if (!staysInside(relative))
+        return {};
+    return join(join(m_recordsDir, QStringLiteral("Data")), relative);
+}
+
+QString ContentPaths::readable(const QString &path) {
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    if (const auto found = recordFolderOf(path)) {
+        const QString shipped = ContentPaths(found->first.programDir).existingData(found->second);
+        if (!shipped.isEmpty())
+            return shipped;
+    }
+    return path;
+}
+
+bool ContentPaths::isLearnersRecord(const QString &path) {
+    return recordFolderOf(QDir::cleanPath(path)).has_value();
 }
 
 void ContentPaths::cacheListings() {

@@ -1,6 +1,7 @@
 #include "content/IniFile.h"
 
 #include "content/AtomicFile.h"
+#include "content/ContentPaths.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -12,7 +13,9 @@ bool IniFile::load(const QString &path) {
     m_encoding = Encoding::Utf8;
     m_bom.clear();
     m_loaded = false;
-    QFile file(path);
+    // A learner's record that was never saved is read from the shipped file; saving writes the
+    // learner's copy at `path`.
+    QFile file(ContentPaths::readable(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray content = file.readAll();
@@ -168,14 +171,14 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     m_lines.append(newLine);
 }
 
-bool IniFile::save() const {
+bool IniFile::save(QString *error) const {
     QByteArray content = m_bom;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         content += m_lines[i].raw;
         if (i + 1 < m_lines.size() || m_endsWithBreak)
             content += m_lineBreak;
     }
-    return WriteFileAtomically(m_path, content);
+    return WriteFileAtomically(m_path, content, error);
 }
 
 QStringList IniFile::lines() const {

@@ -19,8 +19,9 @@ public:
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
 
-    // Writes the file atomically; false when it could not be written (the old file stays).
-    bool save() const;
+    // Writes the file atomically; false (with the reason in `error`) when it could not be
+    // written: the old file stays.
+    bool save(QString *error = nullptr) const;
 
     const QString &path() const { return m_path; }
     bool loaded() const { return m_loaded; }

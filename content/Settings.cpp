@@ -17,6 +17,15 @@ std::optional<int> toInteger(const std::optional<QString> &text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// A side of the nominal page size, or nothing when it is no integer or out of range: a page of
+// 2147483647 pixels asked the zoom for an image of petabytes.
+std::optional<int> toPageSide(const std::optional<QString> &text) {
+    const std::optional<int> value = toInteger(text);
+    if (!value || *value < 1 || *value > MaxNominalPageSide)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 bool Settings::singleVolumeMode() const {
@@ -41,7 +50,8 @@ int Settings::pageCount(int volume) const {
 SettingsLoad LoadSettings(const ContentPaths &paths) {
     SettingsLoad result;
     Settings &s = result.settings;
-    s.iniPath = paths.data(QStringLiteral("systxt/Set.ini"));
+    // Set.ini is a record: the learner's copy once the voice was chosen, else the shipped one.
+    s.iniPath = paths.record(QStringLiteral("systxt/Set.ini"));
 
     IniFile ini;
     ini.load(s.iniPath); // a missing file reads as one without keys: `page` is then missing
@@ -91,6 +101,13 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
                                                 .arg(i + 1)
                                                 .arg(parts[i]));
         }
+        // The grid takes (count + 10) div 8 rows: a count near the integer limit overflowed
+        // there, and a hundred million pages asked for gigabytes of empty cells.
+        if (count < 0 || count > MaxPagesPerVolume)
+            return bad(QStringLiteral("count %1 (%2) lies outside 0..%3 pages")
+                           .arg(i + 1)
+                           .arg(count)
+                           .arg(MaxPagesPerVolume));
         s.pageCounts.append(count);
     }
 
@@ -101,8 +118,8 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
         s.volumePageLabels.append(labels ? labels->split(separators, Qt::SkipEmptyParts)
                                          : QStringList());
     }
-    s.bookWidth = toInteger(ini.value(basic, QStringLiteral("ibook_Width"))).value_or(1506);
-    s.bookHeight = toInteger(ini.value(basic, QStringLiteral("ibook_height"))).value_or(1050);
+    s.bookWidth = toPageSide(ini.value(basic, QStringLiteral("ibook_Width"))).value_or(1506);
+    s.bookHeight = toPageSide(ini.value(basic, QStringLiteral("ibook_height"))).value_or(1050);
     result.ok = true;
     return result;
 }

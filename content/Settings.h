@@ -6,6 +6,13 @@
 
 class ContentPaths;
 
+// A volume's page count sizes the viewer's page grid, a row of four cells for every two pages:
+// a count past this limit is a broken value, not a book.
+inline constexpr int MaxPagesPerVolume = 2000;
+// The nominal page size (ibook_Width, ibook_height) is taken within 1..this many pixels; a
+// value outside gives the default, as a value that is no integer does.
+inline constexpr int MaxNominalPageSide = 10000;
+
 // The values of Data/systxt/Set.ini, read once at start and read-only afterwards.
 struct Settings {
     // DianDu: on opens the lesson module at start, off the word study module.
@@ -40,7 +47,8 @@ struct SettingsLoad {
 };
 
 // Reads Data/systxt/Set.ini. Fails when `page` of [Book] is missing (also when the file is),
-// has fewer than five parts or a non-integer among the first five.
+// has fewer than five parts, or one of the first five is no integer or lies outside
+// 0..MaxPagesPerVolume.
 SettingsLoad LoadSettings(const ContentPaths &paths);
 
 // Writes the chosen voice as `ispeek` of [BasicSet], leaving every other line as it was.

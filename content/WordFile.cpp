@@ -1,5 +1,6 @@
 #include "content/WordFile.h"
 
+#include "content/AtomicFile.h"
 #include "content/DelimitedList.h"
 #include "content/FieldCodec.h"
 #include "content/XmlDocument.h"
@@ -78,6 +79,17 @@ Examples examplesOf(const pugi::xml_node &record) {
         examples.secondItems.append(items.value(1));
     }
     return examples;
+}
+
+// A change that cannot be made because its file cannot be read is a failed save too.
+bool loadForSaving(XmlDocument &doc, const QString &path, QString *error) {
+    QString why;
+    if (doc.load(path, &why))
+        return true;
+    if (error)
+        *error = why;
+    ReportSaveFailure({path, 0, SaveFailure::Cause::Unreadable, why});
+    return false;
 }
 
 } // namespace
@@ -191,7 +203,7 @@ bool UpdateWordRecord(const QString &path, const QString &position, const QStrin
                       const QString &value1, const QString &name2, const QString &value2,
                       QString *error) {
     XmlDocument doc;
-    if (!doc.load(path, error))
+    if (!loadForSaving(doc, path, error))
         return false;
     pugi::xml_node record = recordAt(doc, position, error);
     if (!record)
@@ -255,7 +267,7 @@ bool SetRecordsAttribute(const QString &path, const QList<int> &positions, const
         return false;
     }
     XmlDocument doc;
-    if (!doc.load(path, error))
+    if (!loadForSaving(doc, path, error))
         return false;
     for (const int position : positions) {
         pugi::xml_node record = doc.childAt(position);

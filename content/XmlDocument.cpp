@@ -1,6 +1,7 @@
 #include "content/XmlDocument.h"
 
 #include "content/AtomicFile.h"
+#include "content/ContentPaths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -93,7 +94,8 @@ void XmlDocument::reset() {
 
 bool XmlDocument::load(const QString &path, QString *error) {
     reset();
-    QFile file(path);
+    // A learner's record that was never saved is read from the shipped file.
+    QFile file(ContentPaths::readable(path));
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("cannot read %1").arg(path);
@@ -419,10 +421,15 @@ QByteArray XmlDocument::toBytes() const {
 
 bool XmlDocument::save(const QString &path, QString *error) const {
     if (m_loaded && !m_roundTrips) {
+        SaveFailure failure;
+        failure.file = path;
+        failure.cause = SaveFailure::Cause::Content;
+        failure.detail = QStringLiteral("%1 holds bytes that are not valid %2 text; it is not "
+                                        "rewritten, so that none of them is lost")
+                             .arg(path, encodingName());
         if (error)
-            *error = QStringLiteral("%1 holds bytes that are not valid %2 text; it is not "
-                                    "rewritten, so that none of them is lost")
-                         .arg(path, encodingName());
+            *error = failure.detail;
+        ReportSaveFailure(failure);
         return false;
     }
     // Streams straight into the atomic file: a word file is about a megabyte, and building it

@@ -1,7 +1,10 @@
 #include "context/ProgramContext.h"
 
+#include "common/Dialogs.h"
 #include "context/ProgramSound.h"
 #include "sound/SoundPlayback.h"
+
+#include <QApplication>
 
 QString VoiceSuffix(Voice voice) {
     return voice == Voice::Male ? QStringLiteral("_m") : QString();
@@ -9,12 +12,25 @@ QString VoiceSuffix(Voice voice) {
 
 ProgramContext::ProgramContext(const QString &programDir, Settings settings, Dialogs &dialogs,
                                Random &random, ProgramSound &sound)
+    : ProgramContext(ContentPaths(programDir), std::move(settings), dialogs, random, sound) {
+}
+
+ProgramContext::ProgramContext(const ContentPaths &paths, Settings settings, Dialogs &dialogs,
+                               Random &random, ProgramSound &sound)
     : m_settings(std::move(settings))
-    , m_layout(ContentPaths(programDir), m_settings.editionCode)
+    , m_layout(paths, m_settings.editionCode)
     , m_dialogs(dialogs)
     , m_random(random)
     , m_sound(sound) {
     m_sound.setContent(m_layout);
+    // Whichever window saved, and however: a save that failed is never passed over in silence.
+    m_previousReporter = SetSaveFailureReporter([this](const SaveFailure &failure) {
+        m_dialogs.error(QApplication::activeWindow(), SaveFailureTitle(), SaveFailureText(failure));
+    });
+}
+
+ProgramContext::~ProgramContext() {
+    SetSaveFailureReporter(std::move(m_previousReporter));
 }
 
 SoundPlayback &ProgramContext::playback() const {
@@ -43,7 +59,7 @@ void ProgramContext::setRecordingAvailable(bool available) {
 void ProgramContext::chooseVoice(Voice voice) {
     m_voice = voice;
     playback().setVoiceSuffix(VoiceSuffix(voice));
-    WriteVoiceChoice(m_settings, int(voice)); // a read-only Set.ini keeps its old value
+    WriteVoiceChoice(m_settings, int(voice)); // a failure is shown by the save itself
 }
 
 void ProgramContext::playShared(const QString &path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AtomicFile.h"
 #include "content/ContentLayout.h"
 #include "content/ContentTree.h"
 #include "content/Settings.h"
@@ -55,8 +56,17 @@ QString VoiceSuffix(Voice voice);
 // Everything the windows share, created at start and handed to every window.
 class ProgramContext {
 public:
+    // Content and records in <programDir>/Data.
     ProgramContext(const QString &programDir, Settings settings, Dialogs &dialogs, Random &random,
                    ProgramSound &sound);
+    // Content and records where `paths` keeps them.
+    ProgramContext(const ContentPaths &paths, Settings settings, Dialogs &dialogs, Random &random,
+                   ProgramSound &sound);
+    // While the context lives, every failed save is shown to the learner (an error box naming
+    // the file and the reason) over the active window.
+    ~ProgramContext();
+    ProgramContext(const ProgramContext &) = delete;
+    ProgramContext &operator=(const ProgramContext &) = delete;
 
     const Settings &settings() const { return m_settings; }
     const ContentLayout &layout() const { return m_layout; }
@@ -102,4 +112,5 @@ private:
     Voice m_voice = Voice::Female;
     mutable bool m_soundOpened = false;
     mutable bool m_recordingAvailable = false;
+    SaveFailureReporter m_previousReporter;
 };

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -320,6 +321,15 @@ void Tfrm_wnnx_list::showEvent(QShowEvent *event) {
 void Tfrm_wnnx_list::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     fitColumns();
+}
+
+void Tfrm_wnnx_list::keyPressEvent(QKeyEvent *event) {
+    // Esc closes the list, as it would a dialog; the list and the buttons pass the key on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Tfrm_wnnx_list::closeEvent(QCloseEvent *event) {

@@ -9,6 +9,7 @@
 #include "sound/SoundPlayback.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@ constexpr QSize StartButtonSize{300, 60};
 constexpr QSize ReplaySize{150, 150};
 constexpr QSize NextSize{200, 54};
 constexpr QSize TypingPanelSize{620, 120};
+constexpr int PromptPoints = 36;
+constexpr int InfoPoints = 14;
 constexpr int StateHeight = 30;
 constexpr int ProgressHeight = 22;
 
@@ -68,7 +71,7 @@ void DictationPanel::build() {
 
     m_prompt =
         PanelParts::Label(QStringLiteral("Label2"), QStringLiteral("请准备好纸和笔，开始听写！"),
-                          this, 36, Qt::yellow);
+                          this, PromptPoints, Qt::yellow);
     QFont bold = m_prompt->font();
     bold.setBold(true);
     m_prompt->setFont(bold);
@@ -132,7 +135,7 @@ void DictationPanel::build() {
     m_answer->installEventFilter(this);
     m_info = PanelParts::Label(QStringLiteral("lblinfo"),
                                QStringLiteral("当输入单词后，按回车键可进入下一词"), m_typingPanel,
-                               14, Qt::white);
+                               InfoPoints, Qt::white);
     m_info->setAlignment(Qt::AlignCenter);
     m_info->setGeometry(0, 80, TypingPanelSize.width(), 36);
     m_typingPanel->hide();
@@ -246,7 +249,8 @@ void DictationPanel::step() {
             m_timeLeft->clear();
         }
         m_progress->setValue(step.progress);
-        m_state->setText(step.stateText);
+        m_stateText = step.stateText;
+        showState();
     } else {
         // No word left: what the channel still plays stops.
         m_context.playback().sharedChannel().release();
@@ -322,6 +326,14 @@ void DictationPanel::resizeEvent(QResizeEvent *event) {
     layOut();
 }
 
+void DictationPanel::showState() {
+    // The counts stand first; a long unit title gives way at the end (whole in the tooltip).
+    const QString shown =
+        QFontMetrics(m_state->font()).elidedText(m_stateText, Qt::ElideRight, m_state->width());
+    m_state->setText(shown);
+    m_state->setToolTip(shown == m_stateText ? QString() : m_stateText);
+}
+
 void DictationPanel::layOut() {
     if (!m_prompt)
         return;
@@ -329,6 +341,19 @@ void DictationPanel::layOut() {
     const int w = width();
     const int h = height();
     m_prompt->setGeometry(0, h / 2 - 170, w, 90);
+    // A narrow area makes the large texts smaller rather than cutting them off.
+    QFont promptFont = m_prompt->font();
+    promptFont.setPointSize(
+        PanelParts::FittingPoints(promptFont, m_prompt->text(), QSize(w - 20, 90), PromptPoints));
+    m_prompt->setFont(promptFont);
+    const QSize typingSize(qMin(TypingPanelSize.width(), w - 20), TypingPanelSize.height());
+    m_typingPanel->setFixedSize(typingSize);
+    m_answer->resize(typingSize.width(), m_answer->height());
+    m_info->resize(typingSize.width(), m_info->height());
+    QFont infoFont = m_info->font();
+    infoFont.setPointSize(
+        PanelParts::FittingPoints(infoFont, m_info->text(), m_info->size(), InfoPoints));
+    m_info->setFont(infoFont);
     m_intervalLabel->adjustSize();
     const DrillLayouts::DictationChoiceRects choice = DrillLayouts::DictationChoice(
         size(), StartButtonSize, m_intervalList->size(), m_intervalLabel->size());
@@ -340,9 +365,10 @@ void DictationPanel::layOut() {
     m_view->setGeometry(rect());
     m_timeLeft->setGeometry(0, 0, w - 30, 70);
     m_state->setGeometry(10, h - ProgressHeight - StateHeight, w - 20, StateHeight);
+    showState();
     m_progress->setGeometry(0, h - ProgressHeight, w, ProgressHeight);
     const DrillLayouts::DictationViewRects view = DrillLayouts::DictationView(
-        size(), typing(), ReplaySize, NextSize, TypingPanelSize, ProgressHeight, StateHeight);
+        size(), typing(), ReplaySize, NextSize, typingSize, ProgressHeight, StateHeight);
     m_replay->move(view.replay.topLeft());
     m_next->move(view.next.topLeft());
     if (typing())

@@ -59,6 +59,7 @@ protected:
 private:
     void build();
     void layOut();
+    void showState();
     void startDictation(bool typing);
     void finish();
     void closeResults();
@@ -84,6 +85,7 @@ private:
     QFrame *m_typingPanel = nullptr;
     QLineEdit *m_answer = nullptr;
     QLabel *m_info = nullptr;
+    QString m_stateText;
     QLabel *m_state = nullptr;
     QProgressBar *m_progress = nullptr;
 };

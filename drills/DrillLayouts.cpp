@@ -1,6 +1,9 @@
 #include "drills/DrillLayouts.h"
 
 #include "drills/LetterCompletionDrill.h"
+#include "drills/ListeningChoiceDrill.h"
+
+#include <algorithm>
 
 namespace DrillLayouts {
 
@@ -9,16 +12,194 @@ std::array<int, 3> WordMemoryButtonLefts(int panelWidth, int buttonWidth) {
     return {middle - 194, middle, middle + 194};
 }
 
+WordMemoryBandRects WordMemoryBand(int width, QSize option, QSize button) {
+    constexpr int Band = 72;
+    constexpr int Margin = 8;
+    constexpr int Gap = 12;
+    WordMemoryBandRects rects;
+    rects.option = QRect(QPoint(20, (Band - option.height()) / 2), option);
+    const int buttonTop = (Band - button.height()) / 2;
+    const auto lefts = WordMemoryButtonLefts(width, button.width());
+    if (lefts[0] >= rects.option.right() + 1 + 16 && lefts[2] + button.width() <= width - Margin) {
+        for (int i = 0; i < 3; ++i)
+            rects.buttons[i] = QRect(QPoint(lefts[i], buttonTop), button);
+        return rects;
+    }
+    // Right of the option, narrower where they must.
+    const int start = rects.option.right() + 1 + 24;
+    const int room = width - Margin - start;
+    const int packed = std::min(button.width(), (room - 2 * Gap) / 3);
+    if (packed >= 96) {
+        const int left = start + (room - (3 * packed + 2 * Gap)) / 2;
+        for (int i = 0; i < 3; ++i)
+            rects.buttons[i] = QRect(left + i * (packed + Gap), buttonTop, packed, button.height());
+        return rects;
+    }
+    // Two rows: the option above, the buttons below by the rule, drawn closer together.
+    constexpr int OptionRow = 40;
+    rects.height = Band + OptionRow;
+    rects.option.moveTop((OptionRow - option.height()) / 2 + 4);
+    const int narrow = std::max(1, std::min(button.width(), (width - 2 * Margin - 2 * Gap) / 3));
+    const int middle = (width - narrow) / 2;
+    const int step = std::min(194, std::max(narrow + Gap, (width - 2 * Margin - narrow) / 2));
+    for (int i = 0; i < 3; ++i)
+        rects.buttons[i] =
+            QRect(middle + (i - 1) * step, OptionRow + buttonTop, narrow, button.height());
+    return rects;
+}
+
+int WordMemoryRestTop(int panelHeight, int labelHeight, int topBand, int bottomBand) {
+    const int rule = panelHeight / 2 - labelHeight / 2 - 60;
+    const int highest = topBand + 4;
+    const int lowest = panelHeight - bottomBand - labelHeight - 4;
+    return std::max(highest, std::min(rule, lowest));
+}
+
+int WordMemoryWordRoom(int panelHeight, int topBand, int bottomBand) {
+    return std::max(0, panelHeight - topBand - bottomBand - 8);
+}
+
+FlowBandRects FlowBand(int width, const QList<QSize> &items, int gap, int rowHeight) {
+    constexpr int Left = 20;
+    constexpr int Margin = 8;
+    FlowBandRects rects;
+    int x = Left;
+    int row = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QSize item = items[i];
+        const bool last = i == items.size() - 1;
+        int left = x;
+        if (last) {
+            left = std::max(Left, width - 20 - item.width());
+            if (left < x && x > Left) {
+                ++row;
+                left = std::max(Left, width - 20 - item.width());
+            }
+        } else if (x > Left && x + item.width() > width - Margin) {
+            ++row;
+            left = Left;
+        }
+        rects.items.append(
+            QRect(QPoint(left, row * rowHeight + (rowHeight - item.height()) / 2), item));
+        x = left + item.width() + gap;
+    }
+    rects.height = (row + 1) * rowHeight;
+    return rects;
+}
+
+ListeningRects Listening(QSize area, QSize prompt, QSize option, int topBand, int bottomBand,
+                         int pictureSide) {
+    const int w = area.width();
+    const int h = area.height();
+    const int promptWidth = std::max(1, std::min(prompt.width(), w - 20));
+    const int optionWidth = std::max(1, std::min(option.width(), w - 20));
+    ListeningRects rects;
+    const ListeningChoiceLayout rule =
+        LayoutListeningChoice(h, option.height(), bottomBand, prompt.height());
+    // In a low area the rule's prompt top would reach into the top band; it stays below it.
+    const int ruleTop = std::max(rule.promptTop, topBand + 4);
+    const bool ruleFits = ruleTop + prompt.height() + 4 <= rule.buttonTops[0] &&
+                          rule.buttonTops[3] + option.height() <= h - bottomBand - 4;
+    if (ruleFits) {
+        rects.prompt = QRect((w - promptWidth) / 2, ruleTop, promptWidth, prompt.height());
+        for (int i = 0; i < 4; ++i)
+            rects.options[i] =
+                QRect((w - optionWidth) / 2, rule.buttonTops[i], optionWidth, option.height());
+    } else {
+        constexpr int Gap = 8;
+        const int top = topBand + 6;
+        const int room = std::max(0, h - bottomBand - 6 - top);
+        const int promptHeight = std::clamp(room * 3 / 10, 40, prompt.height());
+        const int optionHeight =
+            std::clamp((room - promptHeight - 4 * Gap) / 4, 24, option.height());
+        const int used = promptHeight + 4 * (optionHeight + Gap);
+        const int first = top + std::max(0, (room - used) / 2);
+        rects.prompt = QRect((w - promptWidth) / 2, first, promptWidth, promptHeight);
+        for (int i = 0; i < 4; ++i)
+            rects.options[i] =
+                QRect((w - optionWidth) / 2, first + promptHeight + Gap + i * (optionHeight + Gap),
+                      optionWidth, optionHeight);
+    }
+    // The picture stands right of the prompt, as large as the room there allows (but not less
+    // than 96 pixels), and inside the panel.
+    const int besidePrompt = w - (rects.prompt.right() + 1 + 10);
+    const int side = std::min(pictureSide, std::max(96, besidePrompt));
+    const int left = std::min(rects.prompt.right() + 1 + 10, w - side);
+    rects.picture = QRect(left, rects.prompt.top() - 11, side, side);
+    return rects;
+}
+
+KeyboardRects Keyboard(int width) {
+    constexpr int Gap = 4;
+    constexpr int Caption = 30;
+    constexpr QSize Key{50, 45};
+    constexpr QSize Side{110, 45};
+    constexpr int Full = 64 + 13 * Key.width() + Side.width(); // 824
+    const int room = width - 20;
+    int key = Key.width();
+    int side = Side.width();
+    if (room < Full) {
+        side = std::max(48, Side.width() * room / Full);
+        key = std::max(16, (room - 64 - side) / 13);
+    }
+    KeyboardRects rects;
+    for (int i = 0; i < 26; ++i)
+        rects.letters[i] =
+            QRect(Gap + (i % 13) * (key + Gap), Caption + Gap + (i / 13) * (Key.height() + Gap),
+                  key, Key.height());
+    const int sideLeft = 2 * Gap + 13 * (key + Gap);
+    rects.clear = QRect(sideLeft, Caption + Gap, side, Side.height());
+    rects.judge = QRect(sideLeft, Caption + 2 * Gap + Key.height(), side, Side.height());
+    rects.size = QSize(sideLeft + side + Gap, Caption + 3 * Gap + 2 * Key.height());
+    rects.caption = QRect(0, 0, rects.size.width(), Caption);
+    return rects;
+}
+
+LetterCellSize LetterCellsFitting(int characters, QSize room) {
+    LetterCellSize size = LetterCellSizeFor(characters);
+    const int n = std::max(1, characters);
+    const int rowWidth = n * (size.size.width() + 1) + 1;
+    const int rowHeight = size.size.height() + 10;
+    if (rowWidth <= room.width() && rowHeight <= room.height())
+        return size;
+    const int byWidth = (room.width() - 1) / n - 1;
+    const int byHeight = (room.height() - 10) * size.size.width() / size.size.height();
+    const int width = std::max(8, std::min({byWidth, byHeight, size.size.width()}));
+    const LetterCellSize table = size;
+    size.size = QSize(width, std::max(8, table.size.height() * width / table.size.width()));
+    size.fontPoints = std::max(6, table.fontPoints * width / table.size.width());
+    return size;
+}
+
+QSize LetterRowRoom(QSize panel, int topBand, int keyboardTop, int readButtonWidth,
+                    int pictureWidth, bool beside, int readButtonHeight) {
+    if (!beside)
+        return {std::max(0, panel.width() - 16),
+                std::max(0, keyboardTop - topBand - 4 - readButtonHeight - 6)};
+    const int besideWidth = std::max(readButtonWidth, pictureWidth) + 20 + 8;
+    return {std::max(0, panel.width() - 2 * besideWidth), std::max(0, keyboardTop - topBand - 4)};
+}
+
 LetterRects LetterCompletion(QSize panel, int bottomBandHeight, QSize keyboard, QSize row,
-                             QSize readButton) {
+                             QSize readButton, int topBand, int pictureSide) {
     LetterRects rects;
     const int keyboardTop = panel.height() - bottomBandHeight - 30 - keyboard.height();
     rects.keyboard = QRect(QPoint((panel.width() - keyboard.width()) / 2, keyboardTop), keyboard);
-    const int rowTop = LetterRowTop(keyboardTop, row.height());
-    rects.row = QRect(QPoint((panel.width() - row.width()) / 2, rowTop), row);
-    rects.readButton = QRect(QPoint(rects.row.left() - 20 - readButton.width(),
-                                    rowTop + (row.height() - readButton.height()) / 2),
-                             readButton);
+    const int left = (panel.width() - row.width()) / 2;
+    const bool beside = left >= readButton.width() + 20;
+    // Where the read button cannot stand beside the row it stands above its left end.
+    const int highest = beside ? topBand + 2 : topBand + 2 + readButton.height() + 6;
+    const int rowTop = std::max(LetterRowTop(keyboardTop, row.height()), highest);
+    rects.row = QRect(QPoint(left, rowTop), row);
+    rects.readButton =
+        beside ? QRect(QPoint(rects.row.left() - 20 - readButton.width(),
+                              rowTop + (row.height() - readButton.height()) / 2),
+                       readButton)
+               : QRect(QPoint(std::max(0, left), rowTop - 6 - readButton.height()), readButton);
+    // The judgement picture: 20 pixels right of the row, its top 40 above the row's bottom, kept
+    // inside the panel (over the row's end, for its two seconds, where there is no room).
+    rects.picture = QRect(std::min(rects.row.right() + 1 + 20, panel.width() - pictureSide),
+                          rects.row.bottom() + 1 - 40, pictureSide, pictureSide);
     return rects;
 }
 

@@ -2,12 +2,13 @@
 
 #include "common/Dialogs.h"
 #include "content/KeyPoints.h"
-#include "content/RtfText.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
+#include "drills/KeyPointsDocument.h"
 #include "drills/PanelParts.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -109,10 +110,16 @@ void Tfrm_UnitInfo::loadKeyPoints() {
     }
     if (!read.found)
         return; // no key points for this unit: an empty view, without a word
-    if (IsRtf(read.text))
-        m_text->setHtml(RtfToHtml(read.text));
-    else
-        m_text->setPlainText(read.text);
+    KeyPointsDocument::Fill(*m_text->document(), read.text);
+}
+
+void Tfrm_UnitInfo::keyPressEvent(QKeyEvent *event) {
+    // Esc closes the window, as it would a dialog; the text view passes the key on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Tfrm_UnitInfo::showEvent(QShowEvent *event) {

@@ -21,13 +21,14 @@
 
 namespace {
 
+constexpr int RulePoints = 14;
 constexpr int TopBandHeight = 50;
 constexpr int BottomBandHeight = 60;
 constexpr int CellCount = 40;
-constexpr QSize KeySize{50, 45};
-constexpr int KeyGap = 4;
-constexpr int KeyboardCaptionHeight = 30;
-constexpr QSize SideKeySize{110, 45};
+constexpr int CaptionPoints = 12;
+constexpr int KeyPoints = 16;
+constexpr int SideKeyPoints = 13;
+constexpr int PictureSide = 96;
 
 QString CellStyle(bool blank) {
     return blank ? QStringLiteral("QLabel { color: yellow; background: rgb(0, 105, 140);"
@@ -117,7 +118,8 @@ void LetterCompletionPanel::build() {
 
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("img_bqdc_show"));
-    m_picture->resize(96, 96);
+    m_picture->resize(PictureSide, PictureSide);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->hide();
 
     buildKeyboard();
@@ -150,34 +152,46 @@ void LetterCompletionPanel::buildKeyboard() {
     m_keyboard = new QFrame(this);
     m_keyboard->setObjectName(QStringLiteral("pnlkeyboard"));
     PanelParts::Paint(m_keyboard, QColor(36, 66, 84));
-    auto *caption = PanelParts::Label(
+    m_keyboardCaption = PanelParts::Label(
         QStringLiteral("pnlkeyboard_caption"),
         QStringLiteral("  请按顺序点击单词中缺少的字母，确认无误后点击“判断对错”。"), m_keyboard,
-        12, Qt::white);
-    caption->setGeometry(0, 0, 13 * (KeySize.width() + KeyGap) + KeyGap * 3 + SideKeySize.width(),
-                         KeyboardCaptionHeight);
+        CaptionPoints, Qt::white);
     for (int i = 0; i < 26; ++i) {
         const QChar letter(u'a' + i);
-        QPushButton *key =
-            PanelParts::Button(QStringLiteral("btn_key_%1").arg(letter), letter, m_keyboard, 16);
-        key->setFixedSize(KeySize);
-        key->move(KeyGap + (i % 13) * (KeySize.width() + KeyGap),
-                  KeyboardCaptionHeight + KeyGap + (i / 13) * (KeySize.height() + KeyGap));
+        QPushButton *key = PanelParts::Button(QStringLiteral("btn_key_%1").arg(letter), letter,
+                                              m_keyboard, KeyPoints);
         connect(key, &QPushButton::clicked, this, [this, letter] { enterLetter(letter); });
+        m_keys.append(key);
     }
-    const int sideLeft = KeyGap * 2 + 13 * (KeySize.width() + KeyGap);
-    QPushButton *again = PanelParts::Button(QStringLiteral("btn_bqdc_clear"),
-                                            QStringLiteral("重新输入"), m_keyboard, 13);
-    QPushButton *judgeButton = PanelParts::Button(QStringLiteral("btn_bqdc_judge"),
-                                                  QStringLiteral("判断对错"), m_keyboard, 13);
-    again->setFixedSize(SideKeySize);
-    judgeButton->setFixedSize(SideKeySize);
-    again->move(sideLeft, KeyboardCaptionHeight + KeyGap);
-    judgeButton->move(sideLeft, KeyboardCaptionHeight + KeyGap * 2 + KeySize.height());
-    connect(again, &QPushButton::clicked, this, &LetterCompletionPanel::clearEntries);
-    connect(judgeButton, &QPushButton::clicked, this, &LetterCompletionPanel::judge);
-    m_keyboard->resize(sideLeft + SideKeySize.width() + KeyGap,
-                       KeyboardCaptionHeight + KeyGap * 3 + KeySize.height() * 2);
+    m_clearKey = PanelParts::Button(QStringLiteral("btn_bqdc_clear"), QStringLiteral("重新输入"),
+                                    m_keyboard, SideKeyPoints);
+    m_judgeKey = PanelParts::Button(QStringLiteral("btn_bqdc_judge"), QStringLiteral("判断对错"),
+                                    m_keyboard, SideKeyPoints);
+    m_judgeKey->setToolTip(QStringLiteral("快捷键：回车键"));
+    connect(m_clearKey, &QPushButton::clicked, this, &LetterCompletionPanel::clearEntries);
+    connect(m_judgeKey, &QPushButton::clicked, this, &LetterCompletionPanel::judge);
+}
+
+void LetterCompletionPanel::layOutKeyboard() {
+    const DrillLayouts::KeyboardRects rects = DrillLayouts::Keyboard(width());
+    if (m_keyboard->size() == rects.size)
+        return;
+    m_keyboard->resize(rects.size);
+    m_keyboardCaption->setGeometry(rects.caption);
+    QFont captionFont = m_keyboardCaption->font();
+    captionFont.setPointSize(PanelParts::FittingPoints(
+        captionFont, m_keyboardCaption->text(), rects.caption.size() - QSize(8, 0), CaptionPoints));
+    m_keyboardCaption->setFont(captionFont);
+    for (int i = 0; i < 26; ++i)
+        m_keys[i]->setGeometry(rects.letters[i]);
+    m_clearKey->setGeometry(rects.clear);
+    m_judgeKey->setGeometry(rects.judge);
+    for (QPushButton *side : {m_clearKey, m_judgeKey}) {
+        QFont font = side->font();
+        font.setPointSize(PanelParts::FittingPoints(font, side->text(), side->size() - QSize(10, 6),
+                                                    SideKeyPoints));
+        side->setFont(font);
+    }
 }
 
 void LetterCompletionPanel::start() {
@@ -208,7 +222,6 @@ void LetterCompletionPanel::setUpWord() {
     }
     placeMark();
     m_blink->start();
-    layOut();
 }
 
 void LetterCompletionPanel::showCells() {
@@ -221,10 +234,6 @@ void LetterCompletionPanel::showCells() {
         cell->setAlignment(Qt::AlignCenter);
         m_cells.append(cell);
     }
-    const LetterCellSize size = LetterCellSizeFor(int(cells.size()));
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPointSize(size.fontPoints);
     for (int i = 0; i < m_cells.size(); ++i) {
         QLabel *label = m_cells[i];
         if (i >= cells.size()) {
@@ -232,24 +241,36 @@ void LetterCompletionPanel::showCells() {
             continue;
         }
         const auto &cell = cells[i];
-        if (label->font() != font)
-            label->setFont(font);
-        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(), size.size.height());
         // A style sheet is costly to apply: a cell gets it again only when it changes kind.
         const QVariant kind = label->property("blankCell");
         if (!kind.isValid() || kind.toBool() != cell.blank) {
             label->setStyleSheet(CellStyle(cell.blank));
             label->setProperty("blankCell", cell.blank);
         }
+        // A blank cell shows what was entered, never the letter it hides.
         label->setText(cell.blank ? (cell.entered.isNull() ? QString() : QString(cell.entered))
                                   : QString(cell.character));
-        label->setToolTip(cell.blank ? QString(cell.character) : QString());
         label->show();
     }
-    const int n = int(cells.size());
+    layOut();
+}
+
+void LetterCompletionPanel::placeCells(const LetterCellSize &size) {
+    const int n = m_drill ? int(m_drill->cells().size()) : 0;
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSize(size.fontPoints);
+    for (int i = 0; i < n && i < m_cells.size(); ++i) {
+        QLabel *label = m_cells[i];
+        if (label->font() != font)
+            label->setFont(font);
+        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(), size.size.height());
+    }
     const int rowWidth = n > 0 ? (n - 1) * (size.size.width() + 1) + size.size.width() + 2 : 0;
     m_row->resize(rowWidth, size.size.height() + 10);
-    layOut();
+    const int mark = m_drill ? m_drill->mark() : -1;
+    if (mark >= 0 && mark < m_cells.size())
+        m_mark->setGeometry(m_cells[mark]->geometry());
 }
 
 void LetterCompletionPanel::placeMark() {
@@ -296,7 +317,7 @@ void LetterCompletionPanel::judge() {
     // A second judgement of a word already right would judge the next word by the old cells.
     if (m_tag == 0 && m_judgement->isActive())
         return;
-    m_picture->move(m_row->geometry().right() + 1 + 20, m_row->geometry().bottom() + 1 - 40);
+    layOut(); // places the picture beside the row
     Random &random = m_context.random();
     const LetterCompletionDrill::Judgement judgement = m_drill->judge(m_flagOption->isChecked());
     for (const WordRecordUpdate &update : judgement.updates)
@@ -305,6 +326,7 @@ void LetterCompletionPanel::judge() {
         m_context.playShared(
             m_context.layout().feedbackSound(QStringLiteral("think%1.mp3").arg(random.below(4))));
         m_picture->setPixmap(JudgementPicture(false));
+        m_picture->raise();
         m_picture->show();
         m_tag = 1;
         m_judgement->start();
@@ -317,6 +339,7 @@ void LetterCompletionPanel::judge() {
         return;
     }
     m_picture->setPixmap(JudgementPicture(true));
+    m_picture->raise();
     m_picture->show();
     m_tag = 0;
     m_judgement->start();
@@ -399,26 +422,62 @@ void LetterCompletionPanel::layOut() {
         return;
     const int w = width();
     m_top->setGeometry(0, 0, w, TopBandHeight);
+    // The rule gives way to the count in a narrow area: a smaller font, never cut off.
+    m_remaining->adjustSize();
+    QFont ruleFont = m_rule->font();
+    ruleFont.setPointSize(PanelParts::FittingPoints(
+        ruleFont, m_rule->text(), QSize(w - 40 - 12 - m_remaining->width(), TopBandHeight),
+        RulePoints));
+    m_rule->setFont(ruleFont);
     m_rule->adjustSize();
     m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
-    m_remaining->move(w - 20 - m_remaining->width(), (TopBandHeight - m_remaining->height()) / 2);
-    m_bottom->setGeometry(0, height() - BottomBandHeight, w, BottomBandHeight);
-    const DrillLayouts::LetterRects rects = DrillLayouts::LetterCompletion(
-        size(), BottomBandHeight, m_keyboard->size(), m_row->size(), m_read->size());
+    m_remaining->move(qMax(w - 20 - m_remaining->width(), m_rule->geometry().right() + 12),
+                      (TopBandHeight - m_remaining->height()) / 2);
+
+    // The bottom band first: in a narrow area it takes a second row.
+    const auto pairSize = [](QWidget *box, QWidget *label) {
+        box->adjustSize();
+        label->adjustSize();
+        return QSize(box->width() + 4 + label->width(), qMax(box->height(), label->height()));
+    };
+    const QList<QSize> items = {pairSize(m_flagOption, m_flagLabel),
+                                pairSize(m_readOption, m_readLabel), m_back->size()};
+    const DrillLayouts::FlowBandRects band = DrillLayouts::FlowBand(w, items, 30, BottomBandHeight);
+    m_bottom->setFixedHeight(band.height);
+    m_bottom->setGeometry(0, height() - band.height, w, band.height);
+    const std::pair<QWidget *, QWidget *> pairs[] = {{m_flagOption, m_flagLabel},
+                                                     {m_readOption, m_readLabel}};
+    for (int i = 0; i < 2; ++i) {
+        const QRect item = band.items[i];
+        auto [box, label] = pairs[i];
+        box->move(item.left(), item.top() + (item.height() - box->height()) / 2);
+        label->move(box->geometry().right() + 4,
+                    item.top() + (item.height() - label->height()) / 2);
+    }
+    m_back->move(band.items[2].topLeft());
+
+    layOutKeyboard();
+    const int keyboardTop = height() - band.height - 30 - m_keyboard->height();
+    const int characters = m_drill ? int(m_drill->cells().size()) : 0;
+    // The row keeps the read button and the picture beside it while its cells stay readable;
+    // a long phrase in a narrow panel takes the whole width instead.
+    LetterCellSize cells = DrillLayouts::LetterCellsFitting(
+        characters, DrillLayouts::LetterRowRoom(size(), TopBandHeight, keyboardTop, m_read->width(),
+                                                PictureSide));
+    if (cells.size.width() < DrillLayouts::SmallestReadableCell) {
+        const LetterCellSize wide = DrillLayouts::LetterCellsFitting(
+            characters,
+            DrillLayouts::LetterRowRoom(size(), TopBandHeight, keyboardTop, m_read->width(),
+                                        PictureSide, false, m_read->height()));
+        if (wide.size.width() > cells.size.width())
+            cells = wide;
+    }
+    placeCells(cells);
+    const DrillLayouts::LetterRects rects =
+        DrillLayouts::LetterCompletion(size(), band.height, m_keyboard->size(), m_row->size(),
+                                       m_read->size(), TopBandHeight, PictureSide);
     m_keyboard->move(rects.keyboard.topLeft());
     m_row->move(rects.row.topLeft());
     m_read->move(rects.readButton.topLeft());
-    m_picture->move(rects.row.right() + 1 + 20, rects.row.bottom() + 1 - 40);
-
-    const int middle = BottomBandHeight / 2;
-    int x = 20;
-    for (auto [box, label] : {std::pair<QCheckBox *, QLabel *>{m_flagOption, m_flagLabel},
-                              std::pair<QCheckBox *, QLabel *>{m_readOption, m_readLabel}}) {
-        box->adjustSize();
-        label->adjustSize();
-        box->move(x, middle - box->height() / 2);
-        label->move(box->geometry().right() + 4, middle - label->height() / 2);
-        x = label->geometry().right() + 30;
-    }
-    m_back->move(w - 20 - m_back->width(), middle - m_back->height() / 2);
+    m_picture->move(rects.picture.topLeft());
 }

@@ -60,7 +60,9 @@ protected:
 private:
     void build();
     void buildKeyboard();
+    void layOutKeyboard();
     void layOut();
+    void placeCells(const LetterCellSize &size);
     void setUpWord();
     void showCells();
     void placeMark();
@@ -83,6 +85,10 @@ private:
     QFrame *m_mark = nullptr;
     QLabel *m_picture = nullptr;
     QFrame *m_keyboard = nullptr;
+    QLabel *m_keyboardCaption = nullptr;
+    QList<QPushButton *> m_keys;
+    QPushButton *m_clearKey = nullptr;
+    QPushButton *m_judgeKey = nullptr;
     QFrame *m_bottom = nullptr;
     QCheckBox *m_flagOption = nullptr;
     ClickableLabel *m_flagLabel = nullptr;

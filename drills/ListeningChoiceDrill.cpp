@@ -24,6 +24,11 @@ bool ListeningChoiceDrill::CanRun(const UnitWords &unit, Mode mode) {
     return QSet<QString>(pool.cbegin(), pool.cend()).size() >= 4;
 }
 
+bool ListeningChoiceDrill::canAsk(Mode mode) const {
+    const QStringList &pool = mode == Mode::EnglishToChinese ? m_unitChinese : m_unitEnglish;
+    return QSet<QString>(pool.cbegin(), pool.cend()).size() >= 4;
+}
+
 int ListeningChoiceDrill::PromptPoints(const QString &prompt) {
     if (prompt.size() < 13)
         return 70;

@@ -33,6 +33,9 @@ public:
     // different texts to choose from (otherwise the distractors could never be drawn).
     static bool CanRun(const UnitWords &unit, Mode mode);
 
+    // Whether questions can be asked in `mode`: the unit offers at least four different texts.
+    bool canAsk(Mode mode) const;
+
     // Asks the next question in `mode` (the mode chosen takes effect here).
     Asked ask(Mode mode);
     const Question &question() const { return m_question; }

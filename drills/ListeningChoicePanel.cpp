@@ -5,12 +5,14 @@
 #include "common/Random.h"
 #include "content/WordRecordUpdate.h"
 #include "context/ProgramContext.h"
+#include "drills/DrillLayouts.h"
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -19,10 +21,12 @@
 
 namespace {
 
+constexpr int RulePoints = 14;
 constexpr int TopBandHeight = 63;
 constexpr int BottomBandHeight = 72;
 constexpr QSize PromptSize{640, 140};
 constexpr QSize OptionSize{520, 66};
+constexpr int OptionPoints = 20;
 constexpr int PictureSide = 300;
 
 const QColor OptionColours[] = {{214, 108, 40}, {52, 150, 78}, {46, 112, 196}, {168, 64, 150}};
@@ -38,6 +42,8 @@ ListeningChoicePanel::ListeningChoicePanel(ProgramContext &context, QTimer *next
     setObjectName(QStringLiteral("pnl_tylx"));
     setAccessibleName(QStringLiteral("听音练习"));
     PanelParts::Paint(this, PanelParts::DarkBackground);
+    // The panel takes the keys of the drill while it is up (see handleKey()).
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_nextQuestion, &QTimer::timeout, this, &ListeningChoicePanel::nextQuestionTimeout);
     connect(m_hidePicture, &QTimer::timeout, this, [this] {
         m_hidePicture->stop();
@@ -60,36 +66,34 @@ void ListeningChoicePanel::build() {
     m_frame->setStyleSheet(
         QStringLiteral("#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
     m_prompt = new ClickableLabel(
-        QStringLiteral("lbl_tylx_word"),
-        [this] {
-            if (!m_drill || m_drill->finished())
-                return;
-            const auto &question = m_drill->question();
-            if (mode() == ListeningChoiceDrill::Mode::ChineseToEnglish)
-                m_context.playShared(m_context.layout().soundFile(question.prompt));
-            else
-                m_context.playWord(question.prompt);
-        },
-        this);
+        QStringLiteral("lbl_tylx_word"), [this] { replayPrompt(); }, this);
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setWordWrap(true);
     PanelParts::SetTextColour(m_prompt, Qt::yellow);
+    m_prompt->setToolTip(QStringLiteral("点击或按空格键再听一遍"));
 
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("imgkw1"));
     m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setScaledContents(true);
+    // Over an option in a small area, the picture must not take its clicks.
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->hide();
 
     for (int i = 0; i < 4; ++i) {
         QPushButton *button =
-            PanelParts::Button(QStringLiteral("btn%1").arg(i + 1), QString(), this, 20);
-        button->setFixedSize(OptionSize);
+            PanelParts::Button(QStringLiteral("btn%1").arg(i + 1), QString(), this, OptionPoints);
+        button->resize(OptionSize);
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
         const QColor colour = OptionColours[i];
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %2;"
-                           " border-radius: 8px; font-weight: bold; }"
+                           " border-radius: 8px; }"
                            "QPushButton:hover { border-color: yellow; }")
                 .arg(colour.name(), colour.lighter(140).name()));
+        button->setToolTip(QStringLiteral("快捷键：%1 键或 %2 键").arg(i + 1).arg(QChar(u'A' + i)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         m_options[i] = button;
     }
@@ -106,8 +110,13 @@ void ListeningChoicePanel::build() {
     m_english = new QRadioButton(m_bottom);
     m_english->setObjectName(QStringLiteral("rb_english"));
     m_english->setChecked(true);
-    for (QRadioButton *radio : {m_chinese, m_english})
+    for (QRadioButton *radio : {m_chinese, m_english}) {
         radio->setFocusPolicy(Qt::NoFocus);
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                modeChosen();
+        });
+    }
     QRadioButton *chinese = m_chinese;
     QRadioButton *english = m_english;
     m_chineseLabel = new ClickableLabel(
@@ -140,6 +149,25 @@ QLabel *ListeningChoicePanel::promptLabel() const {
     return m_prompt;
 }
 
+void ListeningChoicePanel::setMode(ListeningChoiceDrill::Mode mode) {
+    const QSignalBlocker chinese(m_chinese);
+    const QSignalBlocker english(m_english);
+    (mode == ListeningChoiceDrill::Mode::ChineseToEnglish ? m_chinese : m_english)
+        ->setChecked(true);
+}
+
+void ListeningChoicePanel::modeChosen() {
+    // A mode whose options are not varied enough (two words sharing a meaning, say) cannot ask
+    // a question: the learner is told at once and the drill goes on in the mode it had.
+    if (!m_drill || m_drill->canAsk(mode()))
+        return;
+    const ListeningChoiceDrill::Mode other = mode() == ListeningChoiceDrill::Mode::ChineseToEnglish
+                                                 ? ListeningChoiceDrill::Mode::EnglishToChinese
+                                                 : ListeningChoiceDrill::Mode::ChineseToEnglish;
+    setMode(other);
+    m_context.dialogs().information(this, ListeningTitle(), ListeningTooFewWordsText());
+}
+
 bool ListeningChoicePanel::canStart() {
     if (ListeningChoiceDrill::CanRun(m_context.unit.words, mode()))
         return true;
@@ -158,13 +186,18 @@ void ListeningChoicePanel::start() {
     m_context.dictation.position = 0;
     layOut();
     ask();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ListeningChoicePanel::ask() {
     m_nextQuestion->stop();
-    const ListeningChoiceDrill::Asked asked = m_drill->ask(mode());
+    ListeningChoiceDrill::Asked asked = m_drill->ask(mode());
+    if (asked == ListeningChoiceDrill::Asked::TooFewOptions) {
+        // Not for want of words: the mode chosen cannot be asked. The drill stays in the other.
+        modeChosen();
+        asked = m_drill->ask(mode());
+    }
     if (asked != ListeningChoiceDrill::Asked::Question) {
-        // Every word answered right; a pool that lost its variety mid-way ends the drill too.
         m_context.dialogs().information(this, ListeningTitle(), ListeningDoneText());
         Q_EMIT practicePageRequested();
         return;
@@ -173,8 +206,7 @@ void ListeningChoicePanel::ask() {
     for (int i = 0; i < 4; ++i)
         m_options[i]->setText(question.options[i]);
     m_prompt->setText(question.prompt);
-    m_prompt->setToolTip(question.answer);
-    fitPromptFont(question.promptPoints);
+    fitTexts();
     m_remaining->setText(ListeningRemainingText(m_drill->remaining()));
     layOut();
     if (question.promptIsEnglish)
@@ -183,21 +215,69 @@ void ListeningChoicePanel::ask() {
         m_context.playShared(m_context.layout().soundFile(question.prompt));
 }
 
-void ListeningChoicePanel::fitPromptFont(int points) {
+void ListeningChoicePanel::fitTexts() {
+    if (!m_drill || m_drill->finished())
+        return;
     // The prompt takes its size by length; a prompt that would still not fit its label (a long
-    // phrase) is made smaller instead of being cut off.
+    // phrase, a small screen) is made smaller instead of being cut off.
     QFont font(QStringLiteral("Arial Black"));
     font.setWeight(QFont::Black);
-    int size = points;
+    const QSize box = m_prompt->size();
+    int size = m_drill->question().promptPoints;
     for (; size > 12; size -= 2) {
         font.setPointSize(size);
         const QRect needed = QFontMetrics(font).boundingRect(
-            QRect(QPoint(0, 0), PromptSize), Qt::AlignCenter | Qt::TextWordWrap, m_prompt->text());
-        if (needed.width() <= PromptSize.width() && needed.height() <= PromptSize.height())
+            QRect(QPoint(0, 0), box), Qt::AlignCenter | Qt::TextWordWrap, m_prompt->text());
+        if (needed.width() <= box.width() && needed.height() <= box.height())
             break;
     }
     font.setPointSize(size);
     m_prompt->setFont(font);
+    for (QPushButton *option : m_options) {
+        QFont optionFont = option->font();
+        optionFont.setPointSize(PanelParts::FittingPoints(
+            optionFont, option->text(), option->size() - QSize(20, 6), OptionPoints));
+        option->setFont(optionFont);
+    }
+}
+
+void ListeningChoicePanel::replayPrompt() {
+    if (!m_drill || m_drill->finished())
+        return;
+    // Read as it was asked: a mode chosen meanwhile counts from the next question on.
+    const auto &question = m_drill->question();
+    if (question.promptIsEnglish)
+        m_context.playWord(question.prompt);
+    else
+        m_context.playShared(m_context.layout().soundFile(question.prompt));
+}
+
+bool ListeningChoicePanel::handleKey(QKeyEvent *event) {
+    if (!isVisible() || !m_drill || event->type() != QEvent::KeyPress ||
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = event->key();
+    int option = -1;
+    if (key >= Qt::Key_1 && key <= Qt::Key_4)
+        option = key - Qt::Key_1;
+    else if (key >= Qt::Key_A && key <= Qt::Key_D)
+        option = key - Qt::Key_A;
+    if (option >= 0) {
+        if (!event->isAutoRepeat() && isEnabled())
+            m_options[option]->click();
+        return true;
+    }
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!event->isAutoRepeat())
+            replayPrompt();
+        return true;
+    }
+    return false;
+}
+
+void ListeningChoicePanel::keyPressEvent(QKeyEvent *event) {
+    if (!handleKey(event))
+        QFrame::keyPressEvent(event);
 }
 
 void ListeningChoicePanel::choose(int option) {
@@ -284,41 +364,53 @@ void ListeningChoicePanel::layOut() {
     const int w = width();
     const int h = height();
     m_top->setGeometry(0, 0, w, TopBandHeight);
+    // The rule gives way to the count in a narrow area: a smaller font, never cut off.
+    m_remaining->adjustSize();
+    QFont ruleFont = m_rule->font();
+    ruleFont.setPointSize(PanelParts::FittingPoints(
+        ruleFont, m_rule->text(), QSize(w - 40 - 12 - m_remaining->width(), TopBandHeight),
+        RulePoints));
+    m_rule->setFont(ruleFont);
     m_rule->adjustSize();
     m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
-    m_bottom->setGeometry(0, h - BottomBandHeight, w, BottomBandHeight);
 
-    const ListeningChoiceLayout layout =
-        LayoutListeningChoice(h, OptionSize.height(), BottomBandHeight, PromptSize.height());
-    for (int i = 0; i < 4; ++i)
-        m_options[i]->move((w - OptionSize.width()) / 2, layout.buttonTops[i]);
-    // In a low area the rule's prompt top would reach into the top band; it stays below it.
-    const int promptTop = qMax(layout.promptTop, TopBandHeight + 4);
-    const QRect prompt(QPoint((w - PromptSize.width()) / 2, promptTop), PromptSize);
-    m_prompt->setGeometry(prompt);
-    m_frame->setGeometry(prompt);
-    m_frame->lower();
-    // The count stands in the top band, its right edge on the prompt's.
-    m_remaining->adjustSize();
-    m_remaining->move(prompt.right() + 1 - m_remaining->width(),
-                      (TopBandHeight - m_remaining->height()) / 2);
-    // The picture stands right of the prompt, kept inside the panel.
-    const int pictureLeft = qMin(prompt.right() + 1 + 10, w - PictureSide);
-    m_picture->setGeometry(pictureLeft, promptTop - 11, PictureSide, PictureSide);
-
-    const int middle = BottomBandHeight / 2;
+    // The bottom band first: in a narrow area it takes a second row.
     m_flagOption->adjustSize();
     m_flagLabel->adjustSize();
-    m_flagOption->move(20, middle - m_flagOption->height() / 2);
-    m_flagLabel->move(m_flagOption->geometry().right() + 4, middle - m_flagLabel->height() / 2);
-    int x = m_flagLabel->geometry().right() + 40;
-    for (auto [radio, label] : {std::pair<QRadioButton *, QLabel *>{m_chinese, m_chineseLabel},
-                                std::pair<QRadioButton *, QLabel *>{m_english, m_englishLabel}}) {
-        radio->adjustSize();
+    const auto pairSize = [](QWidget *box, QWidget *label) {
+        box->adjustSize();
         label->adjustSize();
-        radio->move(x, middle - radio->height() / 2);
-        label->move(radio->geometry().right() + 4, middle - label->height() / 2);
-        x = label->geometry().right() + 30;
+        return QSize(box->width() + 4 + label->width(), qMax(box->height(), label->height()));
+    };
+    const QList<QSize> items = {pairSize(m_flagOption, m_flagLabel),
+                                pairSize(m_chinese, m_chineseLabel),
+                                pairSize(m_english, m_englishLabel), m_back->size()};
+    const DrillLayouts::FlowBandRects band = DrillLayouts::FlowBand(w, items, 30, BottomBandHeight);
+    m_bottom->setFixedHeight(band.height);
+    m_bottom->setGeometry(0, h - band.height, w, band.height);
+    const std::pair<QWidget *, QWidget *> pairs[] = {
+        {m_flagOption, m_flagLabel}, {m_chinese, m_chineseLabel}, {m_english, m_englishLabel}};
+    for (int i = 0; i < 3; ++i) {
+        const QRect item = band.items[i];
+        auto [box, label] = pairs[i];
+        box->move(item.left(), item.top() + (item.height() - box->height()) / 2);
+        label->move(box->geometry().right() + 4,
+                    item.top() + (item.height() - label->height()) / 2);
     }
-    m_back->move(w - 20 - m_back->width(), middle - m_back->height() / 2);
+    m_back->move(band.items[3].topLeft());
+
+    const DrillLayouts::ListeningRects rects = DrillLayouts::Listening(
+        size(), PromptSize, OptionSize, TopBandHeight, band.height, PictureSide);
+    for (int i = 0; i < 4; ++i)
+        m_options[i]->setGeometry(rects.options[i]);
+    m_prompt->setGeometry(rects.prompt);
+    m_frame->setGeometry(rects.prompt);
+    m_frame->lower();
+    // The count stands in the top band, its right edge on the prompt's, clear of the rule.
+    m_remaining->adjustSize();
+    m_remaining->move(
+        qMax(rects.prompt.right() + 1 - m_remaining->width(), m_rule->geometry().right() + 12),
+        (TopBandHeight - m_remaining->height()) / 2);
+    m_picture->setGeometry(rects.picture);
+    fitTexts();
 }

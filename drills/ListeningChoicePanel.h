@@ -10,6 +10,7 @@
 class ClickableLabel;
 class ProgramContext;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QMovie;
 class QPushButton;
@@ -36,6 +37,10 @@ public:
     // The pause after a right answer has ended.
     void nextQuestionTimeout();
 
+    // Keys of the drill: 1 to 4 or A to D choose an option, Space or Enter reads the prompt
+    // again. True when the key was used.
+    bool handleKey(QKeyEvent *event);
+
     const ListeningChoiceDrill *drill() const { return m_drill.get(); }
     ListeningChoiceDrill::Mode mode() const;
     QPushButton *optionButton(int index) const { return m_options.at(index); }
@@ -49,6 +54,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build();
@@ -56,7 +62,10 @@ private:
     void ask();
     void showFeedback(const QString &fileName);
     void hideFeedback();
-    void fitPromptFont(int points);
+    void fitTexts();
+    void replayPrompt();
+    void setMode(ListeningChoiceDrill::Mode mode);
+    void modeChosen();
 
     ProgramContext &m_context;
     QTimer *m_nextQuestion;

@@ -3,6 +3,7 @@
 #include "common/ClickableLabel.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,17 @@ QLabel *Label(const QString &name, const QString &text, QWidget *parent, int poi
     label->setFont(font);
     SetTextColour(label, colour);
     return label;
+}
+
+int FittingPoints(QFont font, const QString &text, QSize box, int maxPoints) {
+    int points = maxPoints;
+    for (; points > 6; --points) {
+        font.setPointSize(points);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height())
+            break;
+    }
+    return points;
 }
 
 void ShowNewChildren(QWidget *panel) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -27,6 +29,9 @@ QPushButton *Button(const QString &name, const QString &caption, QWidget *parent
                     int pointSize = 14);
 QLabel *Label(const QString &name, const QString &text, QWidget *parent, int pointSize = 13,
               const QColor &colour = Qt::white);
+// The largest point size, at most `maxPoints` and at least 6, at which `text` in `font` fits in
+// `box` on one line.
+int FittingPoints(QFont font, const QString &text, QSize box, int maxPoints);
 // Shows the direct children of a panel that were made while it was already on screen (such
 // children stay hidden until shown), except those hidden on purpose.
 void ShowNewChildren(QWidget *panel);

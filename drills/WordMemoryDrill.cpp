@@ -35,7 +35,10 @@ std::optional<WordRecordUpdate> WordMemoryDrill::notRemembered(bool flagNewWord)
 }
 
 std::optional<int> WordMemoryDrill::SlideInStep(int top, int panelHeight, int labelHeight) {
-    const int target = panelHeight / 2 - labelHeight / 2 - 60;
+    return SlideInStepTo(top, panelHeight / 2 - labelHeight / 2 - 60);
+}
+
+std::optional<int> WordMemoryDrill::SlideInStepTo(int top, int target) {
     if (top >= target)
         return std::nullopt;
     return top + 30;

@@ -29,6 +29,8 @@ public:
 
     // The slide-in: the word label's next top, or nothing when it has arrived.
     static std::optional<int> SlideInStep(int top, int panelHeight, int labelHeight);
+    // The same towards a given resting top.
+    static std::optional<int> SlideInStepTo(int top, int target);
     // The shrink after "没记住": one step moves the label 10 up and 10 right and makes the font
     // 2 points smaller; nothing once the font is below 3 points.
     struct ShrinkState {

@@ -8,7 +8,9 @@
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -22,6 +24,8 @@ WordMemoryPanel::WordMemoryPanel(ProgramContext &context, QTimer *slideIn, QTime
     setObjectName(QStringLiteral("pnl_dcjy"));
     setAccessibleName(QStringLiteral("单词记忆"));
     PanelParts::Paint(this, PanelParts::DarkBackground);
+    // The panel takes the keys of the drill while it is up (see handleKey()).
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_slideIn, &QTimer::timeout, this, &WordMemoryPanel::slideInTick);
     connect(m_shrink, &QTimer::timeout, this, &WordMemoryPanel::shrinkTick);
 }
@@ -64,6 +68,8 @@ void WordMemoryPanel::build() {
     m_back = PanelParts::Button(QStringLiteral("btnexit"), QStringLiteral("返回"), m_bottom);
     for (QPushButton *button : {m_forgot, m_remember, m_back})
         button->setFixedSize(150, 46);
+    m_remember->setToolTip(QStringLiteral("快捷键：回车键或空格键"));
+    m_forgot->setToolTip(QStringLiteral("快捷键：N 键"));
     connect(m_remember, &QPushButton::clicked, this, &WordMemoryPanel::rememberClick);
     connect(m_forgot, &QPushButton::clicked, this, &WordMemoryPanel::notRememberClick);
     connect(m_back, &QPushButton::clicked, this, [this] {
@@ -85,9 +91,36 @@ void WordMemoryPanel::setWordFont(int points) {
     m_word->setFont(font);
 }
 
+int WordMemoryPanel::fittingWordPoints() const {
+    // The word is shown at 110 points where it fits between the bands; a long phrase gets the
+    // largest size at which it does, and no word of it is broken.
+    const QString text = m_word->text();
+    const int room =
+        DrillLayouts::WordMemoryWordRoom(height(), m_top->height(), m_bottom->height());
+    const int width = qMax(1, this->width() - 16);
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    int points = WordMemoryDrill::WordFontPoints;
+    for (; points > 12; points -= 2) {
+        font.setPointSize(points);
+        const QFontMetrics metrics(font);
+        bool wordsFit = true;
+        for (const QString &word : words)
+            wordsFit = wordsFit && metrics.horizontalAdvance(word) <= width;
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000),
+                                                  Qt::AlignHCenter | Qt::TextWordWrap, text);
+        if (wordsFit && needed.height() <= room)
+            break;
+    }
+    return points;
+}
+
 int WordMemoryPanel::wordLabelHeight() const {
+    // The height of the wrapped text at the panel's width (the size hint would guess another
+    // width, and a taller label could reach over the bands).
     const int height = m_word->heightForWidth(width());
-    return qMax(height, m_word->sizeHint().height());
+    return height > 0 ? height : m_word->sizeHint().height();
 }
 
 void WordMemoryPanel::start() {
@@ -98,11 +131,37 @@ void WordMemoryPanel::start() {
     m_drill = std::make_unique<WordMemoryDrill>(m_context.unit.words);
     m_context.dictation.position = 0;
     updateRemaining();
-    setWordFont(WordMemoryDrill::WordFontPoints);
-    showWord();
-    startSlideIn(WordMemoryDrill::StartTop);
     m_flagOption->setChecked(true);
     layOut();
+    showWord();
+    startSlideIn(WordMemoryDrill::StartTop);
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool WordMemoryPanel::handleKey(QKeyEvent *event) {
+    if (!isVisible() || !m_drill || event->type() != QEvent::KeyPress ||
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // Held down, the key would run through the unit unseen.
+        if (!event->isAutoRepeat())
+            m_remember->click();
+        return true;
+    case Qt::Key_N:
+        if (!event->isAutoRepeat())
+            m_forgot->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WordMemoryPanel::keyPressEvent(QKeyEvent *event) {
+    if (!handleKey(event))
+        QFrame::keyPressEvent(event);
 }
 
 void WordMemoryPanel::updateRemaining() {
@@ -114,6 +173,7 @@ void WordMemoryPanel::showWord() {
     if (!m_drill || m_drill->finished())
         return;
     m_word->setText(m_drill->currentEnglish());
+    setWordFont(fittingWordPoints());
     m_context.playWord(m_drill->currentEnglish());
 }
 
@@ -125,13 +185,15 @@ void WordMemoryPanel::startSlideIn(int fromTop) {
 void WordMemoryPanel::slideInTick() {
     if (!m_word)
         return;
-    const std::optional<int> next =
-        WordMemoryDrill::SlideInStep(m_word->y(), height(), m_word->height());
+    const std::optional<int> next = WordMemoryDrill::SlideInStepTo(m_word->y(), restTop());
     if (!next) {
         m_slideIn->stop();
         return;
     }
-    m_word->move(m_word->x(), *next);
+    // The last step of 30 may pass the resting place; it never takes the word into the bottom
+    // band.
+    const int lowest = height() - m_bottom->height() - m_word->height() - 4;
+    m_word->move(m_word->x(), qMin(*next, qMax(restTop(), lowest)));
 }
 
 void WordMemoryPanel::rememberClick() {
@@ -151,7 +213,7 @@ void WordMemoryPanel::notRememberClick() {
     if (!m_drill || m_shrink->isActive())
         return;
     if (!m_drill->finished()) {
-        // A failed write is ignored: the word is re-queued anyway.
+        // A failed save shows its own box (ProgramContext); the word is re-queued anyway.
         if (const auto update = m_drill->notRemembered(m_flagOption->isChecked()))
             ApplyWordRecordUpdate(m_context.unit.wordFilePath, *update);
     }
@@ -176,7 +238,6 @@ void WordMemoryPanel::shrinkTick() {
         return;
     }
     showWord();
-    setWordFont(WordMemoryDrill::WordFontPoints);
     // The next word comes down from where the old one went.
     startSlideIn(m_shrinkState.top);
 }
@@ -209,21 +270,34 @@ void WordMemoryPanel::layOut() {
     m_remaining->move(20, (m_top->height() - m_remaining->height()) / 2);
     m_readMeaning->move(width() - m_readMeaning->width() - 20,
                         (m_top->height() - m_readMeaning->height()) / 2);
-    m_bottom->setGeometry(0, height() - m_bottom->height(), width(), m_bottom->height());
-    const auto lefts = DrillLayouts::WordMemoryButtonLefts(width(), m_remember->width());
-    const int buttonTop = (m_bottom->height() - m_remember->height()) / 2;
-    m_forgot->move(lefts[0], buttonTop);
-    m_remember->move(lefts[1], buttonTop);
-    m_back->move(lefts[2], buttonTop);
     m_flagOption->adjustSize();
     m_flagLabel->adjustSize();
-    m_flagOption->move(20, (m_bottom->height() - m_flagOption->height()) / 2);
+    const QSize option(m_flagOption->width() + 4 + m_flagLabel->width(),
+                       qMax(m_flagOption->height(), m_flagLabel->height()));
+    const DrillLayouts::WordMemoryBandRects band =
+        DrillLayouts::WordMemoryBand(width(), option, QSize(150, 46));
+    m_bottom->setFixedHeight(band.height);
+    m_bottom->setGeometry(0, height() - band.height, width(), band.height);
+    QPushButton *const buttons[] = {m_forgot, m_remember, m_back};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setFixedSize(band.buttons[i].size());
+        buttons[i]->move(band.buttons[i].topLeft());
+    }
+    m_flagOption->move(band.option.left(),
+                       band.option.top() + (band.option.height() - m_flagOption->height()) / 2);
     m_flagLabel->move(m_flagOption->geometry().right() + 4,
-                      (m_bottom->height() - m_flagLabel->height()) / 2);
-    // The word keeps the panel's width; while no animation runs it stands centred.
+                      band.option.top() + (band.option.height() - m_flagLabel->height()) / 2);
+    // The word keeps the panel's width; while no animation runs it stands at rest.
+    if (!m_shrink->isActive() && m_drill && !m_drill->finished())
+        setWordFont(fittingWordPoints());
     const int labelHeight = wordLabelHeight();
     if (m_slideIn->isActive() || m_shrink->isActive())
         m_word->resize(width(), labelHeight);
     else
-        m_word->setGeometry(0, (height() - labelHeight) / 2, width(), labelHeight);
+        m_word->setGeometry(0, restTop(), width(), labelHeight);
+}
+
+int WordMemoryPanel::restTop() const {
+    return DrillLayouts::WordMemoryRestTop(height(), m_word->height(), m_top->height(),
+                                           m_bottom->height());
 }

@@ -8,6 +8,7 @@
 class ClickableLabel;
 class ProgramContext;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -30,6 +31,9 @@ public:
     void slideInTick();
     void shrinkTick();
 
+    // Keys of the drill: Enter or Space "我记住了", N "没记住". True when the key was used.
+    bool handleKey(QKeyEvent *event);
+
     const WordMemoryDrill *drill() const { return m_drill.get(); }
     QLabel *wordLabel() const;
 
@@ -40,6 +44,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build();
@@ -50,6 +55,8 @@ private:
     void finish();
     void setWordFont(int points);
     int wordLabelHeight() const;
+    int fittingWordPoints() const;
+    int restTop() const;
 
     ProgramContext &m_context;
     QTimer *m_slideIn;

@@ -9,6 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const SettingsLoad first = LoadSettings(paths);
     fuzz::check(first.ok == first.failure.isEmpty(), "a failure says why");
     fuzz::check(!first.ok || first.settings.pageCounts.size() == 5, "five page counts");
+    for (const int count : first.settings.pageCounts)
+        fuzz::check(count >= 0 && count <= MaxPagesPerVolume, "page counts within range");
+    fuzz::check(first.settings.bookWidth >= 1 && first.settings.bookWidth <= MaxNominalPageSide &&
+                    first.settings.bookHeight >= 1 &&
+                    first.settings.bookHeight <= MaxNominalPageSide,
+                "page sides within range");
     // Writing the voice choice changes nothing the program reads.
     WriteVoiceChoice(first.settings, 0);
     const SettingsLoad second = LoadSettings(paths);

@@ -49,9 +49,8 @@ bool LessonBook::selectCell(int row, int column) {
     if (page == ContentsPage())
         return showPage(page, page, QString(), row, column);
     QStringList contents;
-    const QString contentsPath = contentsFile();
-    if (!ReadRegionFile(contentsPath, &contents)) {
-        reportMissing(contentsPath);
+    if (!ReadRegionFile(contentsFile(), &contents)) {
+        reportMissing(shownName(regionName(ContentsPage())));
         return false;
     }
     const PageLessons lessons = LessonOfPage(ContentsEntries(contents), page);
@@ -101,8 +100,7 @@ void LessonBook::showAgain() {
 }
 
 QString LessonBook::regionFile(const QString &lesson) const {
-    return m_layout.editionFile(
-        QStringLiteral("Lesson/%1/Lesson/%2.lrc").arg(bookFolder(), lesson));
+    return m_layout.editionFile(regionName(lesson));
 }
 
 QString LessonBook::recordingFile(const QString &lesson) const {
@@ -110,13 +108,25 @@ QString LessonBook::recordingFile(const QString &lesson) const {
         QStringLiteral("Lesson/%1/Lesson/%2.mp3").arg(bookFolder(), lesson));
 }
 
+QString LessonBook::regionName(const QString &lesson) const {
+    return QStringLiteral("Lesson/%1/Lesson/%2.lrc").arg(bookFolder(), lesson);
+}
+
+QString LessonBook::shownName(const QString &relative) const {
+    // A name the path resolver refuses (it leads outside the content folder) is shown as the
+    // content asked for it, so that the learner and the author see which name is wrong.
+    const QString path = m_layout.editionFile(relative);
+    return path.isEmpty() ? QStringLiteral("Data/%1/%2").arg(m_layout.editionCode(), relative)
+                          : path;
+}
+
 bool LessonBook::showPage(const QString &page, const QString &lesson, const QString &previous,
                           int row, int column) {
     // Nothing changes when the picture is missing: the page shown stays, with its lessons.
-    const QString picture =
-        m_layout.editionFile(QStringLiteral("Lesson/%1/picture/%2.png").arg(bookFolder(), page));
+    const QString pictureName = QStringLiteral("Lesson/%1/picture/%2.png").arg(bookFolder(), page);
+    const QString picture = m_layout.editionFile(pictureName);
     if (page.isEmpty() || picture.isEmpty() || !QFileInfo(picture).isFile()) {
-        reportMissing(picture.isEmpty() ? page + QStringLiteral(".png") : picture);
+        reportMissing(shownName(pictureName));
         return false;
     }
     m_page = page;
@@ -130,9 +140,9 @@ bool LessonBook::showPage(const QString &page, const QString &lesson, const QStr
     QStringList currentRecords;
     QString missing;
     if (m_previous.size() >= 2 && !ReadRegionFile(regionFile(m_previous), &previousRecords))
-        missing = regionFile(m_previous);
+        missing = shownName(regionName(m_previous));
     if (!ReadRegionFile(regionFile(m_lesson), &currentRecords) && missing.isEmpty())
-        missing = regionFile(m_lesson);
+        missing = shownName(regionName(m_lesson));
     if (missing.isEmpty()) {
         m_regions = RegionsOfPage(m_page, previousRecords, currentRecords);
     } else {

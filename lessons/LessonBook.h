@@ -80,6 +80,11 @@ private:
     bool showPage(const QString &page, const QString &lesson, const QString &previous, int row,
                   int column);
     void reportMissing(const QString &path);
+    // "Lesson/<book folder>/Lesson/<lesson>.lrc" below the edition folder.
+    QString regionName(const QString &lesson) const;
+    // The path of a name below the edition folder, or, when the resolver refuses the name, the
+    // name itself below "Data/<edition>".
+    QString shownName(const QString &relative) const;
 
     ContentLayout m_layout;
     const Settings &m_settings;

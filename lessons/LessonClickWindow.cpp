@@ -193,7 +193,7 @@ Tfrm_LessonClick::Tfrm_LessonClick(ProgramContext &context, QWidget *parent)
     buildPageArea();
     buildInfoPanel();
     buildControlArea();
-    buildBottomBar(m_screen.width());
+    buildBottomBar();
     buildMenus();
 
     // Borderless over the whole screen, with a taskbar button of its own.
@@ -344,6 +344,16 @@ void Tfrm_LessonClick::buildControlArea() {
         if (!m_book->selectCell(row, column))
             syncGrid();
     });
+    // A click on the highlighted cell opens its page too: after a contents link to a page that
+    // has no cell, the grid still marks the cell of the page before, and the learner clicks it
+    // to go back there.
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (m_syncingGrid || m_book->cellText(row, column).isEmpty())
+            return;
+        if (m_book->currentPage() != m_book->cellText(row, column) || m_book->gridRow() != row ||
+            m_book->gridColumn() != column)
+            m_book->selectCell(row, column);
+    });
     layout->addWidget(m_grid, 1, Qt::AlignHCenter);
 
     m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
@@ -354,11 +364,9 @@ void Tfrm_LessonClick::buildControlArea() {
     layout->addWidget(m_recording);
 }
 
-void Tfrm_LessonClick::buildBottomBar(int screenWidth) {
-    const BottomButtons geometry = BottomButtonGeometry(screenWidth);
+void Tfrm_LessonClick::buildBottomBar() {
     m_bottomBar = new QFrame(this);
     m_bottomBar->setObjectName(QStringLiteral("pnlbot"));
-    m_bottomBar->resize(geometry.bar);
     m_bottomBar->setAutoFillBackground(true);
     QPalette bar = m_bottomBar->palette();
     bar.setColor(QPalette::Window, QColor(50, 56, 66));
@@ -373,14 +381,7 @@ void Tfrm_LessonClick::buildBottomBar(int screenWidth) {
         pageButton(QStringLiteral("btnnext"), QStringLiteral("下一页"), m_bottomBar),
         pageButton(QStringLiteral("btnexit"), QStringLiteral(" 返回"), m_bottomBar),
     };
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPointSize(geometry.fontPointSize);
-    const int left = (geometry.bar.width() - 5 * geometry.step - geometry.buttonWidth) / 2;
-    for (int i = 0; i < buttons.size(); ++i) {
-        buttons[i]->setFont(font);
-        buttons[i]->setGeometry(left + i * geometry.step, 6, geometry.buttonWidth,
-                                geometry.bar.height() - 12);
-    }
+    m_pageButtons = buttons;
     connect(buttons[0], &QPushButton::clicked, this,
             [this] { m_zoomMenu->popup(m_bottomBar->mapToGlobal(QPoint(11, 11))); });
     connect(m_fullButton, &QPushButton::clicked, this, &Tfrm_LessonClick::fullScreenClick);
@@ -514,7 +515,17 @@ void Tfrm_LessonClick::syncGrid() {
 }
 
 void Tfrm_LessonClick::layOut() {
-    const ViewerAreas areas = LayOutViewer(size(), m_controlShown, m_bottomBar->size());
+    ViewerAreas areas = LayOutViewer(size(), m_controlShown, QSize());
+    // The page buttons fit the page area they stand on, whatever the window's width.
+    const BottomButtons geometry = BottomButtonGeometry(m_screen.width(), areas.pageArea.width());
+    m_bottomBar->resize(geometry.bar);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(geometry.fontPointSize);
+    for (int i = 0; i < m_pageButtons.size(); ++i) {
+        m_pageButtons[i]->setFont(font);
+        m_pageButtons[i]->setGeometry(geometry.button(i));
+    }
+    areas.bottomBar = BottomBarRect(areas.pageArea, geometry.bar);
     m_sbox->setGeometry(areas.pageArea);
     m_controlStrip->setGeometry(areas.controlStrip);
     m_controlArea->setVisible(m_controlShown);
@@ -533,8 +544,8 @@ QWidget *Tfrm_LessonClick::regionLabel(int number) const {
 }
 
 void Tfrm_LessonClick::fitPicture() {
-    m_scale = FitScalePercent(
-        m_sbox->size(), QSize(m_context.settings().bookWidth, m_context.settings().bookHeight));
+    const QSize nominal(m_context.settings().bookWidth, m_context.settings().bookHeight);
+    m_scale = BoundedScalePercent(FitScalePercent(m_sbox->size(), nominal), nominal);
 }
 
 void Tfrm_LessonClick::sizePicture() {
@@ -555,7 +566,8 @@ void Tfrm_LessonClick::applyScrollBars() {
 }
 
 void Tfrm_LessonClick::setScale(int percent) {
-    m_scale = std::max(1, percent);
+    m_scale = BoundedScalePercent(
+        percent, QSize(m_context.settings().bookWidth, m_context.settings().bookHeight));
     m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sizePicture();
@@ -704,12 +716,13 @@ void Tfrm_LessonClick::regionClicked(int number) {
 
 void Tfrm_LessonClick::openNote(const LessonRegion &note, const QRect &placed) {
     m_infoText->setPlainText(InterpretationText(note));
-    // A scroll bar from 11 lines on.
+    // The scroll bar shows when the laid-out text is taller than the box: counting lines
+    // against a fixed 11 hid the last line of a ten-line note.
+    m_infoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_infoText->document()->setTextWidth(m_infoText->viewport()->width());
-    const int lines = int(m_infoText->document()->size().height() /
-                          std::max(1, m_infoText->fontMetrics().lineSpacing()));
-    m_infoText->setVerticalScrollBarPolicy(lines >= 11 ? Qt::ScrollBarAlwaysOn
-                                                       : Qt::ScrollBarAlwaysOff);
+    const bool tall = m_infoText->document()->size().height() > m_infoText->viewport()->height();
+    m_infoText->setVerticalScrollBarPolicy(tall ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_infoText->verticalScrollBar()->setValue(0);
     m_info->move(InfoPanelTopLeft(placed, m_info->size(), m_picture->height()));
     m_info->show();
     m_info->raise();
@@ -816,6 +829,20 @@ bool Tfrm_LessonClick::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Esc closes what a learner expects it to: the interpretation panel first, then full screen
+// (the window keeps going with a border). The window itself closes only by "返回".
+void Tfrm_LessonClick::keyPressEvent(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_info->isVisible())
+        m_info->hide();
+    else if (m_fullScreen)
+        fullScreenClick();
+    event->accept();
 }
 
 void Tfrm_LessonClick::closeEvent(QCloseEvent *event) {

@@ -60,12 +60,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPageArea();
     void buildControlArea();
-    void buildBottomBar(int screenWidth);
+    void buildBottomBar();
     void buildInfoPanel();
     void buildMenus();
     void layOut();
@@ -105,9 +106,10 @@ private:
     RecordingPanel *m_recording = nullptr;
     QFrame *m_bottomBar = nullptr; // pnlbot
     QPushButton *m_fullButton = nullptr;
-    QFrame *m_info = nullptr;      // pnl_info
-    QLabel *m_infoTitle = nullptr; // Panel8
-    QLabel *m_infoClose = nullptr; // Label2
+    QList<QPushButton *> m_pageButtons; // btnzoom .. btnexit, left to right
+    QFrame *m_info = nullptr;           // pnl_info
+    QLabel *m_infoTitle = nullptr;      // Panel8
+    QLabel *m_infoClose = nullptr;      // Label2
     QTextEdit *m_infoText = nullptr;
     QMenu *m_zoomMenu = nullptr;   // pmpoplist
     QMenu *m_volumeMenu = nullptr; // popbook

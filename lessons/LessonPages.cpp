@@ -96,17 +96,30 @@ QString RecordPageName(const QString &record) {
     return TextBetween(record, QStringLiteral("｛"), QStringLiteral(","));
 }
 
-std::optional<LessonRegion> ParseRegion(const QString &record) {
+RegionParse ParseRegionRecord(const QString &record) {
+    RegionParse parse;
+    if (!record.contains(u'｛') || !record.contains(u'｝')) {
+        parse.error = QStringLiteral("it has no \"｛...｝\"");
+        return parse;
+    }
     const QStringList fields =
         SplitDelimited(TextBetween(record, QStringLiteral(","), QStringLiteral("｝")));
-    if (fields.size() < 5)
-        return std::nullopt;
+    if (fields.size() < 5) {
+        parse.error =
+            QStringLiteral("it has %1 of the five fields x, y, w, h and type").arg(fields.size());
+        return parse;
+    }
+    static const char *const names[] = {"x", "y", "w", "h"};
     int values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         values[i] = fields[i].toInt(&ok);
-        if (!ok)
-            return std::nullopt;
+        if (!ok || values[i] < -MaxRegionCoordinate || values[i] > MaxRegionCoordinate) {
+            parse.error = QStringLiteral("%1 \"%2\" is no integer within ±%3")
+                              .arg(QLatin1String(names[i]), fields[i].left(20))
+                              .arg(MaxRegionCoordinate);
+            return parse;
+        }
     }
     LessonRegion region;
     region.pageName = RecordPageName(record);
@@ -117,19 +130,40 @@ std::optional<LessonRegion> ParseRegion(const QString &record) {
                                       QStringLiteral("3"), QStringLiteral("4")};
     const qsizetype type = known.indexOf(region.typeText);
     region.type = type < 0 ? RegionType::Other : RegionType(type);
-    return region;
+    parse.region = region;
+    return parse;
 }
 
-bool ReadRegionFile(const QString &path, QStringList *records) {
+std::optional<LessonRegion> ParseRegion(const QString &record) {
+    return ParseRegionRecord(record).region;
+}
+
+bool ReadRegionLines(const QString &path, QList<RegionLine> *lines) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    records->clear();
+    lines->clear();
+    int number = 0;
     for (const QByteArray &line : file.readAll().split('\n')) {
+        ++number;
         const QString trimmed = QString::fromLatin1(line).trimmed();
-        if (!trimmed.isEmpty())
-            records->append(DecodeField(trimmed));
+        if (trimmed.isEmpty())
+            continue;
+        const QString record = DecodeField(trimmed);
+        // The codec gives back what it cannot decode.
+        lines->append({number, record, record != trimmed});
     }
+    return true;
+}
+
+bool ReadRegionFile(const QString &path, QStringList *records) {
+    QList<RegionLine> lines;
+    if (!ReadRegionLines(path, &lines))
+        return false;
+    records->clear();
+    records->reserve(lines.size());
+    for (const RegionLine &line : std::as_const(lines))
+        records->append(line.record);
     return true;
 }
 

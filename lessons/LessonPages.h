@@ -78,11 +78,30 @@ struct LessonRegion {
 
 // The page name of a record: the text between "｛" and the first ",".
 QString RecordPageName(const QString &record);
+
+// x, y, w and h of a region lie within ±this many pixels of the nominal page: a page is a
+// few thousand pixels wide, and larger values overflowed the rectangle's right edge.
+inline constexpr int MaxRegionCoordinate = 100000;
+// A record read as a region, or why it is none: fewer than five fields, or x, y, w or h no
+// integer or out of range. A type other than "0".."4" is a region that reacts to nothing.
+struct RegionParse {
+    std::optional<LessonRegion> region;
+    QString error; // English, for `veltaro-kit check`
+};
+RegionParse ParseRegionRecord(const QString &record);
 // The region of a record, or nothing when its five fields cannot be read.
 std::optional<LessonRegion> ParseRegion(const QString &record);
 
-// The decoded records of a region file, in file order (lines that decode to nothing included as
-// empty texts). False when the file cannot be read.
+// One line of a region file as the viewer reads it: blank lines are skipped, every other line
+// is decoded with the field codec (bytes that are no base64, a byte-order mark among them, do
+// not count). A line that does not decode stands as it is, and matches no page.
+struct RegionLine {
+    int line = 0; // from 1
+    QString record;
+    bool decoded = true;
+};
+bool ReadRegionLines(const QString &path, QList<RegionLine> *lines);
+// The records of a region file, in file order. False when the file cannot be read.
 bool ReadRegionFile(const QString &path, QStringList *records);
 
 // One lesson of the contents file: its first page and its name.

@@ -114,7 +114,7 @@ QRect WindowedGeometry(const QRect &screen) {
 }
 
 QRect BottomBarRect(const QRect &pageArea, QSize bar) {
-    return QRect(pageArea.x() + (pageArea.width() - bar.width()) / 2,
+    return QRect(pageArea.x() + std::max(0, (pageArea.width() - bar.width()) / 2),
                  pageArea.y() + pageArea.height() - bar.height() - 5, bar.width(), bar.height());
 }
 
@@ -131,12 +131,57 @@ ViewerAreas LayOutViewer(QSize window, bool controlAreaShown, QSize bottomBar) {
     return areas;
 }
 
-BottomButtons BottomButtonGeometry(int screenWidth) {
+QRect BottomButtons::button(int index) const {
+    const int margin = (bar.width() - (columns - 1) * step - buttonWidth) / 2;
+    return QRect(margin + (index % columns) * step, 6 + (index / columns) * rowStep, buttonWidth,
+                 buttonHeight);
+}
+
+BottomButtons BottomButtonGeometry(int screenWidth, int pageAreaWidth) {
     constexpr int Margin = 10;
     constexpr int Height = 44;
-    if (screenWidth <= SmallScreenWidth)
-        return {110, 120, 11, QSize(730, Height)};
-    BottomButtons buttons{126, 136, 12, {}};
+    constexpr int Gap = 10;
+    constexpr int MinButtonWidth = 64;
+    constexpr int Inset = 4; // room left between the bar and the page area's edges
+    BottomButtons buttons;
+    buttons.buttonHeight = Height - 12;
+    buttons.rowStep = buttons.buttonHeight + 6;
+    if (screenWidth <= SmallScreenWidth) {
+        buttons.buttonWidth = 110;
+        buttons.step = 120;
+        buttons.fontPointSize = 11;
+    } else {
+        buttons.buttonWidth = 126;
+        buttons.step = 136;
+        buttons.fontPointSize = 12;
+    }
     buttons.bar = QSize(2 * Margin + 5 * buttons.step + buttons.buttonWidth, Height);
+    const int room = pageAreaWidth - 2 * Inset;
+    if (buttons.bar.width() <= room)
+        return buttons;
+    // Narrower buttons in one row while their captions still fit, else two rows of three.
+    for (const int columns : {6, 3}) {
+        const int width = (room - 2 * Margin - (columns - 1) * Gap) / columns;
+        if (width < MinButtonWidth && columns == 6)
+            continue;
+        buttons.columns = columns;
+        buttons.buttonWidth = std::clamp(width, MinButtonWidth, buttons.buttonWidth);
+        buttons.step = buttons.buttonWidth + Gap;
+        // A caption of five characters at 8 pixels of width per point still fits.
+        buttons.fontPointSize = std::clamp(buttons.buttonWidth / 8, 8, buttons.fontPointSize);
+        const int rows = 6 / columns;
+        buttons.bar = QSize(2 * Margin + (columns - 1) * buttons.step + buttons.buttonWidth,
+                            Height + (rows - 1) * buttons.rowStep);
+        break;
+    }
     return buttons;
+}
+
+int MaxScalePercent(QSize nominal) {
+    const int side = std::max({nominal.width(), nominal.height(), 1});
+    return std::max(1, int(qint64(MaxPictureSide) * 100 / side));
+}
+
+int BoundedScalePercent(int percent, QSize nominal) {
+    return std::clamp(percent, 1, MaxScalePercent(nominal));
 }

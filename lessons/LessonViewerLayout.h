@@ -93,14 +93,29 @@ struct ViewerAreas {
 inline constexpr int ControlStripWidth = 18;
 inline constexpr int ControlAreaWidth = 280;
 ViewerAreas LayOutViewer(QSize window, bool controlAreaShown, QSize bottomBar);
-// The bottom bar: centred over the page area, 5 pixels above its bottom.
+// The bottom bar: centred over the page area, 5 pixels above its bottom; its left edge never
+// lies left of the page area's.
 QRect BottomBarRect(const QRect &pageArea, QSize bar);
 
-// The six page buttons, left to right, and their geometry: narrow on small screens.
+// The six page buttons, left to right, and their geometry: narrow on screens up to 1024 pixels
+// wide, and narrower still, or in two rows of three, when the page area below which the bar
+// stands is narrower than the bar (the window with a border on a small screen, a scaled
+// screen). Button i stands at column i % columns, row i / columns.
 struct BottomButtons {
     int buttonWidth = 0;
-    int step = 0;
+    int step = 0; // from one button's left to the next one's
     int fontPointSize = 0;
+    int columns = 6;
+    int rowStep = 0; // from one row's top to the next one's
+    int buttonHeight = 0;
     QSize bar;
+    QRect button(int index) const;
 };
-BottomButtons BottomButtonGeometry(int screenWidth);
+BottomButtons BottomButtonGeometry(int screenWidth, int pageAreaWidth);
+
+// The largest scale percent for a nominal page: the picture stays within this many pixels a
+// side however often "图片放大10%" is chosen (a picture is held in memory at its shown size).
+inline constexpr int MaxPictureSide = 5000;
+int MaxScalePercent(QSize nominal);
+// A scale percent held within 1..MaxScalePercent.
+int BoundedScalePercent(int percent, QSize nominal);

@@ -1,5 +1,6 @@
 #include "lessons/WordStudyLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,11 +50,12 @@ int PixelHeightOfPoints(int points, int dpi) {
     return int(std::lround(double(points) * dpi / 72.0));
 }
 
-PictureBox FitWordPicture(QSize picture, int boxHeight) {
+PictureBox FitWordPicture(QSize picture, int boxHeight, int maxBoxWidth) {
     PictureBox box;
-    if (picture.width() <= 0 || picture.height() <= 0)
+    if (picture.width() <= 0 || picture.height() <= 0 || maxBoxWidth < 2)
         return box;
     box.width = picture.width() < NarrowPictureLimit ? picture.width() : PictureBoxWidth;
+    box.width = std::min(box.width, maxBoxWidth);
     QSize shown = picture;
     const QSize room(box.width, qMax(1, boxHeight));
     if (shown.width() > room.width() || shown.height() > room.height())
@@ -155,8 +157,15 @@ QString ListProgressText(int v, int count) {
     return QStringLiteral("已完成百分比：") + QString::number(percent) + u'%';
 }
 
+int ListedWordCount(int count) {
+    return std::clamp(count, 0, MaxListWords);
+}
+
 QString WordTotalText(int count) {
-    return QStringLiteral("　　本单元共有单词数：") + QString::number(count) + u'个';
+    QString text = QStringLiteral("　　本单元共有单词数：") + QString::number(count) + u'个';
+    if (count > MaxListWords)
+        text += QStringLiteral("（列表只列出前%1个，其余请逐词浏览）").arg(MaxListWords);
+    return text;
 }
 
 BottomButtonLefts LayOutBottomButtons(int width, const BottomButtonWidths &widths) {
@@ -169,5 +178,71 @@ BottomButtonLefts LayOutBottomButtons(int width, const BottomButtonWidths &width
     lefts.exit = lefts.next + widths.next + 20;
     lefts.all = lefts.pre - 20 - widths.all;
     lefts.fav = lefts.all - 20 - widths.fav;
+    constexpr int Edge = 4;
+    if (lefts.fav >= Edge && lefts.exit + widths.exit <= width - Edge)
+        return lefts;
+    // Too narrow for btnpre in the middle: the five as one row, centred, gaps as room allows.
+    const int buttons = widths.fav + widths.all + widths.pre + widths.next + widths.exit;
+    const int gap = std::clamp((width - 2 * Edge - buttons) / 4, 4, 20);
+    lefts.fav = std::max(Edge, (width - buttons - 4 * gap) / 2);
+    lefts.all = lefts.fav + widths.fav + gap;
+    lefts.pre = lefts.all + widths.all + gap;
+    lefts.next = lefts.pre + widths.pre + gap;
+    lefts.exit = lefts.next + widths.next + gap;
     return lefts;
+}
+
+CardFrame LayOutCardFrame(QSize card, QSize pictureBox, QSize recordingHint, bool recordingShown) {
+    CardFrame frame;
+    const int right = card.width() - CardMargin;
+    const int recordingWidth = recordingShown ? RecordingPanelWidth + CardMargin : 0;
+    const int pictureWidth = std::max(0, pictureBox.width());
+    frame.narrow = card.width() - pictureWidth - recordingWidth - 3 * CardMargin < MinExampleWidth;
+    const int top = CardStripHeight + 10;
+    if (recordingShown) {
+        const int height = std::clamp(recordingHint.height(), 0, std::max(0, card.height() - top));
+        frame.recording = QRect(right - RecordingPanelWidth, top, RecordingPanelWidth, height);
+    }
+    const int beforePanel = recordingShown ? frame.recording.left() - CardMargin : right;
+    if (!frame.narrow) {
+        frame.picture = QRect(0, 0, pictureWidth, card.height());
+        frame.headerLeft = pictureWidth + CardMargin;
+        frame.strip =
+            QRect(frame.headerLeft, 6, std::max(0, right - frame.headerLeft), CardStripHeight);
+    } else {
+        // A quarter of the card at most, and never so much that the header loses its room.
+        frame.pictureMaxWidth = std::clamp(
+            std::min(card.width() / 4, beforePanel - CardMargin - MinHeaderWidth - CardMargin), 0,
+            320);
+        // A picture smaller than this tells nothing: the header keeps the room.
+        if (frame.pictureMaxWidth < 60)
+            frame.pictureMaxWidth = 0;
+        const int width = std::min(pictureWidth, frame.pictureMaxWidth);
+        const int height = std::max(150, frame.recording.height());
+        frame.picture = QRect(CardMargin, top, width < 2 ? 2 : width, height);
+        frame.headerLeft = frame.picture.right() + 1 + CardMargin;
+        frame.strip = QRect(CardMargin, 6, std::max(0, right - CardMargin), CardStripHeight);
+    }
+    frame.headerRight = std::max(frame.headerLeft + 1, beforePanel);
+    return frame;
+}
+
+QRect CardExampleBox(const CardFrame &frame, QSize card, int headerBottom) {
+    const int right = card.width() - CardMargin;
+    if (frame.narrow) {
+        int top = headerBottom;
+        if (frame.picture.width() > 2)
+            top = std::max(top, frame.picture.bottom() + 1);
+        if (!frame.recording.isEmpty())
+            top = std::max(top, frame.recording.bottom() + 1);
+        top += 8;
+        return QRect(CardMargin, top, std::max(0, right - CardMargin),
+                     std::max(0, card.height() - top - 6));
+    }
+    const int top = headerBottom + 8;
+    // Beside the panel while the box starts level with it; across the card once below it.
+    const bool besidePanel = !frame.recording.isEmpty() && top <= frame.recording.bottom();
+    const int boxRight = besidePanel ? frame.recording.left() - CardMargin : right;
+    return QRect(frame.headerLeft, top, std::max(0, boxRight - frame.headerLeft),
+                 std::max(0, card.height() - top - 6));
 }

@@ -38,7 +38,34 @@ struct PictureBox {
     int width = 2;
     QRect picture; // within the box; empty without a picture
 };
-PictureBox FitWordPicture(QSize picture, int boxHeight);
+// `maxBoxWidth` narrows the box on a small card; the picture shrinks into it.
+PictureBox FitWordPicture(QSize picture, int boxHeight, int maxBoxWidth = 320);
+
+// The parts of the card, for a card `card` large (the bottom bar excluded). The size and browse
+// strip runs along the top; the recording panel stands at the top right at its own height; the
+// word, transcription, meaning and info lines ("header") lie between the picture and the panel;
+// the example box below them takes the width left beside the panel, or the whole width once
+// below it. A card too narrow for examples of MinExampleWidth beside picture and panel (a small
+// or scaled screen) is "narrow": the picture becomes a smaller box beside the header, and the
+// examples start below picture, header and panel alike, across the card.
+inline constexpr int CardMargin = 12;
+inline constexpr int CardStripHeight = 30;
+inline constexpr int CardHeaderTop = 44;
+inline constexpr int RecordingPanelWidth = 250;
+inline constexpr int MinExampleWidth = 420;
+inline constexpr int MinHeaderWidth = 200;
+struct CardFrame {
+    bool narrow = false;
+    QRect strip; // pnlsize
+    int pictureMaxWidth = 320;
+    QRect picture;   // imgself's box (its width settled by FitWordPicture)
+    QRect recording; // empty when the panel is hidden
+    int headerLeft = 0;
+    int headerRight = 0;
+};
+CardFrame LayOutCardFrame(QSize card, QSize pictureBox, QSize recordingHint, bool recordingShown);
+// The example box once the header's bottom is known.
+QRect CardExampleBox(const CardFrame &frame, QSize card, int headerBottom);
 
 // One example sentence of a word as ReadExamples gives it.
 struct ExampleText {
@@ -110,7 +137,13 @@ inline constexpr int ListFirstTop = 20;
 
 // "已完成百分比：" + (v × 100 div count) + "%" after the row of word v (from 0) was added.
 QString ListProgressText(int v, int count);
-// "　　本单元共有单词数：" + count + "个"
+// The list view shows at most this many words: every word is a few dozen widgets, and a unit
+// of many thousand words took a minute and half a gigabyte. A textbook unit has well under a
+// hundred; the cards still reach every word.
+inline constexpr int MaxListWords = 500;
+int ListedWordCount(int count);
+// "　　本单元共有单词数：" + count + "个", with a note when the list shows only the first
+// MaxListWords.
 QString WordTotalText(int count);
 
 // Left edges of the bottom buttons for a window `width` wide: the card's bar (btnfav, btnall,
@@ -122,4 +155,5 @@ struct BottomButtonWidths {
 struct BottomButtonLefts {
     int fav = 0, all = 0, pre = 0, next = 0, exit = 0, xiangjie = 0, listExit = 0;
 };
+// When the row does not fit the width, it is centred as a whole with smaller gaps instead.
 BottomButtonLefts LayOutBottomButtons(int width, const BottomButtonWidths &widths);

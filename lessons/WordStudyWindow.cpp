@@ -41,7 +41,6 @@ const QColor StateColor(200, 220, 228);
 
 constexpr int BarHeight = 56;
 constexpr int ProgressHeight = 25;
-constexpr int RecordingWidth = 250;
 constexpr int Margin = 12;
 constexpr int LineStep = 40;          // one line of the mouse wheel
 constexpr int ListBuildBudgetMs = 30; // rows built per turn of the event loop
@@ -93,14 +92,16 @@ QToolButton *makeIconButton(const QString &name, const QIcon &icon, int size, QW
     button->setAutoRaise(true);
     button->setFixedSize(size, size);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab and pressed with Space, as every button of the window.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
 QPushButton *makeBarButton(const QString &name, const QString &caption, QWidget *parent) {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
     button->setMinimumHeight(34);
     button->setMinimumWidth(button->sizeHint().width() + 16);
     button->resize(button->minimumWidth(), 34);
@@ -155,6 +156,14 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     m_recording->setUp();
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
 
+    // Tab runs through the card as it reads: size, browsing, the word's and the meaning's
+    // sound, then the bottom bar left to right.
+    const QList<QWidget *> order = {m_small,        m_normal,  m_large,   m_auto, m_wordSound,
+                                    m_meaningSound, m_fav,     m_all,     m_pre,  m_next,
+                                    m_exit,         m_toCards, m_listExit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(m_session, &WordStudySession::indexChanged, this, &Tfrmwordstudy::showCard);
     connect(m_session, &WordStudySession::autoBrowseChanged, this, [this](bool on) {
         if (m_auto->isChecked() != on)
@@ -202,7 +211,7 @@ void Tfrmwordstudy::buildCard() {
         auto *radio = new QRadioButton(m_sizeBar);
         radio->setObjectName(QString::fromLatin1(size.radio));
         radio->setProperty("Tag", size.tag);
-        radio->setFocusPolicy(Qt::NoFocus);
+        radio->setFocusPolicy(Qt::StrongFocus);
         *size.slot = radio;
         const int tag = size.tag;
         connect(radio, &QRadioButton::clicked, this, [this, tag] { setSizeStep(tag); });
@@ -216,7 +225,7 @@ void Tfrmwordstudy::buildCard() {
     strip->addSpacing(18);
     m_auto = new QCheckBox(m_sizeBar);
     m_auto->setObjectName(QStringLiteral("chkauto"));
-    m_auto->setFocusPolicy(Qt::NoFocus);
+    m_auto->setFocusPolicy(Qt::StrongFocus);
     connect(m_auto, &QCheckBox::toggled, m_session, &WordStudySession::setAutoBrowse);
     strip->addWidget(m_auto);
     strip->addWidget(new ClickLabel(
@@ -321,6 +330,7 @@ void Tfrmwordstudy::buildBars() {
     paintBackground(m_listBar, BarBackground);
     m_wordTotal = new QLabel(m_listBar);
     m_wordTotal->setObjectName(QStringLiteral("lbl_wordtotal"));
+    m_wordTotal->setWordWrap(true);
     setColor(m_wordTotal, QPalette::WindowText, QColor(255, 255, 0));
     m_toCards =
         makeBarButton(QStringLiteral("btnword_xiangjie"), QStringLiteral("逐词浏览"), m_listBar);
@@ -474,9 +484,15 @@ void Tfrmwordstudy::showPicture() {
 }
 
 void Tfrmwordstudy::layOutCard() {
-    const int cardHeight = qMax(0, m_card->height() - BarHeight);
-    const PictureBox box = FitWordPicture(m_pictureSize, cardHeight);
-    m_picture->setGeometry(0, 0, box.width, cardHeight);
+    const QSize card(m_card->width(), qMax(0, m_card->height() - BarHeight));
+    const bool recordingShown = !m_recording->isHidden();
+    const PictureBox natural = FitWordPicture(m_pictureSize, card.height());
+    const CardFrame frame = LayOutCardFrame(card, QSize(natural.width, card.height()),
+                                            m_recording->sizeHint(), recordingShown);
+    const PictureBox box =
+        FitWordPicture(m_pictureSize, frame.picture.height(), frame.pictureMaxWidth);
+    m_picture->setGeometry(frame.picture.x(), frame.picture.y(), box.width, frame.picture.height());
+    m_picture->setVisible(box.width > 2 || !frame.narrow);
     if (m_movie) {
         m_movie->setScaledSize(box.picture.size());
         m_picture->setMovie(m_movie);
@@ -488,28 +504,17 @@ void Tfrmwordstudy::layOutCard() {
                                                           Qt::SmoothTransformation));
     }
 
-    const int left = box.width + Margin;
-    const int right = m_card->width() - Margin;
-    m_sizeBar->setGeometry(left, 6, qMax(0, right - left), 30);
-    layOutWordLine();
-
-    const int headerBottom = m_info->geometry().bottom() + 1;
-    const int top = headerBottom + 8;
-    const int height = qMax(0, cardHeight - top - 6);
-    int boxRight = right;
-    if (!m_recording->isHidden()) {
-        const int panelHeight = qMin(height, m_recording->sizeHint().height());
-        m_recording->setGeometry(right - RecordingWidth, top, RecordingWidth, panelHeight);
-        boxRight = right - RecordingWidth - Margin;
-    }
-    m_exampleBox->setGeometry(left, top, qMax(0, boxRight - left), height);
+    m_sizeBar->setGeometry(frame.strip);
+    if (recordingShown)
+        m_recording->setGeometry(frame.recording);
+    layOutWordLine(frame.headerLeft, frame.headerRight);
+    m_exampleBox->setGeometry(CardExampleBox(frame, card, m_info->geometry().bottom() + 1));
     layOutExamples();
 }
 
-void Tfrmwordstudy::layOutWordLine() {
+void Tfrmwordstudy::layOutWordLine(int left, int right) {
     const CardFonts fonts = CardFontsFor(m_sizeStep);
-    const int left = m_picture->width() + Margin;
-    const int available = qMax(40, m_card->width() - Margin - left);
+    const int available = qMax(40, right - left);
     int y = 44;
 
     // A long phrase at the large size is set smaller rather than cut off.
@@ -665,7 +670,7 @@ void Tfrmwordstudy::openList() {
     m_listBox->show();
     m_listBox->lower();
 
-    const int count = m_session->count();
+    const int count = ListedWordCount(m_session->count());
     m_percent->setText(QStringLiteral("正在准备单词列表……"));
     m_cover->show();
     m_cover->raise();
@@ -677,7 +682,7 @@ void Tfrmwordstudy::openList() {
     m_progress->setGeometry(0, height() - ProgressHeight, width(), ProgressHeight);
     m_progress->show();
     m_progress->raise();
-    m_wordTotal->setText(WordTotalText(count));
+    m_wordTotal->setText(WordTotalText(m_session->count()));
 
     m_listNext = 0;
     ++m_listBuild;
@@ -696,7 +701,7 @@ void Tfrmwordstudy::buildListRows(int budgetMs) {
         return;
     QElapsedTimer clock;
     clock.start();
-    const int count = m_session->count();
+    const int count = ListedWordCount(m_session->count());
     while (m_listNext < count && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
         const int v = m_listNext++;
         addListRow(v);

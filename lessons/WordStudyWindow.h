@@ -79,7 +79,7 @@ private:
     void buildBars();
     void showCard();
     void layOutCard();
-    void layOutWordLine();
+    void layOutWordLine(int left, int right);
     void layOutExamples();
     void showPicture();
     void layOutBottomButtons();

@@ -99,9 +99,41 @@ QColor TableRowColor(int row) {
 }
 
 QList<int> TableColumnWidths(int listWidth, bool withPlace) {
-    const int rest = qMax(0, listWidth - NumberColumnWidth);
+    const bool narrow = listWidth < NarrowListWidth;
+    const int number = narrow ? NarrowNumberColumnWidth : NumberColumnWidth;
+    const int rest = qMax(0, listWidth - number);
     if (withPlace)
-        return {NumberColumnWidth, rest * 22 / 100, rest * 26 / 100, rest * 20 / 100,
-                rest * 32 / 100};
-    return {NumberColumnWidth, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
+        return {number, rest * 22 / 100, rest * 26 / 100, rest * 20 / 100, rest * 32 / 100};
+    // A narrow list keeps a transcription such as /ɡʊd ˈiːvnɪŋ/ on one line: meanings wrap
+    // between their characters, transcriptions only at their few blanks.
+    if (narrow)
+        return {number, rest * 28 / 100, rest * 36 / 100, rest * 36 / 100};
+    return {number, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
+}
+
+WordTableParts WordTablePartsFor(int windowWidth) {
+    WordTableParts parts;
+    parts.treeWidth = qBound(LeastTreeWidth, windowWidth * 20 / 100, FullTreeWidth);
+    parts.panelWidth = qBound(LeastPanelWidth, windowWidth * 30 / 100, FullPanelWidth);
+    parts.tableWidth = qMax(0, windowWidth - parts.treeWidth - parts.panelWidth);
+    return parts;
+}
+
+QList<int> WidenForPieces(QList<int> widths, const QList<int> &least, int donor, int donorLeast) {
+    for (int c = 0; c < widths.size() && c < least.size(); ++c) {
+        if (c == donor || donor >= widths.size() || least[c] <= widths[c])
+            continue;
+        const int spare = qMax(0, widths[donor] - donorLeast);
+        const int moved = qMin(spare, least[c] - widths[c]);
+        widths[c] += moved;
+        widths[donor] -= moved;
+    }
+    return widths;
+}
+
+int WidestPiece(const QString &text, const std::function<int(const QString &)> &advance) {
+    int widest = 0;
+    for (const QString &piece : text.split(u' ', Qt::SkipEmptyParts))
+        widest = qMax(widest, advance(piece));
+    return widest;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ContentLayout;
 struct ContentTree;
@@ -40,8 +41,35 @@ QString PlaceText(const QString &volumeCaption, const QString &unitCaption);
 // Background of a row: RGB(124, 206, 248) for even indexes, RGB(120, 180, 218) for odd ones.
 QColor TableRowColor(int row);
 
-// Width of the "序号" column; the others share what is left of the list's width.
+// Width of the "序号" column; the others share what is left of the list's width. A list
+// narrower than NarrowListWidth gives the number less room.
 inline constexpr int NumberColumnWidth = 80;
+inline constexpr int NarrowNumberColumnWidth = 50;
+inline constexpr int NarrowListWidth = 500;
 // Widths of all columns for a list `listWidth` wide: "单词", "词义", "音标" get 30, 40 and 30 % of
-// (width - 80); with the place column of a search 22, 26, 20 and 32 %.
+// (width - the number's), 28, 36 and 36 % on a narrow list; with the place column of a search
+// 22, 26, 20 and 32 %.
 QList<int> TableColumnWidths(int listWidth, bool withPlace);
+
+// Column widths widened where a column's longest unbreakable piece (a word, a transcription
+// between blanks) needs `least` pixels, the room taken from column `donor` (the meaning, which
+// wraps between its characters) as far as it keeps `donorLeast`. A list too narrow for all
+// keeps what it can.
+QList<int> WidenForPieces(QList<int> widths, const QList<int> &least, int donor, int donorLeast);
+// The width of the widest piece between blanks of `text`, measured by `advance`.
+int WidestPiece(const QString &text, const std::function<int(const QString &)> &advance);
+
+// The window's three parts side by side: the tree at the left, the word panel (the word, its
+// transcription and the recording panel) at the right, the table between them with the rest.
+// Tree and panel take a share of the width between their least and their full size, so that
+// the table keeps room for its four columns on a small or scaled screen.
+struct WordTableParts {
+    int treeWidth = 0;
+    int panelWidth = 0;
+    int tableWidth = 0;
+};
+inline constexpr int FullTreeWidth = 270;
+inline constexpr int LeastTreeWidth = 160;
+inline constexpr int FullPanelWidth = 410;
+inline constexpr int LeastPanelWidth = 270; // the recording panel's 250 and the margins
+WordTableParts WordTablePartsFor(int windowWidth);

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +84,8 @@ void Tfrmdcb::build() {
     auto *info =
         new QLabel(QStringLiteral("右侧为录音区，可以录下自己的发音，与单词发音进行对比噢~"), top);
     info->setObjectName(QStringLiteral("lblinfo"));
+    // On a narrow window the notice wraps rather than push the search box out.
+    info->setWordWrap(true);
     m_find = new QLineEdit(top);
     m_find->setObjectName(QStringLiteral("txtwordfind"));
     m_find->setToolTip(QStringLiteral("输入单词后按键盘上的“回车”键可查找"));
@@ -95,19 +96,21 @@ void Tfrmdcb::build() {
     m_findButton->setToolTip(QStringLiteral("在本版本的全部年级的单词中查找单词！"));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(10, 6, 10, 6);
-    topLayout->addWidget(info);
-    topLayout->addStretch(1);
+    // The notice takes the room the search leaves, on one line where there is enough.
+    topLayout->addWidget(info, 1);
     topLayout->addWidget(m_find);
     topLayout->addWidget(m_findButton);
     connect(m_findButton, &QPushButton::clicked, this, &Tfrmdcb::search);
-    m_find->installEventFilter(this); // Enter, when the key comes up
+    // The search runs when Enter goes down: the release that follows the press which closed a
+    // "查找说明！" box must not open the box again.
+    connect(m_find, &QLineEdit::returnPressed, this, &Tfrmdcb::search);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tv_mulu"));
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIconSize(QSize(20, 20));
-    m_tree->setFixedWidth(270);
+    m_tree->setFixedWidth(WordTablePartsFor(width()).treeWidth);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &Tfrmdcb::unitChange);
@@ -123,6 +126,9 @@ void Tfrmdcb::build() {
     m_table->setTextElideMode(Qt::ElideNone);
     m_table->verticalHeader()->hide();
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The columns share the list's width; a scroll bar that came and went with the rows' height
+    // left the last column under it.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont tableFont = m_table->font();
     tableFont.setPixelSize(21);
     m_table->setFont(tableFont);
@@ -144,7 +150,8 @@ void Tfrmdcb::build() {
     sidePalette.setColor(QPalette::Window, PanelBackground);
     sidePalette.setColor(QPalette::WindowText, QColor(220, 232, 238));
     side->setPalette(sidePalette);
-    side->setFixedWidth(410);
+    side->setFixedWidth(WordTablePartsFor(width()).panelWidth);
+    m_side = side;
     m_word = new PlayLabel(
         QStringLiteral("txtword"), [this] { playShownWord(); }, side);
     QFont wordFont = m_word->font();
@@ -240,6 +247,15 @@ void Tfrmdcb::showEvent(QShowEvent *event) {
     m_find->clear();
 }
 
+void Tfrmdcb::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (!m_tree)
+        return;
+    const WordTableParts parts = WordTablePartsFor(width());
+    m_tree->setFixedWidth(parts.treeWidth);
+    m_side->setFixedWidth(parts.panelWidth);
+}
+
 void Tfrmdcb::closeEvent(QCloseEvent *event) {
     if (m_recording)
         m_recording->recorder().closeWindow();
@@ -254,11 +270,7 @@ void Tfrmdcb::closeEvent(QCloseEvent *event) {
 }
 
 bool Tfrmdcb::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_find && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            search();
-    } else if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
         sizeColumns();
     }
     return QWidget::eventFilter(watched, event);
@@ -342,8 +354,22 @@ void Tfrmdcb::playShownWord() {
 }
 
 void Tfrmdcb::sizeColumns() {
-    const QList<int> widths =
+    QList<int> widths =
         TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
+    // Words and transcriptions break only at their blanks: a column narrower than its widest
+    // piece takes room from the meanings, which wrap between characters.
+    const QFontMetrics metrics(m_table->font());
+    const auto advance = [&metrics](const QString &piece) {
+        return metrics.horizontalAdvance(piece);
+    };
+    constexpr int CellPadding = 14; // the cell's margins and grid line
+    QList<int> least(widths.size(), 0);
+    for (const WordTableRow &row : std::as_const(m_rows)) {
+        least[1] = qMax(least[1], WidestPiece(row.english, advance) + CellPadding);
+        least[3] = qMax(least[3], WidestPiece(row.phonetic, advance) + CellPadding);
+    }
+    widths = WidenForPieces(widths, least, 2,
+                            metrics.horizontalAdvance(QStringLiteral("词义")) + CellPadding);
     for (int c = 0; c < widths.size() && c < m_table->columnCount(); ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->resizeRowsToContents();

@@ -44,6 +44,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,4 +70,5 @@ private:
     QLineEdit *m_find = nullptr;         // txtwordfind
     QPushButton *m_findButton = nullptr; // CnSpeedButton1
     RecordingPanel *m_recording = nullptr;
+    QWidget *m_side = nullptr; // pnlright: the word, its transcription, the recording panel
 };

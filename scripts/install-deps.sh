@@ -8,4 +8,5 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev qt6-qpa-plugins libgl-dev \
     libpugixml-dev libsdl2-dev libsndfile1-dev libmpg123-dev qt6-translations-l10n ccache \
     fonts-noto-cjk espeak-ng poppler-utils \
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format \
+    file desktop-file-utils appstream lintian xvfb xauth

@@ -152,9 +152,12 @@ void RecordingPanel::refresh() {
     QStringList shownNames;
     for (int i = 0; i < m_inputList->count(); ++i)
         shownNames.append(m_inputList->itemText(i));
-    if (shownNames != recorder.inputNames()) {
+    QStringList names;
+    for (const QString &name : recorder.inputNames())
+        names.append(VoiceRecorder::InputDisplayName(name));
+    if (shownNames != names) {
         m_inputList->clear();
-        m_inputList->addItems(recorder.inputNames());
+        m_inputList->addItems(names);
     }
     m_inputList->setCurrentIndex(recorder.chosenInput());
     m_volume->setValue(recorder.volumePosition());

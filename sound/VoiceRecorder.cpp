@@ -59,6 +59,15 @@ QString VoiceRecorder::VolumeText(int position) {
     return QStringLiteral("录音音量：") + QString::number(position);
 }
 
+QString VoiceRecorder::InputDisplayName(const QString &deviceName) {
+    // SDL's name for the default capture device where a backend lists no other.
+    if (deviceName.compare(QLatin1String("System audio capture device"), Qt::CaseInsensitive) ==
+            0 ||
+        deviceName.trimmed().isEmpty())
+        return QStringLiteral("默认录音设备");
+    return deviceName;
+}
+
 QString VoiceRecorder::InputTypeName(quint32 flags) {
     switch (flags & InputTypeMask) {
     case 0x01000000:

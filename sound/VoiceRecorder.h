@@ -57,11 +57,14 @@ public:
     static QString VolumeText(int position);     // "录音音量：" + position
     static QString InputTypeName(quint32 flags); // flags & 0xFF000000 -> "麦克风;话筒", ...
     static QString UnknownInputText();           // "未知录音设备"
-    static QString SaveFilter();                 // the save dialog's filter
-    static QString CannotRecordText();           // "不能录音，请检查..."
-    static QString CannotReplayText();           // "不能创建录音，请检查..."
-    static QString PlayGuardTitle();             // "播放说明！"
-    static QString SaveGuardTitle();             // "保存说明！"
+    // The name a capture device is listed under: the system's default device, which the sound
+    // layer names in English, as "默认录音设备"; others by their own names.
+    static QString InputDisplayName(const QString &deviceName);
+    static QString SaveFilter();       // the save dialog's filter
+    static QString CannotRecordText(); // "不能录音，请检查..."
+    static QString CannotReplayText(); // "不能创建录音，请检查..."
+    static QString PlayGuardTitle();   // "播放说明！"
+    static QString SaveGuardTitle();   // "保存说明！"
 
     VoiceRecorder(AudioEngine &engine, Dialogs &dialogs, RecorderWindow window,
                   bool recordingAvailable, QObject *parent = nullptr);

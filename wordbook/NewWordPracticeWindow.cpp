@@ -536,13 +536,13 @@ void Tfrm_shengci_Practice::applyJudgement(const NewWordPractice::Judgement &jud
     using Result = NewWordPractice::Judgement::Result;
     if (judgement.result == Result::NotJudged)
         return;
-    write(judgement.updates);
+    const bool saved = write(judgement.updates);
     if (judgement.result == Result::Wrong) {
         m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
         return;
     }
     m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("good.mp3")));
-    if (judgement.removedFromBook) {
+    if (judgement.removedFromBook && saved) {
         m_removed->setText(judgement.notice);
         m_removed->show();
         m_removedTimer->start();
@@ -612,9 +612,9 @@ void Tfrm_shengci_Practice::readChinese(const QString &chinese) {
     m_context.playShared(m_context.layout().soundFile(chinese));
 }
 
-void Tfrm_shengci_Practice::write(const QList<WordRecordUpdate> &updates) {
-    // A failed write is not reported: the drill goes on.
-    ApplyWordRecordUpdates(wordFile(), updates);
+bool Tfrm_shengci_Practice::write(const QList<WordRecordUpdate> &updates) {
+    // A failed save shows its own box (ProgramContext); the drill goes on.
+    return ApplyWordRecordUpdates(wordFile(), updates);
 }
 
 void Tfrm_shengci_Practice::mousePressEvent(QMouseEvent *event) {

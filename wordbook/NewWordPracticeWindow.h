@@ -75,7 +75,7 @@ private:
     void applyJudgement(const NewWordPractice::Judgement &judgement);
     void afterRightSpelling(bool pause);
     void askSpellingRestart();
-    void write(const QList<WordRecordUpdate> &updates);
+    bool write(const QList<WordRecordUpdate> &updates);
 
     ProgramContext &m_context;
     int m_volume = 1;

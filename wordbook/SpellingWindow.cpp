@@ -331,7 +331,7 @@ void Tfrm_WordPinXie::apply(const SpellingDrill::Judgement &judgement, SpellingD
     using Result = SpellingDrill::Judgement::Result;
     if (judgement.result == Result::NotJudged)
         return;
-    // A failed update is not reported: the drill goes on.
+    // A failed save shows its own box (ProgramContext); the drill goes on.
     for (const WordRecordUpdate &update : judgement.updates)
         ApplyWordRecordUpdate(m_wordFile, update);
     if (judgement.result == Result::Wrong) {

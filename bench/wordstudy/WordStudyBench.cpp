@@ -2,7 +2,9 @@
 // time from "全部单词" to the first rows on screen (the first paint of the first word), and to
 // the complete list. (2) The word table's search through the word files of all five volumes of a
 // 2,000-word edition (400 words a volume, five sentences each): an English hit, a Chinese hit
-// and no hit. Prints medians in milliseconds.
+// and no hit. (3) The list view of a unit of 16,667 words, which the list caps at its first
+// MaxListWords: time to the complete list and the memory it takes. Prints medians in
+// milliseconds.
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "common/Random.h"
@@ -63,6 +65,34 @@ QByteArray wordFile(int volume) {
     }
     xml += "</hanzi>\n";
     return xml;
+}
+
+// A unit of `count` words, each with five sentences, as the one unit of volume `volume`.
+QByteArray bigUnitFile(int volume, int count) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hanzi>\n";
+    for (int i = 0; i < count; ++i) {
+        const QString word = QStringLiteral("big%1").arg(i);
+        xml += "  <" + UnitKey(volume, 1).toUtf8() + "w" + QByteArray::number(i) + " English=\"" +
+               field(word) + "\" Chinese=\"" + field(QStringLiteral("大%1").arg(i)) + "\"";
+        for (int s = 1; s <= 5; ++s)
+            xml += " juzi" + QByteArray::number(s) + "=\"" +
+                   field(QStringLiteral("Sentence %1 of %2.").arg(s).arg(word)) + "\" juyi" +
+                   QByteArray::number(s) + "=\"" + field(QStringLiteral("第%1句。").arg(s)) + "\"";
+        xml += "/>\n";
+    }
+    xml += "</hanzi>\n";
+    return xml;
+}
+
+// Resident memory of the process in megabytes, from /proc (0 where there is none).
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }
 
 double median(QList<double> values) {
@@ -200,5 +230,38 @@ int main(int argc, char **argv) {
         std::printf("word table search, %s, listed: %.1f ms; median of 11\n", search.what,
                     median(times));
     }
+    table.close();
+
+    // (3) The list view of a huge unit.
+    constexpr int HugeUnit = 16667;
+    {
+        QFile file(dir.path() + QStringLiteral("/Data/RJ/xml/hanzi5.xml"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bigUnitFile(5, HugeUnit)) < 0)
+            return 1;
+    }
+    context.unit.volume = 5;
+    context.unit.wordFilePath = context.layout().wordFile(5);
+    context.unit.unitKey = UnitKey(5, 1);
+    ReadUnitWords(context.unit.wordFilePath, context.unit.unitKey, context.unit.words);
+    auto *huge = new Tfrmwordstudy(context);
+    huge->resize(1100, 640);
+    QElapsedTimer hugeClock;
+    hugeClock.start();
+    huge->show(); // reads the examples of every word
+    const double loaded = hugeClock.nsecsElapsed() / 1e6;
+    const double before = residentMegabytes();
+    bool hugeDone = false;
+    QObject::connect(huge, &Tfrmwordstudy::listCompleted, [&hugeDone] { hugeDone = true; });
+    hugeClock.restart();
+    huge->openList();
+    while (!hugeDone && hugeClock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("list view of a %lld-word unit: window shown %.0f ms, list of its first %d words "
+                "complete %.0f ms (before the cap: 54 s), %+.0f MB resident (before: 530 MB)\n",
+                static_cast<long long>(context.unit.words.english.size()), loaded,
+                ListedWordCount(HugeUnit), hugeClock.nsecsElapsed() / 1e6,
+                residentMegabytes() - before);
+    delete huge;
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "drills/LetterCompletionPanel.h"
 #include "drills/ListeningChoiceDrill.h"
 #include "drills/ListeningChoicePanel.h"
+#include "drills/WordMemoryPanel.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void tilesStartDrillsAndReturnLeaves_data();
     void tilesStartDrillsAndReturnLeaves();
     void lettersTakeKeysFromAnyControl();
+    void wordDrillsTakeKeysFromAnyControl();
     void listeningTileWithTooFewWords();
     void leavingDropsTheDrillsPause();
     void dictationEntry_data();
@@ -130,6 +132,33 @@ void TestDrillWiring::lettersTakeKeysFromAnyControl() {
     panel->findChild<QPushButton *>(QStringLiteral("btn_bqdc_close"))->click();
     QTest::keyClick(main()->tree(), Qt::Key_Return);
     QCOMPARE(panel->drill()->remaining(), 7);
+}
+
+void TestDrillWiring::wordDrillsTakeKeysFromAnyControl() {
+    QVERIFY(start());
+    main()->moduleButton(QStringLiteral("dclx"))->click();
+    main()->tileClick(3);
+    auto *memory =
+        qobject_cast<WordMemoryPanel *>(main()->moduleArea()->panel(QStringLiteral("pnl_dcjy")));
+    QVERIFY(memory);
+    const int words = memory->drill()->remaining();
+    // Pressed in the tree, Enter still means "我记住了".
+    QTest::keyClick(main()->tree(), Qt::Key_Return);
+    QCOMPARE(memory->drill()->remaining(), words - 1);
+    memory->findChild<QPushButton *>(QStringLiteral("btnexit"))->click();
+
+    main()->tileClick(4);
+    auto *listening = qobject_cast<ListeningChoicePanel *>(
+        main()->moduleArea()->panel(QStringLiteral("pnl_tylx")));
+    QVERIFY(listening);
+    const int right = listening->drill()->question().answerIndex;
+    QTest::keyClick(main()->tree(), char('1' + right));
+    QVERIFY(!listening->isEnabled()); // answered right: the pause before the next question
+    listening->nextQuestionTimeout();
+    listening->findChild<QPushButton *>(QStringLiteral("btn_tylx_close"))->click();
+    // Once the drills are left, keys are the controls' own again.
+    QTest::keyClick(main()->tree(), Qt::Key_Return);
+    QCOMPARE(memory->drill()->remaining(), words - 1);
 }
 
 void TestDrillWiring::listeningTileWithTooFewWords() {

@@ -288,13 +288,22 @@ void TestMainWindow::wrongEngineVersion() {
 
 void TestMainWindow::missingContentTree_data() {
     QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("edition");
     QTest::addColumn<QString>("text");
-    QTest::newRow("missing") << false << QStringLiteral("无法读取课本目录文件：\n");
-    QTest::newRow("broken") << true << QStringLiteral("课本目录文件有错误，目录不完整：\n");
+    QTest::newRow("missing") << false << QString() << QStringLiteral("无法读取课本目录文件：\n");
+    QTest::newRow("broken") << true << QString()
+                            << QStringLiteral("课本目录文件有错误，目录不完整：\n");
+    // The resolver refuses the edition's folder: the box names what was asked for.
+    QTest::newRow("edition outside Data")
+        << false << QStringLiteral("../x")
+        << QStringLiteral("无法读取课本目录文件：\n") +
+               QDir::toNativeSeparators(QStringLiteral("Data/../x/xml/unit.xml")) +
+               QStringLiteral("\n课本版本 BanBen=“../x”指向内容文件夹 Data 以外，不能读取。");
 }
 
 void TestMainWindow::missingContentTree() {
     QFETCH(bool, present);
+    QFETCH(QString, edition);
     QFETCH(QString, text);
     QVERIFY(WriteSampleContent(m_dir->path()));
     const QString path = m_dir->path() + QStringLiteral("/Data/RJ/xml/unit.xml");
@@ -304,13 +313,24 @@ void TestMainWindow::missingContentTree() {
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("<?xml version=\"1.0\"?><unit><node text=\"x\" ImageIndex=\"one\"/>");
     }
+    if (!edition.isEmpty()) {
+        QFile ini(m_dir->path() + QStringLiteral("/Data/systxt/Set.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QByteArray bytes = ini.readAll();
+        ini.close();
+        QVERIFY(bytes.contains("BanBen=RJ"));
+        bytes.replace("BanBen=RJ", "BanBen=" + edition.toUtf8());
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(bytes);
+    }
     m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
     QVERIFY(m_program);
     m_program->show();
     // An error box names the file; the tree stays empty, no unit is chosen, no module opens.
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
-    QCOMPARE(m_dialogs->last().text, text + QDir::toNativeSeparators(path));
+    QCOMPARE(m_dialogs->last().text,
+             edition.isEmpty() ? text + QDir::toNativeSeparators(path) : text);
     QCOMPARE(main()->tree()->topLevelItemCount(), 0);
     QCOMPARE(m_program->context().unit.volume, 0);
     QVERIFY(main()->statusPanels()->panelText(2).isEmpty());

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void practiceTileWidth();
     void practiceTiles_data();
     void practiceTiles();
+    void practiceTilesNarrow_data();
+    void practiceTilesNarrow();
     void lessonTiles_data();
     void lessonTiles();
     void tileFrame_data();
@@ -65,6 +67,28 @@ void TestModuleLayout::practiceTiles() {
         QCOMPARE(tiles[i].top(), top);
         QCOMPARE(tiles[i].width(), width);
         QCOMPARE(tiles[i].height(), PracticeTileHeight(width));
+    }
+}
+
+void TestModuleLayout::practiceTilesNarrow_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("800 x 600") << QSize(514, 465);
+    QTest::newRow("1024 x 600") << QSize(738, 465);
+    QTest::newRow("scale 2") << QSize(674, 380);
+    QTest::newRow("narrowest") << QSize(314, 300);
+}
+
+void TestModuleLayout::practiceTilesNarrow() {
+    QFETCH(QSize, area);
+    const auto tiles = PracticeTiles(area);
+    const QRect whole(QPoint(0, 0), area);
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(whole.contains(tiles[i]), qPrintable(QString::number(i)));
+        QCOMPARE(tiles[i].height(), PracticeTileHeight(tiles[i].width()));
+        QVERIFY(tiles[i].width() >= 60);
+        if (i > 0)
+            QVERIFY2(tiles[i].left() >= tiles[i - 1].right() + 1 + 10,
+                     qPrintable(QString::number(i)));
     }
 }
 

@@ -68,6 +68,16 @@ void SettingsTest::pageCounts_data() {
     QTest::newRow("blank part between commas")
         << QByteArray("40, ,50,60,70,80") << false << QList<int>();
     QTest::newRow("trailing comma after five") << QByteArray("40,50,60,70,80,") << true << five;
+    QTest::newRow("the largest count and none")
+        << QByteArray("2000,0,1,1,1") << true << QList<int>{2000, 0, 1, 1, 1};
+    QTest::newRow("a count past the largest")
+        << QByteArray("2001,1,1,1,1") << false << QList<int>();
+    QTest::newRow("a hundred million pages")
+        << QByteArray("100000000,7,7,7,7") << false << QList<int>();
+    QTest::newRow("the integer limit") << QByteArray("8,2147483647,7,7,7") << false << QList<int>();
+    QTest::newRow("negative") << QByteArray("8,7,-1,7,7") << false << QList<int>();
+    QTest::newRow("past the integer limit")
+        << QByteArray("8,7,7,99999999999,7") << false << QList<int>();
 }
 
 void SettingsTest::pageCounts() {
@@ -102,6 +112,13 @@ void SettingsTest::basicKeys_data() {
         << QByteArray("GBegin=15") << true << rj << pep << 15 << 1506 << 1050;
     QTest::newRow("missing height keeps 1050")
         << QByteArray("ibook_Width=1200") << true << rj << pep << 0 << 1200 << 1050;
+    QTest::newRow("sides at the integer limit keep the defaults")
+        << QByteArray("ibook_Width=2147483647\r\nibook_height=2147483647") << true << rj << pep << 0
+        << 1506 << 1050;
+    QTest::newRow("sides of 0 and below keep the defaults")
+        << QByteArray("ibook_Width=0\r\nibook_height=-5") << true << rj << pep << 0 << 1506 << 1050;
+    QTest::newRow("the largest sides") << QByteArray("ibook_Width=10000\r\nibook_height=1") << true
+                                       << rj << pep << 0 << 10000 << 1;
     QTest::newRow("non-integer width keeps 1506")
         << QByteArray("ibook_Width=wide\r\nibook_height=900") << true << rj << pep << 0 << 1506
         << 900;
@@ -214,6 +231,10 @@ void SettingsTest::failureNamesKeyAndValue_data() {
     QTest::newRow("too few") << QByteArray("[Book]\npage=8,7\n")
                              << QStringList{QStringLiteral("page=\"8,7\""),
                                             QStringLiteral("2 counts, five are needed")};
+    QTest::newRow("too many pages")
+        << QByteArray("[Book]\npage=100000000,7,7,7,7\n")
+        << QStringList{QStringLiteral("page=\"100000000,7,7,7,7\""),
+                       QStringLiteral("count 1 (100000000) lies outside 0..2000 pages")};
     QTest::newRow("no key") << QByteArray("[Book]\npages=8,7,7,7,7\n")
                             << QStringList{QStringLiteral("[Book] has no key page")};
 }

@@ -1,7 +1,31 @@
 // Placement rules of the drill panels and windows.
 #include "drills/DrillLayouts.h"
+#include "drills/LetterCompletionDrill.h"
 
 #include <QTest>
+
+namespace {
+
+// Module areas the drills meet: the main window at 1366 x 768, 1024 x 600 and 800 x 600, and a
+// 1920 x 1080 screen at scale 2 (960 x 540 device-independent pixels), less the content tree,
+// the toolbar, the status bar and the title bar.
+const QSize Area1366{1080, 600};
+const QSize Area1024{738, 465};
+const QSize Area800{514, 465};
+const QSize AreaScale2{674, 380};
+
+void addAreaRows() {
+    QTest::newRow("1366 x 768") << Area1366;
+    QTest::newRow("1024 x 600") << Area1024;
+    QTest::newRow("800 x 600") << Area800;
+    QTest::newRow("scale 2") << AreaScale2;
+}
+
+bool inside(const QRect &inner, const QRect &outer) {
+    return outer.contains(inner);
+}
+
+} // namespace
 
 class TestDrillLayouts : public QObject {
     Q_OBJECT
@@ -16,6 +40,25 @@ private Q_SLOTS:
     void dictationView();
     void windowSizes_data();
     void windowSizes();
+
+    void wordMemoryBand_data();
+    void wordMemoryBand();
+    void wordMemoryBandKeepsApart_data();
+    void wordMemoryBandKeepsApart();
+    void wordMemoryRestTop_data();
+    void wordMemoryRestTop();
+    void flowBand_data();
+    void flowBand();
+    void listeningRule_data();
+    void listeningRule();
+    void listeningKeepsApart_data();
+    void listeningKeepsApart();
+    void keyboard_data();
+    void keyboard();
+    void letterCells_data();
+    void letterCells();
+    void letterRowBelowTopBand();
+    void letterReadButtonAboveInNarrowPanel();
 };
 
 void TestDrillLayouts::wordMemoryButtons_data() {
@@ -124,6 +167,217 @@ void TestDrillLayouts::windowSizes() {
     QFETCH(QSize, screen);
     QTEST(DrillLayouts::DictationListSize(screen), "list");
     QTEST(DrillLayouts::KeyPointsSize(screen), "keyPoints");
+}
+
+void TestDrillLayouts::wordMemoryBand_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<QRect>>("buttons");
+    // Option 200 x 24 (ends at 219), buttons 150 x 46.
+    QTest::newRow("the rule, 1080 wide")
+        << 1080 << 72
+        << QList<QRect>{QRect(271, 13, 150, 46), QRect(465, 13, 150, 46), QRect(659, 13, 150, 46)};
+    // The rule's first button (100) would cover the option: right of it, in 738 - 8 - 244.
+    QTest::newRow("beside the option, 738 wide")
+        << 738 << 72
+        << QList<QRect>{QRect(250, 13, 150, 46), QRect(412, 13, 150, 46), QRect(574, 13, 150, 46)};
+    // No room beside it for buttons of 96: a second row, the buttons 174 apart.
+    QTest::newRow("two rows, 514 wide")
+        << 514 << 112
+        << QList<QRect>{QRect(8, 53, 150, 46), QRect(182, 53, 150, 46), QRect(356, 53, 150, 46)};
+}
+
+void TestDrillLayouts::wordMemoryBand() {
+    QFETCH(int, width);
+    QFETCH(QList<QRect>, buttons);
+    const auto band = DrillLayouts::WordMemoryBand(width, QSize(200, 24), QSize(150, 46));
+    QTEST(band.height, "height");
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(band.buttons[i], buttons[i]);
+}
+
+void TestDrillLayouts::wordMemoryBandKeepsApart_data() {
+    QTest::addColumn<QSize>("area");
+    addAreaRows();
+}
+
+void TestDrillLayouts::wordMemoryBandKeepsApart() {
+    QFETCH(QSize, area);
+    // The option as wide as "将没记住的单词加入生词本" at 12 points.
+    const auto band = DrillLayouts::WordMemoryBand(area.width(), QSize(290, 26), QSize(150, 46));
+    const QRect whole(0, 0, area.width(), band.height);
+    QVERIFY(inside(band.option, whole));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(inside(band.buttons[i], whole), qPrintable(QString::number(i)));
+        QVERIFY(!band.buttons[i].intersects(band.option));
+        QVERIFY(band.buttons[i].width() >= 60);
+        if (i > 0)
+            QVERIFY(band.buttons[i].left() > band.buttons[i - 1].right());
+    }
+}
+
+void TestDrillLayouts::wordMemoryRestTop_data() {
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("label");
+    QTest::addColumn<int>("top");
+    QTest::newRow("the rule") << 620 << 170 << 620 / 2 - 85 - 60;
+    // A three-line phrase would rise into the top band (63): it stays below it.
+    QTest::newRow("tall word stays below the top band") << 620 << 420 << 67;
+    // A word taller than the room between the bands keeps its top clear.
+    QTest::newRow("taller than the room") << 440 << 400 << 67;
+}
+
+void TestDrillLayouts::wordMemoryRestTop() {
+    QFETCH(int, panel);
+    QFETCH(int, label);
+    QTEST(DrillLayouts::WordMemoryRestTop(panel, label, 63, 72), "top");
+}
+
+void TestDrillLayouts::flowBand_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<QRect>>("items");
+    const QList<QSize> sizes = {QSize(260, 24), QSize(150, 24), QSize(120, 46)};
+    QTest::newRow("one row") << 1080 << 60
+                             << QList<QRect>{QRect(20, 18, 260, 24), QRect(310, 18, 150, 24),
+                                             QRect(940, 7, 120, 46)};
+    // 20 + 260 + 30 + 150 = 460 fits in 600, but "返回" at 460 would meet the second: next row.
+    QTest::newRow("back on a row of its own")
+        << 590 << 120
+        << QList<QRect>{QRect(20, 18, 260, 24), QRect(310, 18, 150, 24), QRect(450, 67, 120, 46)};
+    QTest::newRow("every item a row")
+        << 300 << 180
+        << QList<QRect>{QRect(20, 18, 260, 24), QRect(20, 78, 150, 24), QRect(160, 127, 120, 46)};
+}
+
+void TestDrillLayouts::flowBand() {
+    QFETCH(int, width);
+    const auto band =
+        DrillLayouts::FlowBand(width, {QSize(260, 24), QSize(150, 24), QSize(120, 46)}, 30, 60);
+    QTEST(band.height, "height");
+    QTEST(band.items, "items");
+}
+
+void TestDrillLayouts::listeningRule_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("prompt");
+    QTest::addColumn<QRect>("first");
+    // 1080 x 700: the rule's places (gap 115, step -90, lift -380) keep everything apart.
+    QTest::newRow("1080 x 700") << QSize(1080, 700) << QRect(220, 67, 640, 140)
+                                << QRect(280, 249, 520, 66);
+}
+
+void TestDrillLayouts::listeningRule() {
+    QFETCH(QSize, area);
+    const auto rects = DrillLayouts::Listening(area, QSize(640, 140), QSize(520, 66), 63, 72, 300);
+    QTEST(rects.prompt, "prompt");
+    QTEST(rects.options[0], "first");
+    QCOMPARE(rects.options[3].top(), 700 - 115 - 66);
+    QCOMPARE(rects.picture, QRect(870, 56, 210, 210)); // the room right of the prompt
+}
+
+void TestDrillLayouts::listeningKeepsApart_data() {
+    QTest::addColumn<QSize>("area");
+    addAreaRows();
+    QTest::newRow("1080 x 900") << QSize(1080, 900);
+}
+
+void TestDrillLayouts::listeningKeepsApart() {
+    QFETCH(QSize, area);
+    const int bottomBand = 72;
+    const auto rects =
+        DrillLayouts::Listening(area, QSize(640, 140), QSize(520, 66), 63, bottomBand, 300);
+    const QRect between(0, 63, area.width(), area.height() - 63 - bottomBand);
+    QVERIFY2(inside(rects.prompt, between), qPrintable(QStringLiteral("prompt %1,%2 %3x%4")
+                                                           .arg(rects.prompt.x())
+                                                           .arg(rects.prompt.y())
+                                                           .arg(rects.prompt.width())
+                                                           .arg(rects.prompt.height())));
+    QVERIFY(rects.prompt.height() >= 40);
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(inside(rects.options[i], between), qPrintable(QString::number(i)));
+        QVERIFY(!rects.options[i].intersects(rects.prompt));
+        QVERIFY(rects.options[i].height() >= 24);
+        if (i > 0)
+            QVERIFY(rects.options[i].top() > rects.options[i - 1].bottom());
+    }
+    QVERIFY(rects.picture.left() >= 0);
+    QVERIFY(rects.picture.right() < area.width());
+}
+
+void TestDrillLayouts::keyboard_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("full size") << 1080 << QSize(824, 132);
+    // Room 718: "判断对错" 110 x 718 / 824 = 95, keys (718 - 64 - 95) / 13 = 43.
+    QTest::newRow("1024 x 600") << 738 << QSize(718, 132);
+    // Room 494: side 65, keys (494 - 64 - 65) / 13 = 28.
+    QTest::newRow("800 x 600") << 514 << QSize(493, 132);
+    QTest::newRow("scale 2") << 674 << QSize(645, 132);
+}
+
+void TestDrillLayouts::keyboard() {
+    QFETCH(int, width);
+    const auto rects = DrillLayouts::Keyboard(width);
+    QTEST(rects.size, "size");
+    QVERIFY(rects.size.width() <= width);
+    const QRect whole(QPoint(0, 0), rects.size);
+    for (int i = 0; i < 26; ++i) {
+        QVERIFY(inside(rects.letters[i], whole));
+        QVERIFY(!rects.letters[i].intersects(rects.clear));
+        QVERIFY(!rects.letters[i].intersects(rects.judge));
+        if (i % 13 > 0)
+            QVERIFY(rects.letters[i].left() > rects.letters[i - 1].right());
+    }
+    QCOMPARE(rects.letters[13].top(), rects.letters[0].bottom() + 1 + 4);
+    QVERIFY(inside(rects.clear, whole));
+    QVERIFY(inside(rects.judge, whole));
+    QVERIFY(!rects.clear.intersects(rects.judge));
+    QCOMPARE(rects.caption, QRect(0, 0, rects.size.width(), 30));
+}
+
+void TestDrillLayouts::letterCells_data() {
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<int>("points");
+    QTest::newRow("8 letters, roomy") << 8 << QSize(900, 300) << QSize(85, 144) << 80;
+    // 32 characters need 32 x 39 + 1 = 1,249 pixels: in 832 they get (831 / 32) - 1 = 24.
+    QTest::newRow("32 characters in 832") << 32 << QSize(832, 300) << QSize(24, 37) << 17;
+    // 15 characters (53 x 89) in a low room of 70: cells (60 x 53 / 89) = 35 wide.
+    QTest::newRow("Good afternoon! in a low room") << 15 << QSize(900, 70) << QSize(35, 58) << 31;
+    QTest::newRow("8 letters at 800 x 600") << 8 << QSize(346, 200) << QSize(42, 71) << 39;
+}
+
+void TestDrillLayouts::letterCells() {
+    QFETCH(int, characters);
+    QFETCH(QSize, room);
+    const LetterCellSize size = DrillLayouts::LetterCellsFitting(characters, room);
+    QTEST(size.size, "cell");
+    QTEST(size.fontPoints, "points");
+    QVERIFY(characters * (size.size.width() + 1) + 1 <= room.width());
+    QVERIFY(size.size.height() + 10 <= room.height());
+}
+
+void TestDrillLayouts::letterRowBelowTopBand() {
+    // A row too tall for the space above the keyboard keeps clear of the top band (50).
+    const auto rects = DrillLayouts::LetterCompletion(QSize(674, 380), 60, QSize(650, 132),
+                                                      QSize(400, 154), QSize(64, 64), 50);
+    QCOMPARE(rects.row.top(), 52);
+}
+
+void TestDrillLayouts::letterReadButtonAboveInNarrowPanel() {
+    // 800 x 600 with a bottom band of two rows: a 32-character row takes the whole width, the
+    // read button stands above its left end and the picture inside the panel.
+    const auto rects = DrillLayouts::LetterCompletion(QSize(514, 465), 120, QSize(493, 132),
+                                                      QSize(498, 40), QSize(64, 64), 50, 96);
+    QCOMPARE(rects.keyboard.top(), 183);
+    QCOMPARE(rects.row, QRect(8, 122, 498, 40));
+    QCOMPARE(rects.readButton, QRect(8, 52, 64, 64));
+    QCOMPARE(rects.picture, QRect(418, 122, 96, 96));
+    QCOMPARE(DrillLayouts::LetterRowRoom(QSize(514, 465), 50, 183, 64, 96, false, 64),
+             QSize(498, 59));
+    QCOMPARE(DrillLayouts::LetterRowRoom(QSize(1080, 600), 50, 300, 64, 96), QSize(832, 246));
 }
 
 QTEST_MAIN(TestDrillLayouts)

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void settingsFailureNamesTheValue();
     void pageListsOfUtf16Settings();
     void regionFilesAreChecked();
+    void settingsOutOfRange_data();
+    void settingsOutOfRange();
     void pageGridHoldsEveryPage_data();
     void pageGridHoldsEveryPage();
     void printedTextIsEscaped_data();
@@ -142,28 +144,76 @@ void ContentCheckTest::regionFilesAreChecked() {
     const auto line = [](const char *record) {
         return EncodeField(QString::fromUtf8(record)).remove(u'\n').toLatin1() + "\r\n";
     };
-    write(lesson + QStringLiteral("目录.lrc"), line("｛目录,10,10,100,20,0｝<1-2>L1＠Lesson 1"));
+    // A byte-order mark before the contents' first line: the program reads the line all the same.
+    write(lesson + QStringLiteral("目录.lrc"),
+          "\xEF\xBB\xBF" + line("｛目录,10,10,100,20,0｝<1-2>L1＠Lesson 1"));
     // Two seconds of recording.
     QVERIFY(SoundTest::WriteWav(m_root->filePath(lesson + QStringLiteral("L1.mp3")), 88200,
                                 [](qint64) { return qint16(2000); }));
     write(lesson + QStringLiteral("L1.lrc"),
           line("｛1-2,10,10,100,20,2｝[0:00.5,0:01.9]Inside.＠里面") +   // 1: fine
               line("｛1-2,10,40,100,20,2｝[0:01.5,0:02.5]Past.＠过头") + // 2: ends past the end
-              line("｛1-2,10,70,100,20,3｝[0:03,0:04]Later.＠后来") +    // 3: starts past it
-              line("｛1-2,10,100,100,20,3｝[]word＠单词") +        // 4: plays its word, no span
-              line("｛1-2,10,130,100,20,3｝[0:1:2:3]Odd.＠奇怪") + // 5: a span of no form
-              "%%% not base64 %%%\r\n" +                           // 6
-              line("｛1-2,10,x,100,20,1｝word"));                  // 7: y is no number
-    const QStringList found = problemsMentioning(QStringLiteral("L1.lrc"));
-    QCOMPARE(found.size(), 5);
-    QVERIFY(problemsMentioning(QStringLiteral("record 2: the span 1.5..2.5 s lies past the end"))
-                .size() == 1);
-    QCOMPARE(problemsMentioning(QStringLiteral("record 3: the span 3..4 s")).size(), 1);
-    QCOMPARE(problemsMentioning(QStringLiteral("record 5: the span \"0:1:2:3\"")).size(), 1);
-    QCOMPARE(problemsMentioning(QStringLiteral("line 6 is not base64")).size(), 1);
-    QCOMPARE(problemsMentioning(QStringLiteral("line 7 is not a region record")).size(), 1);
+              "\r\n" +                                                   // 3: blank
+              "%%% not base64 %%%\r\n" +                                 // 4
+              line("｛1-2,10,70,100,20,3｝[0:03,0:04]Later.＠后来") +    // 5: starts past it
+              line("｛1-2,10,100,100,20,3｝[]word＠单词") +        // 6: plays its word, no span
+              line("｛1-2,10,130,100,20,3｝[0:1:2:3]Odd.＠奇怪") + // 7: a span of no form
+              line("｛1-2,10,x,100,20,1｝word") +                  // 8: y is no number
+              line("｛1-2,10 160 100 20 2｝[0:01,0:01.5]Blanks.＠空格") + // 9: blanks separate
+              line("｛1-2,10,190,100,20,7｝what") +                       // 10: reacts to nothing
+              line("｛1-2,2147483647,0,2147483647,20,1｝far") +           // 11: out of range
+              line("｛1-2,10,220,100,20,2｝no span＠没有") + // 12: a sentence without span
+              line("｛9,10,250,100,20,1｝w"));               // 13: a page not in the list
+    QStringList found;
+    for (const ContentProblem &problem : CheckContent(m_root->path()))
+        if (problem.file.endsWith(QStringLiteral("L1.lrc")))
+            found.append(problem.toString());
+    const QStringList expected = {
+        QStringLiteral("line 2: the span 1.5..2.5 s lies past the end"),
+        QStringLiteral("line 4 is not base64"),
+        QStringLiteral("line 5: the span 3..4 s"),
+        QStringLiteral("line 7: the span \"0:1:2:3\""),
+        QStringLiteral("line 8 is not a region record: y \"x\""),
+        QStringLiteral("warning: line 10: type \"7\""),
+        QStringLiteral("line 11 is not a region record: x \"2147483647\""),
+        QStringLiteral("line 12: the sentence region has no span"),
+        QStringLiteral("line 13: the region lies on page \"9\""),
+    };
+    for (const QString &part : expected)
+        QVERIFY2(found.filter(part).size() == 1, qPrintable(part + u'\n' + found.join(u'\n')));
+    QCOMPARE(found.size(), expected.size());
+    // The contents file with its mark is read whole: its one lesson is checked, nothing reported.
+    const QString contents = QStringLiteral("book13/Lesson/目录.lrc");
+    QVERIFY2(problemsMentioning(contents).isEmpty(),
+             qPrintable(problemsMentioning(contents).join(u'\n')));
     // Every page of the lists needs its picture.
     QCOMPARE(problemsMentioning(QStringLiteral("page 1-2")).size(), 1);
+}
+
+void ContentCheckTest::settingsOutOfRange_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a hundred million pages")
+        << QByteArray("[Book]\npage=100000000,7,7,7,7\n")
+        << QStringLiteral("count 1 (100000000) lies outside 0..2000 pages");
+    QTest::newRow("the integer limit") << QByteArray("[Book]\npage=2147483647,7,7,7,7\n")
+                                       << QStringLiteral("count 1 (2147483647) lies outside");
+    QTest::newRow("a page width of the integer limit")
+        << QByteArray("[BasicSet]\nibook_Width=2147483647\n[Book]\npage=1,1,1,1,1\n")
+        << QStringLiteral("ibook_Width=\"2147483647\" is no integer within 1..10000; the "
+                          "program uses 1506");
+    QTest::newRow("a page height of 0")
+        << QByteArray("[BasicSet]\nibook_height=0\n[Book]\npage=1,1,1,1,1\n")
+        << QStringLiteral("ibook_height=\"0\" is no integer within 1..10000; the program uses "
+                          "1050");
+}
+
+// Values that overflowed the page grid or the zoom are reported, not passed as "no problems".
+void ContentCheckTest::settingsOutOfRange() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, problem);
+    write(QStringLiteral("Data/systxt/Set.ini"), ini);
+    QCOMPARE(problemsMentioning(problem).size(), 1);
 }
 
 void ContentCheckTest::pageGridHoldsEveryPage_data() {

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void regionsOfPage();
     void atMost320Regions();
     void readRegionFile();
+    void readRegionLines();
     void placement_data();
     void placement();
 };
@@ -186,6 +187,14 @@ void TestLessonPages::regionFields_data() {
     QTest::newRow("not a number") << "｛12,1,two,3,4,1｝x" << false << QRect() << 0;
     QTest::newRow("no closing mark") << "｛12,1,2,3,4,1 x" << false << QRect() << 0;
     QTest::newRow("nothing") << "" << false << QRect() << 0;
+    // Coordinates are held within ±100000 pixels: x = w = 2147483647 overflowed the right edge.
+    QTest::newRow("x and w at the integer limit")
+        << "｛12,2147483647,0,2147483647,4,1｝x" << false << QRect() << 0;
+    QTest::newRow("h past the range") << "｛12,1,2,3,100001,1｝x" << false << QRect() << 0;
+    QTest::newRow("y below the range") << "｛12,1,-100001,3,4,1｝x" << false << QRect() << 0;
+    QTest::newRow("the range's edges")
+        << "｛12,-100000,100000,100000,100000,1｝x" << true
+        << QRect(-100000, 100000, 100000, 100000) << int(RegionType::Word);
 }
 
 void TestLessonPages::regionFields() {
@@ -199,6 +208,10 @@ void TestLessonPages::regionFields() {
         QCOMPARE(region->nominal, rect);
         QCOMPARE(int(region->type), type);
     }
+    // The content check reads records with the same rule and says why one is refused.
+    const RegionParse parse = ParseRegionRecord(record);
+    QCOMPARE(bool(parse.region), valid);
+    QCOMPARE(parse.error.isEmpty(), valid);
 }
 
 void TestLessonPages::regionTexts() {
@@ -290,6 +303,33 @@ void TestLessonPages::readRegionFile() {
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.first(), record);
     QVERIFY(!ReadRegionFile(dir.filePath(QStringLiteral("missing.lrc")), &records));
+}
+
+// Lines keep their numbers in the file, blank ones counted; a byte-order mark before the first
+// line does not spoil it; a line that does not decode stands as it is.
+void TestLessonPages::readRegionLines() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("目录.lrc"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString first = contentsRecord("1-2", "Unit1");
+    const QString second = contentsRecord("3-4", "Unit2");
+    file.write("\xEF\xBB\xBF" + first.toUtf8().toBase64() + "\r\n\r\n%%% not base64 %%%\r\n" +
+               second.toUtf8().toBase64() + "\r\n");
+    file.close();
+    QList<RegionLine> lines;
+    QVERIFY(ReadRegionLines(path, &lines));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].line, 1);
+    QCOMPARE(lines[0].record, first);
+    QVERIFY(lines[0].decoded);
+    QCOMPARE(lines[1].line, 3);
+    QVERIFY(!lines[1].decoded);
+    QCOMPARE(lines[2].line, 4);
+    QCOMPARE(lines[2].record, second);
+    QStringList records;
+    QVERIFY(ReadRegionFile(path, &records));
+    QCOMPARE(ContentsEntries(records).first().lesson, QStringLiteral("Unit1"));
 }
 
 void TestLessonPages::placement_data() {

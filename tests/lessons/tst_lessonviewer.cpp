@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -64,6 +66,13 @@ private Q_SLOTS:
     void missingPictureKeepsThePage();
     void missingRegionFileShowsThePicture();
     void closeGivesTheMainWindowBack();
+    void returnButtonCloses();
+    void speedItems();
+    void clickOnTheMarkedCellOpensItsPage();
+    void escapeClosesTheNoteThenFullScreen();
+    void noteScrollBarFollowsTheLaidOutText();
+    void refusedLessonNameIsReported();
+    void emptyRecordingReadsAsNoSamples();
 
 private:
     Tfrm_LessonClick *open();
@@ -114,13 +123,28 @@ Tfrm_LessonClick *TestLessonViewer::open() {
 void TestLessonViewer::click(const QString &button) {
     auto *target = m_viewer->findChild<QPushButton *>(button);
     QVERIFY2(target, qPrintable(button));
-    target->click();
+    QTest::mouseClick(target, Qt::LeftButton);
 }
 
+// A menu item as the learner chooses it: "缩放与变速" opens the menu, the item is clicked; the
+// fixed scales are reached through their submenu.
 void TestLessonViewer::trigger(const QString &item) {
     auto *action = m_viewer->findChild<QAction *>(item);
     QVERIFY2(action, qPrintable(item));
-    action->trigger();
+    QTest::mouseClick(m_viewer->findChild<QPushButton *>(QStringLiteral("btnzoom")),
+                      Qt::LeftButton);
+    QMenu *menu = m_viewer->zoomMenu();
+    QTRY_VERIFY(menu->isVisible());
+    if (!menu->actions().contains(action)) {
+        auto *fixed = m_viewer->findChild<QMenu *>(QStringLiteral("N4"));
+        QVERIFY(fixed && fixed->actions().contains(action));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(fixed->menuAction()).center());
+        QTRY_VERIFY(fixed->isVisible());
+        menu = fixed;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!m_viewer->zoomMenu()->isVisible());
 }
 
 void TestLessonViewer::openPage(const QString &page) {
@@ -310,6 +334,8 @@ void TestLessonViewer::zoom_data() {
     QTest::addColumn<int>("scaleOfFit"); // -1: the fitted scale itself
     QTest::addColumn<int>("fixed");      // the result when it does not depend on the fit
     QTest::newRow("原始图片放大20% is 121") << QStringList{u"N201"_s} << 0 << 121;
+    QTest::newRow("原始图片放大30% is 133") << QStringList{u"N301"_s} << 0 << 133;
+    QTest::newRow("原始图片放大40% is 146") << QStringList{u"N401"_s} << 0 << 146;
     QTest::newRow("原始图片放大50% is 150") << QStringList{u"N501"_s} << 0 << 150;
     QTest::newRow("fixed, whatever the scale was")
         << QStringList{u"N101"_s, u"N1001"_s} << 0 << 200;
@@ -406,7 +432,7 @@ void TestLessonViewer::translationOffLeavesTheDottedFrame() {
     openPage(QStringLiteral("1-2"));
     auto *translation = m_viewer->findChild<QAction *>(QStringLiteral("ntrans"));
     QVERIFY(translation->isChecked());
-    translation->trigger();
+    trigger(QStringLiteral("ntrans"));
     QCOMPARE(translation->text(), QStringLiteral("中文翻译（已关闭）"));
     auto *box = m_viewer->findChild<QWidget *>(QStringLiteral("shpTrans"));
     auto *frame = m_viewer->findChild<QWidget *>(QStringLiteral("shpshow"));
@@ -417,7 +443,7 @@ void TestLessonViewer::translationOffLeavesTheDottedFrame() {
     // Sentences keep their small bubble.
     m_viewer->regionEntered(regionNumber(QStringLiteral("｛1-2,100,100")));
     QVERIFY(box->isVisible());
-    translation->trigger();
+    trigger(QStringLiteral("ntrans"));
     QCOMPARE(translation->text(), QStringLiteral("中文翻译（已开启）"));
 }
 
@@ -498,7 +524,7 @@ void TestLessonViewer::fullScreenAndControlArea() {
     trigger(QStringLiteral("N1001"));
     QCOMPARE(sbox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
-    full->click();
+    QTest::mouseClick(full, Qt::LeftButton);
     QCOMPARE(full->text(), QStringLiteral("全屏显示"));
     QVERIFY(!m_viewer->fullScreenMode());
     QCOMPARE(m_viewer->size(), WindowedGeometry(screen).size());
@@ -525,13 +551,13 @@ void TestLessonViewer::fullScreenAndControlArea() {
     QCOMPARE(strip->text(), QStringLiteral(">"));
     QVERIFY(control->isVisible());
 
-    full->click();
+    QTest::mouseClick(full, Qt::LeftButton);
     QCOMPARE(full->text(), QStringLiteral("退出全屏"));
     QCOMPARE(m_viewer->geometry(), screen);
 
     // On the contents' cell a toggle goes back to the contents.
     click(QStringLiteral("btnmulu"));
-    full->click();
+    QTest::mouseClick(full, Qt::LeftButton);
     QCOMPARE(m_viewer->book().currentPage(), QStringLiteral("目录"));
     QVERIFY(m_dialogs.shown.isEmpty());
 }
@@ -561,7 +587,10 @@ void TestLessonViewer::volumeChoice() {
     auto *action = m_viewer->volumeMenu()->actions().at(1);
     QCOMPARE(action->text(), QStringLiteral("七年级下册"));
     QCOMPARE(action->toolTip(), QStringLiteral("14"));
-    action->trigger();
+    QTest::mouseClick(m_viewer->findChild<QLabel *>(QStringLiteral("lbl_book")), Qt::LeftButton);
+    QTRY_VERIFY(m_viewer->volumeMenu()->isVisible());
+    QTest::mouseClick(m_viewer->volumeMenu(), Qt::LeftButton, {},
+                      m_viewer->volumeMenu()->actionGeometry(action).center());
     const LessonBook &book = m_viewer->book();
     QCOMPARE(book.bookFolder(), QStringLiteral("book14"));
     QCOMPARE(book.currentPage(), QStringLiteral("目录"));
@@ -601,22 +630,35 @@ void TestLessonViewer::volumeMenuOnlyWithAllVolumes() {
     m_viewer->volumeMenu()->hide();
 }
 
+// The page buttons stand on the page area, full screen and with a border, with the control
+// area and without: a bar sized for the screen went off the left of a narrower page area.
 void TestLessonViewer::smallScreenButtons() {
     QVERIFY(open());
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
     QCOMPARE(m_viewer->defaultBubbleFontSize(), DefaultBubbleFontSize(screenWidth));
-    const BottomButtons geometry = BottomButtonGeometry(screenWidth);
     auto *bar = m_viewer->findChild<QWidget *>(QStringLiteral("pnlbot"));
-    QCOMPARE(bar->size(), geometry.bar);
+    auto *sbox = m_viewer->findChild<QScrollArea *>(QStringLiteral("sbox"));
     const QStringList names = {u"btnzoom"_s, u"btnfull"_s, u"btnmulu"_s,
                                u"btnpre"_s,  u"btnnext"_s, u"btnexit"_s};
-    const int first = m_viewer->findChild<QPushButton *>(names[0])->x();
-    for (int i = 0; i < names.size(); ++i) {
-        auto *button = m_viewer->findChild<QPushButton *>(names[i]);
-        QCOMPARE(button->width(), geometry.buttonWidth);
-        QCOMPARE(button->x(), first + i * geometry.step);
-        QCOMPARE(button->font().pointSize(), geometry.fontPointSize);
-    }
+    const auto check = [&](const char *state) {
+        const BottomButtons geometry = BottomButtonGeometry(screenWidth, sbox->width());
+        QVERIFY2(bar->size() == geometry.bar, state);
+        QVERIFY2(sbox->geometry().contains(bar->geometry()), state);
+        for (int i = 0; i < names.size(); ++i) {
+            auto *button = m_viewer->findChild<QPushButton *>(names[i]);
+            QVERIFY2(button->geometry() == geometry.button(i), state);
+            QVERIFY2(button->font().pointSize() == geometry.fontPointSize, state);
+            QVERIFY2(QRect(QPoint(0, 0), bar->size()).contains(button->geometry()), state);
+        }
+    };
+    check("full screen");
+    QTest::mouseClick(m_viewer->findChild<QPushButton *>(u"btnfull"_s), Qt::LeftButton);
+    check("windowed");
+    QTest::mouseClick(m_viewer->findChild<QLabel *>(u"pnlcontrol"_s), Qt::LeftButton);
+    check("windowed, control area hidden");
+    QTest::mouseClick(m_viewer->findChild<QLabel *>(u"pnlcontrol"_s), Qt::LeftButton);
+    m_viewer->resize(1024 * 9 / 10 - 80, 600 * 9 / 10);
+    check("windowed as on a 1024 x 600 screen");
 }
 
 void TestLessonViewer::missingPictureKeepsThePage() {
@@ -660,6 +702,145 @@ void TestLessonViewer::closeGivesTheMainWindowBack() {
     QCOMPARE(m_main->pos(), before);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_viewer); // destroyed on close
+}
+
+void TestLessonViewer::returnButtonCloses() {
+    QVERIFY(open());
+    m_main->hide();
+    click(QStringLiteral("btnexit"));
+    QVERIFY(m_main->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_viewer);
+}
+
+// "语速变快10%", "语速变慢10%" and "正常语速", chosen in the menu.
+void TestLessonViewer::speedItems() {
+    QVERIFY(open());
+    LessonChannel &channel = m_viewer->lessonChannel();
+    QCOMPARE(channel.speedFactor(), 1.0f);
+    trigger(QStringLiteral("N19"));
+    QVERIFY(qAbs(channel.speedFactor() - 1.1f) < 1e-4f);
+    trigger(QStringLiteral("N20"));
+    QVERIFY(qAbs(channel.speedFactor() - 0.99f) < 1e-4f);
+    trigger(QStringLiteral("N21"));
+    QCOMPARE(channel.speedFactor(), 1.0f);
+}
+
+// After a contents link to a page without a cell the grid still marks the cell of the page
+// before; a click on that cell goes back to its page.
+void TestLessonViewer::clickOnTheMarkedCellOpensItsPage() {
+    QVERIFY(WritePicture(m_dir->path(), 13, QStringLiteral("12"), QSize(151, 105)));
+    QVERIFY(
+        WriteRegionFile(m_dir->path(), 13, QStringLiteral("Unit2"),
+                        Unit2Records() << QStringLiteral("｛3-4,600,900,300,40,0｝<12>Unit1＠")));
+    QVERIFY(open());
+    auto *grid = m_viewer->findChild<QTableWidget *>(QStringLiteral("GridChar"));
+    const auto clickCell = [grid](int row, int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    clickCell(0, 3);
+    const LessonBook &book = m_viewer->book();
+    QCOMPARE(book.currentPage(), QStringLiteral("3-4"));
+    QTest::mouseClick(m_viewer->regionLabel(regionNumber(QStringLiteral("｛3-4,600,900"))),
+                      Qt::LeftButton);
+    QCOMPARE(book.currentPage(), QStringLiteral("12"));
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 3);
+    clickCell(0, 3);
+    QCOMPARE(book.currentPage(), QStringLiteral("3-4"));
+    QCOMPARE(book.currentLesson(), QStringLiteral("Unit2"));
+    // A click on the cell of the page shown changes nothing: the page is not read twice.
+    int shown = 0;
+    connect(&m_viewer->book(), &LessonBook::pageShown, this, [&shown] { ++shown; });
+    clickCell(0, 3);
+    QCOMPARE(shown, 0);
+    clickCell(0, 1);
+    QCOMPARE(book.currentPage(), QStringLiteral("S1"));
+    QCOMPARE(shown, 1);
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void TestLessonViewer::escapeClosesTheNoteThenFullScreen() {
+    QVERIFY(open());
+    openPage(QStringLiteral("1-2"));
+    auto *grid = m_viewer->findChild<QTableWidget *>(QStringLiteral("GridChar"));
+    auto *panel = m_viewer->findChild<QWidget *>(QStringLiteral("pnl_info"));
+    QTest::mouseClick(m_viewer->regionLabel(regionNumber(QStringLiteral("｛1-2,100,300"))),
+                      Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+    // The key goes where the keyboard is: the page grid, or the note's text.
+    QTest::keyClick(m_viewer->findChild<QTextEdit *>(QStringLiteral("txtinfo")), Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(m_viewer->fullScreenMode());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QVERIFY(!m_viewer->fullScreenMode());
+    QCOMPARE(m_viewer->findChild<QPushButton *>(QStringLiteral("btnfull"))->text(),
+             QStringLiteral("全屏显示"));
+    QCOMPARE(m_viewer->book().currentPage(), QStringLiteral("1-2"));
+    // With a border Esc leaves the window open.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QVERIFY(m_viewer && m_viewer->isVisible());
+    QVERIFY(!m_viewer->fullScreenMode());
+}
+
+// The note's scroll bar shows exactly when its text is taller than the box, whatever the
+// number of lines: ten lines, where the box holds nine, must not lose the tenth.
+void TestLessonViewer::noteScrollBarFollowsTheLaidOutText() {
+    QVERIFY(open());
+    auto *text = m_viewer->findChild<QTextEdit *>(QStringLiteral("txtinfo"));
+    for (int lines = 1; lines <= 16; ++lines) {
+        QStringList parts;
+        for (int i = 1; i <= lines; ++i)
+            parts << QStringLiteral("第%1行").arg(i);
+        QStringList records = Unit1Records();
+        records[2] = QStringLiteral("｛1-2,100,300,300,50,4｝Note＠") + parts.join(u"#13 ");
+        QVERIFY(WriteRegionFile(m_dir->path(), 13, QStringLiteral("Unit1"), records));
+        openPage(QStringLiteral("1-2"));
+        QTest::mouseClick(m_viewer->regionLabel(regionNumber(QStringLiteral("｛1-2,100,300"))),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const bool bar = text->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+        const bool fits = text->document()->size().height() <= text->viewport()->height();
+        QVERIFY2(bar != fits, qPrintable(QStringLiteral("%1 lines").arg(lines)));
+        if (lines == 1)
+            QVERIFY(!bar);
+        if (lines == 16)
+            QVERIFY(bar);
+    }
+}
+
+// A lesson name that leads outside the content folder is reported as a missing file is, with
+// the name; before, the page showed without regions and without a word.
+void TestLessonViewer::refusedLessonNameIsReported() {
+    QStringList contents = ContentsRecords();
+    contents[2] = QStringLiteral("｛目录,100,300,300,40,0｝<3-4>../../../../../outside＠Unit 2");
+    QVERIFY(WriteRegionFile(m_dir->path(), 13, QStringLiteral("目录"), contents));
+    QVERIFY(open());
+    openPage(QStringLiteral("3-4"));
+    QCOMPARE(m_viewer->book().currentPage(), QStringLiteral("3-4"));
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
+    QCOMPARE(m_dialogs.last().text,
+             QStringLiteral("找不到文件：\r\r") +
+                 QDir::toNativeSeparators(
+                     QStringLiteral("Data/RJ/Lesson/book13/Lesson/../../../../../outside.lrc")));
+    QVERIFY(m_viewer->book().regions().isEmpty());
+}
+
+// The sound support reads a recording that has no samples yet as none, without copying from
+// an empty buffer.
+void TestLessonViewer::emptyRecordingReadsAsNoSamples() {
+    const QString path = m_dir->filePath(QStringLiteral("empty.raw"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(SoundTest::ReadRawStereo(path).isEmpty());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x01\x02\x03"); // less than one frame
+    file.close();
+    QVERIFY(SoundTest::ReadRawStereo(path).isEmpty());
+    QVERIFY(SoundTest::ReadRawStereo(m_dir->filePath(QStringLiteral("missing.raw"))).isEmpty());
 }
 
 QTEST_MAIN(TestLessonViewer)

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void windowParts();
     void bottomButtons_data();
     void bottomButtons();
+    void scaleBounds_data();
+    void scaleBounds();
     void regionBehaviour_data();
     void regionBehaviour();
 };
@@ -320,6 +322,9 @@ void TestLessonViewerLayout::windowParts_data() {
         << QSize(1366, 768) << true << QRect(0, 0, 1068, 768) << QRect(121, 719, 826, 44);
     QTest::newRow("1366 without") << QSize(1366, 768) << false << QRect(0, 0, 1348, 768)
                                   << QRect(261, 719, 826, 44);
+    // A bar wider than the page area starts at its left edge rather than off the window.
+    QTest::newRow("800 windowed, a bar too wide")
+        << QSize(640, 540) << true << QRect(0, 0, 342, 540) << QRect(0, 491, 826, 44);
 }
 
 void TestLessonViewerLayout::windowParts() {
@@ -345,27 +350,78 @@ void TestLessonViewerLayout::windowParts() {
 
 void TestLessonViewerLayout::bottomButtons_data() {
     QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<int>("pageAreaWidth");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("font");
-    QTest::addColumn<int>("barWidth");
-    QTest::newRow("1024: narrow") << 1024 << 110 << 120 << 11 << 730;
-    QTest::newRow("1366") << 1366 << 126 << 136 << 12 << 826;
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QSize>("bar");
+    // Page areas: the screen (or the window with a border, 9/10 - 80) less the control area
+    // (280) and its strip (18).
+    QTest::newRow("1366, full screen") << 1366 << 1068 << 126 << 136 << 12 << 6 << QSize(826, 44);
+    QTest::newRow("1366, windowed") << 1366 << 851 << 126 << 136 << 12 << 6 << QSize(826, 44);
+    QTest::newRow("1024, full screen: narrow, a little narrower")
+        << 1024 << 726 << 108 << 118 << 11 << 6 << QSize(718, 44);
+    QTest::newRow("1024, windowed: 543 wide, the bar fits")
+        << 1024 << 543 << 77 << 87 << 9 << 6 << QSize(532, 44);
+    QTest::newRow("1920 at scale 2: 960 wide")
+        << 960 << 662 << 97 << 107 << 11 << 6 << QSize(652, 44);
+    QTest::newRow("800, full screen") << 800 << 502 << 70 << 80 << 8 << 6 << QSize(490, 44);
+    QTest::newRow("800, windowed: two rows of three")
+        << 800 << 342 << 98 << 108 << 11 << 3 << QSize(334, 82);
 }
 
 void TestLessonViewerLayout::bottomButtons() {
     QFETCH(int, screenWidth);
+    QFETCH(int, pageAreaWidth);
     QFETCH(int, width);
     QFETCH(int, step);
     QFETCH(int, font);
-    QFETCH(int, barWidth);
-    const BottomButtons buttons = BottomButtonGeometry(screenWidth);
+    QFETCH(int, columns);
+    QFETCH(QSize, bar);
+    const BottomButtons buttons = BottomButtonGeometry(screenWidth, pageAreaWidth);
     QCOMPARE(buttons.buttonWidth, width);
     QCOMPARE(buttons.step, step);
     QCOMPARE(buttons.fontPointSize, font);
-    QCOMPARE(buttons.bar.width(), barWidth);
-    // The six buttons fit the bar.
-    QVERIFY(5 * buttons.step + buttons.buttonWidth <= buttons.bar.width());
+    QCOMPARE(buttons.columns, columns);
+    QCOMPARE(buttons.bar, bar);
+    // The bar stands inside the page area, and the six buttons inside the bar, none over another.
+    const QRect area(0, 0, pageAreaWidth, 600);
+    const QRect placed = BottomBarRect(area, buttons.bar);
+    QVERIFY(area.contains(placed));
+    QRect before;
+    for (int i = 0; i < 6; ++i) {
+        const QRect button = buttons.button(i);
+        QVERIFY2(QRect(QPoint(0, 0), buttons.bar).contains(button), qPrintable(QString::number(i)));
+        QVERIFY(!button.intersects(before));
+        if (i % columns > 0)
+            QVERIFY(button.left() > before.right());
+        before = button;
+    }
+}
+
+void TestLessonViewerLayout::scaleBounds_data() {
+    QTest::addColumn<QSize>("nominal");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("bounded");
+    QTest::newRow("the usual page at 200") << QSize(1506, 1050) << 200 << 200;
+    QTest::newRow("the usual page, zoomed in far") << QSize(1506, 1050) << 5000 << 332;
+    QTest::newRow("a page of 10000 pixels") << QSize(1506, 10000) << 121 << 50;
+    QTest::newRow("a page of one pixel") << QSize(1, 1) << 136600 << 136600;
+    QTest::newRow("below 1") << QSize(1506, 1050) << 0 << 1;
+    QTest::newRow("after 10% zooms near the integer limit")
+        << QSize(1506, 1050) << ZoomedIn(19000000) << 332;
+}
+
+// However the scale is reached, the picture stays within 5000 pixels a side: a page side of
+// 2147483647 asked for an image of petabytes.
+void TestLessonViewerLayout::scaleBounds() {
+    QFETCH(QSize, nominal);
+    QFETCH(int, percent);
+    QFETCH(int, bounded);
+    QCOMPARE(BoundedScalePercent(percent, nominal), bounded);
+    const QSize picture = PictureSize(nominal, BoundedScalePercent(percent, nominal));
+    QVERIFY(picture.width() <= MaxPictureSide && picture.height() <= MaxPictureSide);
 }
 
 Q_DECLARE_METATYPE(RegionHover::Frame)

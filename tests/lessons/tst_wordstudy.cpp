@@ -99,7 +99,7 @@ private Q_SLOTS:
     void autoBrowsingStopsAtTheLastWordOnce();
     void closeStopsBrowsingButKeepsTheTick();
     void addToNewWordBook();
-    void addToNewWordBookFailureIsSilent();
+    void addToNewWordBookFailureIsShown();
     void listViewRowsAndProgress();
     void listViewNewWordAndSounds();
     void listViewOfAnEmptyUnit();
@@ -110,6 +110,10 @@ private Q_SLOTS:
     void secondUnitShowsItsOwnExamples();
     void practiceButtons();
     void wheelScrollsOneLine();
+    void tabReachesTheButtons();
+    void cardAtScreenSizes_data();
+    void cardAtScreenSizes();
+    void listOfAHugeUnitIsCapped();
 
 private:
     Tfrmwordstudy *open(bool recording = false);
@@ -368,11 +372,12 @@ void TestWordStudy::addToNewWordBook() {
     QCOMPARE(records[1].position, 2);
 }
 
-void TestWordStudy::addToNewWordBookFailureIsSilent() {
+void TestWordStudy::addToNewWordBookFailureIsShown() {
     QVERIFY(open());
     QVERIFY(QFile::remove(m_context->unit.wordFilePath));
     QTest::mouseClick(child<QPushButton>(QStringLiteral("btnfav")), Qt::LeftButton);
-    QVERIFY(m_dialogs.shown.isEmpty());
+    QCOMPARE(m_dialogs.shown.size(), 1); // the failed save, and no word of success
+    QCOMPARE(m_dialogs.last().title, QStringLiteral("保存失败！"));
 }
 
 void TestWordStudy::listViewRowsAndProgress() {
@@ -573,6 +578,121 @@ void TestWordStudy::wheelScrollsOneLine() {
     QCOMPARE(bar->value(), 2 * bar->singleStep());
     turn(120);
     QCOMPARE(bar->value(), bar->singleStep());
+}
+
+// Every button of the card is reached with Tab, in reading order, and pressed with Space.
+void TestWordStudy::tabReachesTheButtons() {
+    QVERIFY(open());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *small = child<QRadioButton>(QStringLiteral("rb_small"));
+    small->setFocus(Qt::TabFocusReason);
+    QStringList reached{small->objectName()};
+    for (int i = 0; i < 12 && !reached.contains(QStringLiteral("btnexit")); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    const QStringList order = {QStringLiteral("chkauto"), QStringLiteral("btnfav"),
+                               QStringLiteral("btnall"),  QStringLiteral("btnpre"),
+                               QStringLiteral("btnnext"), QStringLiteral("btnexit")};
+    qsizetype at = 0;
+    for (const QString &name : order) {
+        const qsizetype found = reached.indexOf(name, at);
+        QVERIFY2(found > 0, qPrintable(name + u' ' + reached.join(u',')));
+        at = found;
+    }
+    // Space presses the button that has the keyboard.
+    auto *next = child<QPushButton>(QStringLiteral("btnnext"));
+    next->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(next, Qt::Key_Space);
+    QCOMPARE(m_window->session().index(), 1);
+    auto *box = child<QCheckBox>(QStringLiteral("chkauto"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(box->isChecked());
+    QVERIFY(m_window->session().autoTimer()->isActive());
+}
+
+void TestWordStudy::cardAtScreenSizes_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("sizeStep");
+    QTest::newRow("module area at 1366 x 768") << QSize(1100, 620) << 20;
+    QTest::newRow("module area at 1024 x 600") << QSize(780, 460) << 20;
+    QTest::newRow("module area at 1024 x 600, large") << QSize(780, 460) << 32;
+    QTest::newRow("module area at 1920 x 1080, scale 2") << QSize(700, 440) << 20;
+    QTest::newRow("module area at 800 x 600") << QSize(560, 460) << 26;
+}
+
+// On every size the card's parts stay inside it and clear of one another, with the recording
+// panel whole and the example sentences in lines of their own width.
+void TestWordStudy::cardAtScreenSizes() {
+    QFETCH(QSize, window);
+    QFETCH(int, sizeStep);
+    QVERIFY(open(true));
+    m_window->resize(window);
+    QTest::mouseClick(child<QRadioButton>(sizeStep == 20   ? QStringLiteral("rb_small")
+                                          : sizeStep == 26 ? QStringLiteral("rb_normal")
+                                                           : QStringLiteral("rb_large")),
+                      Qt::LeftButton);
+    QCOMPARE(m_window->sizeStep(), sizeStep);
+    QWidget *card = child<QWidget>(QStringLiteral("pnlword_xiangjie"));
+    const QRect cardArea(0, 0, card->width(), card->height() - 56);
+    RecordingPanel *panel = m_window->recordingPanel();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->height(), panel->sizeHint().height());
+    QList<QWidget *> parts;
+    for (const char *name : {"pnlsize", "lblword", "btn_wordsnd", "lblyinbiao", "lblcy",
+                             "lblchinese", "CnSpeedButton1", "lblmean", "sbox"})
+        parts.append(child<QWidget>(QString::fromLatin1(name)));
+    parts.append(panel);
+    auto *picture = child<QLabel>(QStringLiteral("imgself"));
+    if (picture->isVisible() && picture->width() > 2)
+        parts.append(picture);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QRect a = parts[i]->geometry();
+        QVERIFY2(cardArea.contains(a), qPrintable(parts[i]->objectName()));
+        for (int j = i + 1; j < parts.size(); ++j) {
+            // The caption and its meaning share a line; the others stand apart.
+            QVERIFY2(!a.intersects(parts[j]->geometry()),
+                     qPrintable(parts[i]->objectName() + u' ' + parts[j]->objectName()));
+        }
+    }
+    // A sentence of the first word gets a line of some width, not one word a line.
+    auto *sentence = child<QLabel>(QStringLiteral("lbl_juzi00"));
+    QVERIFY(sentence->isVisible());
+    QVERIFY2(sentence->width() >= 300, qPrintable(QString::number(sentence->width())));
+    // The bottom bar's buttons stay inside the window.
+    for (const char *name : {"btnfav", "btnall", "btnpre", "btnnext", "btnexit"}) {
+        auto *button = child<QPushButton>(QString::fromLatin1(name));
+        QVERIFY2(button->x() >= 0 && button->geometry().right() < m_window->width(), name);
+    }
+}
+
+// A unit of thousands of words lists its first 500 and says so; the cards reach every word.
+void TestWordStudy::listOfAHugeUnitIsCapped() {
+    QList<FixtureWord> words;
+    for (int i = 0; i < MaxListWords + 3; ++i)
+        words.append({QStringLiteral("w%1").arg(i),
+                      QStringLiteral("词%1").arg(i),
+                      QString(),
+                      QString(),
+                      {},
+                      {}});
+    QVERIFY(WriteFixtureWordFile(m_dir->path(), 1, {{QStringLiteral("lesson101"), words}}));
+    ChooseUnit(*m_context, 1, 1);
+    QCOMPARE(m_context->unit.words.english.size(), MaxListWords + 3);
+    QVERIFY(open());
+    QSignalSpy completed(m_window, &Tfrmwordstudy::listCompleted);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("btnall")), Qt::LeftButton);
+    m_window->finishList();
+    QCOMPARE(completed.size(), 1);
+    QVERIFY(child<QWidget>(listName("lbl_listword", MaxListWords - 1, 1)));
+    QVERIFY(!child<QWidget>(listName("lbl_listword", MaxListWords, 1)));
+    QCOMPARE(child<QLabel>(QStringLiteral("lbl_wordtotal"))->text(),
+             QStringLiteral("　　本单元共有单词数：503个（列表只列出前500个，其余请逐词浏览）"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("btnword_xiangjie")), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(QStringLiteral("lblword_state"))->text(),
+             QStringLiteral("第1词，共503词。"));
 }
 
 QTEST_MAIN(TestWordStudy)

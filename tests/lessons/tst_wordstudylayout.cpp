@@ -232,14 +232,100 @@ private Q_SLOTS:
         QTest::newRow("1000 wide") << 1000 << QList<int>{210, 330, 450, 570, 690, 380, 520};
         QTest::newRow("odd width") << 1001 << QList<int>{210, 330, 450, 570, 690, 380, 520};
         QTest::newRow("1366 wide") << 1366 << QList<int>{393, 513, 633, 753, 873, 563, 703};
+        // Narrower than the row with btnpre in the middle: the row centred, gaps as room allows.
+        QTest::newRow("560 wide") << 560 << QList<int>{4, 117, 230, 343, 456, 160, 300};
+        QTest::newRow("520 wide: smaller gaps")
+            << 520 << QList<int>{4, 108, 212, 316, 420, 140, 280};
     }
     void bottomButtons() {
         QFETCH(int, width);
         QFETCH(QList<int>, lefts);
         const BottomButtonLefts l = LayOutBottomButtons(width, {100, 100, 100, 100, 100, 100, 100});
         QCOMPARE((QList<int>{l.fav, l.all, l.pre, l.next, l.exit, l.xiangjie, l.listExit}), lefts);
+        // The five stay inside the window, in order, none over the next.
+        const QList<int> row = {l.fav, l.all, l.pre, l.next, l.exit};
+        QVERIFY(row.first() >= 0 && row.last() + 100 <= width);
+        for (int i = 1; i < row.size(); ++i)
+            QVERIFY(row[i] >= row[i - 1] + 100 + 4);
     }
+
+    void listCap_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("note");
+        QTest::newRow("a unit") << 60 << 60 << false;
+        QTest::newRow("the largest list") << 500 << 500 << false;
+        QTest::newRow("one past") << 501 << 500 << true;
+        QTest::newRow("16667 words") << 16667 << 500 << true;
+    }
+    void listCap() {
+        QFETCH(int, count);
+        QFETCH(int, listed);
+        QFETCH(bool, note);
+        QCOMPARE(ListedWordCount(count), listed);
+        QCOMPARE(WordTotalText(count).contains(QStringLiteral("列表只列出前500个")), note);
+        QVERIFY(WordTotalText(count).startsWith(
+            QStringLiteral("　　本单元共有单词数：%1个").arg(count)));
+    }
+
+    void cardFrame_data();
+    void cardFrame();
 };
+
+// The card's parts on the module area of common screens (the bottom bar taken off): the
+// example box keeps room for whole sentences, nothing lies over anything else, and the
+// recording panel keeps its height.
+void TestWordStudyLayout::cardFrame_data() {
+    QTest::addColumn<QSize>("card");
+    QTest::addColumn<int>("picture"); // the picture box's width at full height
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<bool>("narrow");
+    QTest::newRow("1366 x 768, wide picture") << QSize(1100, 560) << 320 << true << false;
+    QTest::newRow("1366 x 768, no picture") << QSize(1100, 560) << 2 << true << false;
+    QTest::newRow("1920 x 1080") << QSize(1640, 870) << 320 << true << false;
+    QTest::newRow("1024 x 600, wide picture") << QSize(780, 400) << 320 << true << true;
+    QTest::newRow("1024 x 600, narrow picture") << QSize(780, 400) << 150 << true << true;
+    QTest::newRow("1024 x 600, no recording") << QSize(780, 400) << 320 << false << false;
+    QTest::newRow("1920 x 1080 at scale 2") << QSize(700, 380) << 320 << true << true;
+    QTest::newRow("800 x 600") << QSize(560, 400) << 320 << true << true;
+    QTest::newRow("800 x 600, no picture") << QSize(560, 400) << 2 << true << true;
+}
+
+void TestWordStudyLayout::cardFrame() {
+    QFETCH(QSize, card);
+    QFETCH(int, picture);
+    QFETCH(bool, recording);
+    QFETCH(bool, narrow);
+    const QSize recordingHint(250, 190);
+    const CardFrame frame =
+        LayOutCardFrame(card, QSize(picture, card.height()), recordingHint, recording);
+    QCOMPARE(frame.narrow, narrow);
+    const QRect whole(QPoint(0, 0), card);
+    constexpr int HeaderHeight = 120; // word, meaning and info lines
+    const QRect header(frame.headerLeft, CardHeaderTop, frame.headerRight - frame.headerLeft,
+                       HeaderHeight);
+    const QRect examples = CardExampleBox(frame, card, header.bottom() + 1);
+    QRect shownPicture = frame.picture;
+    shownPicture.setWidth(qMin(picture, frame.pictureMaxWidth));
+    QList<QRect> parts = {frame.strip, header, examples};
+    if (recording)
+        parts.append(frame.recording);
+    if (shownPicture.width() > 2)
+        parts.append(shownPicture);
+    for (int i = 0; i < parts.size(); ++i) {
+        QVERIFY2(whole.contains(parts[i]), qPrintable(QString::number(i)));
+        for (int j = i + 1; j < parts.size(); ++j)
+            QVERIFY2(!parts[i].intersects(parts[j]),
+                     qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+    }
+    // Sentences get a line of their own width, not one word a line.
+    QVERIFY2(examples.width() >= qMin(MinExampleWidth, card.width() - 2 * CardMargin),
+             qPrintable(QString::number(examples.width())));
+    QVERIFY(examples.height() >= 80);
+    QVERIFY(header.width() >= MinHeaderWidth);
+    if (recording)
+        QCOMPARE(frame.recording.size(), recordingHint);
+}
 
 QTEST_GUILESS_MAIN(TestWordStudyLayout)
 #include "tst_wordstudylayout.moc"

@@ -65,6 +65,12 @@ private Q_SLOTS:
     void rowColors();
     void columnWidths_data();
     void columnWidths();
+    void widenForPieces_data();
+    void widenForPieces();
+    void piecesFitTheirColumns();
+    void windowParts_data();
+    void windowParts();
+    void windowAppliesItsParts();
 
     void firstShowBuildsTreeAndListsFirstUnit();
     void unitChange();
@@ -74,6 +80,7 @@ private Q_SLOTS:
     void windowSearch_data();
     void windowSearch();
     void searchWithoutHit();
+    void enterSearchesOnItsPressOnly();
     void blankSearchListsTheUnitAgain();
     void closeGivesTheMainWindowBack();
     void closeWhileRecordingStopsFirst();
@@ -126,6 +133,8 @@ Tfrmdcb *TestWordTable::open(bool recording) {
     m_context->setRecordingAvailable(recording);
     m_main = std::make_unique<QWidget>();
     m_main->setObjectName(QStringLiteral("Tfrm_Main"));
+    // The table takes the main window's place and size: that of a small screen.
+    m_main->setGeometry(0, 0, 1024, 600);
     m_context->mainWindow = m_main.get();
     m_window = new Tfrmdcb(*m_context);
     // As the main window's menu does: the table is shown, the main window hidden.
@@ -249,7 +258,104 @@ void TestWordTable::columnWidths_data() {
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("unit") << 580 << false << QList<int>{80, 150, 200, 150};
     QTest::newRow("search") << 580 << true << QList<int>{80, 110, 130, 100, 160};
-    QTest::newRow("narrower than the number column") << 50 << false << QList<int>{80, 0, 0, 0};
+    QTest::newRow("narrow: a smaller number column, room for transcriptions")
+        << 400 << false << QList<int>{50, 98, 126, 126};
+    QTest::newRow("narrower than the number column") << 40 << false << QList<int>{50, 0, 0, 0};
+}
+
+void TestWordTable::widenForPieces_data() {
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QList<int>>("least");
+    QTest::addColumn<QList<int>>("result");
+    QTest::newRow("all fit") << QList<int>{50, 100, 120, 100} << QList<int>{0, 90, 0, 95}
+                             << QList<int>{50, 100, 120, 100};
+    QTest::newRow("a long transcription takes from the meaning")
+        << QList<int>{50, 100, 120, 100} << QList<int>{0, 90, 0, 150}
+        << QList<int>{50, 100, 70, 150};
+    QTest::newRow("the meaning keeps its least")
+        << QList<int>{50, 100, 120, 100} << QList<int>{0, 140, 0, 150}
+        << QList<int>{50, 140, 60, 120};
+}
+
+void TestWordTable::widenForPieces() {
+    QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, least);
+    QFETCH(QList<int>, result);
+    QCOMPARE(WidenForPieces(widths, least, 2, 60), result);
+    const auto advance = [](const QString &piece) {
+        return int(piece.size()) * 10;
+    };
+    QCOMPARE(WidestPiece(QStringLiteral("/ɡʊd ˈmɔːnɪŋ/"), advance), 80);
+}
+
+// At 1024 x 600 no word or transcription of the unit is cut at its column's edge.
+void TestWordTable::piecesFitTheirColumns() {
+    QVERIFY(open());
+    QTreeWidget *tree = m_window->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2)->child(0));
+    QTableWidget *table = m_window->table();
+    const QFontMetrics metrics(table->font());
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (const int c : {1, 3})
+            for (const QString &piece : table->item(r, c)->text().split(u' ', Qt::SkipEmptyParts))
+                QVERIFY2(metrics.horizontalAdvance(piece) + 14 <= table->columnWidth(c),
+                         qPrintable(piece));
+}
+
+void TestWordTable::windowParts_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<int>("panel");
+    QTest::newRow("1920") << 1920 << 270 << 410;
+    QTest::newRow("1366") << 1366 << 270 << 409;
+    QTest::newRow("1024") << 1024 << 204 << 307;
+    QTest::newRow("1920 at scale 2") << 960 << 192 << 288;
+    QTest::newRow("800") << 800 << 160 << 270;
+}
+
+// Tree and word panel give way on narrow windows: at 1024 the table kept 344 pixels for four
+// columns of 21-pixel words, and clipped words and transcriptions.
+void TestWordTable::windowParts() {
+    QFETCH(int, window);
+    QFETCH(int, tree);
+    QFETCH(int, panel);
+    const WordTableParts parts = WordTablePartsFor(window);
+    QCOMPARE(parts.treeWidth, tree);
+    QCOMPARE(parts.panelWidth, panel);
+    QCOMPARE(parts.tableWidth, window - tree - panel);
+    // The table keeps at least as much as the word panel from 1024 up.
+    if (window >= 1024)
+        QVERIFY(parts.tableWidth >= panel);
+}
+
+// The window applies the parts at every size, and the table's columns follow.
+void TestWordTable::windowAppliesItsParts() {
+    QVERIFY(open());
+    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(960, 540), QSize(800, 600)}) {
+        m_window->resize(size);
+        QCoreApplication::processEvents();
+        const WordTableParts parts = WordTablePartsFor(m_window->width());
+        QCOMPARE(m_window->tree()->width(), parts.treeWidth);
+        QCOMPARE(m_window->findChild<QWidget *>(QStringLiteral("pnlright"))->width(),
+                 parts.panelWidth);
+        QTableWidget *table = m_window->table();
+        // The columns end within the list, none under its scroll bar.
+        int sum = 0;
+        for (int c = 0; c < table->columnCount(); ++c)
+            sum += table->columnWidth(c);
+        QVERIFY(sum <= table->viewport()->width());
+        const QList<int> widths = TableColumnWidths(table->viewport()->width(), false);
+        QCOMPARE(table->columnWidth(0), widths[0]);
+        QCOMPARE(table->columnWidth(1) + table->columnWidth(2) + table->columnWidth(3),
+                 widths[1] + widths[2] + widths[3]);
+        // Nothing of the top bar is pushed out of the window.
+        for (const char *name : {"txtwordfind", "CnSpeedButton1"}) {
+            QWidget *widget = m_window->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(m_window->rect().contains(
+                         QRect(widget->mapTo(m_window, QPoint(0, 0)), widget->size())),
+                     name);
+        }
+    }
 }
 
 void TestWordTable::columnWidths() {
@@ -282,8 +388,13 @@ void TestWordTable::firstShowBuildsTreeAndListsFirstUnit() {
     QCOMPARE(table->font().pixelSize(), 21);
     // Columns share the list's width as the rule says.
     const QList<int> widths = TableColumnWidths(table->viewport()->width(), false);
+    // As the rule says, words and transcriptions widened at the meaning's cost where needed.
+    QCOMPARE(table->columnWidth(0), widths[0]);
+    int total = 0;
     for (int c = 0; c < 4; ++c)
-        QCOMPARE(table->columnWidth(c), widths[c]);
+        total += table->columnWidth(c) - widths[c];
+    QCOMPARE(total, 0);
+    QVERIFY(table->columnWidth(1) >= widths[1] && table->columnWidth(3) >= widths[3]);
     // Nothing chosen yet, nothing played.
     QVERIFY(m_sound.played.isEmpty());
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("lblinfo"))->text(),
@@ -297,7 +408,12 @@ void TestWordTable::firstShowBuildsTreeAndListsFirstUnit() {
 void TestWordTable::unitChange() {
     QVERIFY(open());
     QTreeWidget *tree = m_window->tree();
-    tree->setCurrentItem(tree->topLevelItem(0)->child(1)->child(0));
+    // The learner opens the second volume and clicks its first unit.
+    QTreeWidgetItem *unit = tree->topLevelItem(0)->child(1)->child(0);
+    tree->expandItem(unit->parent());
+    tree->scrollToItem(unit);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(unit).center());
+    QCOMPARE(tree->currentItem(), unit);
     QCOMPARE(m_window->volume(), 2);
     QCOMPARE(m_window->unit(), 1);
     QCOMPARE(column(1), (QStringList{SampleWord(2, 1, 0), SampleWord(2, 1, 1), SampleWord(2, 1, 2),
@@ -398,8 +514,11 @@ void TestWordTable::windowSearch() {
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("txtword"))->text(), first);
     QVERIFY(m_dialogs.shown.isEmpty());
     const QList<int> widths = TableColumnWidths(table->viewport()->width(), true);
+    int total = 0;
     for (int c = 0; c < 5; ++c)
-        QCOMPARE(table->columnWidth(c), widths[c]);
+        total += table->columnWidth(c) - widths[c];
+    QCOMPARE(total, 0);
+    QCOMPARE(table->columnWidth(4), widths[4]);
 }
 
 void TestWordTable::searchWithoutHit() {
@@ -415,6 +534,23 @@ void TestWordTable::searchWithoutHit() {
     QCOMPARE(column(1), before);
     QVERIFY(!m_window->showsSearch());
     QVERIFY(m_sound.played.isEmpty());
+}
+
+// The press of Enter that closes the "查找说明！" box leaves its release to the search box: that
+// release must not search again, or the box could never be closed with Enter.
+void TestWordTable::enterSearchesOnItsPressOnly() {
+    QVERIFY(open());
+    auto *find = m_window->findChild<QLineEdit *>(QStringLiteral("txtwordfind"));
+    find->setText(QStringLiteral("xylophone"));
+    QTest::keyRelease(find, Qt::Key_Return);
+    QTest::keyRelease(find, Qt::Key_Enter);
+    QVERIFY(m_dialogs.shown.isEmpty());
+    QTest::keyPress(find, Qt::Key_Return);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QTest::keyRelease(find, Qt::Key_Return);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QTest::keyClick(find, Qt::Key_Enter);
+    QCOMPARE(m_dialogs.shown.size(), 2);
 }
 
 void TestWordTable::blankSearchListsTheUnitAgain() {

@@ -176,7 +176,10 @@ QByteArray ReadFile(const QString &path) {
 QList<qint16> ReadRawStereo(const QString &path) {
     const QByteArray bytes = ReadFile(path);
     QList<qint16> samples(bytes.size() / 4 * 2);
-    std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
+    // A recording file that is still empty gives no samples, and an empty list has no storage
+    // to copy into.
+    if (!samples.isEmpty())
+        std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
     return samples;
 }
 

@@ -104,6 +104,38 @@ private Q_SLOTS:
         checkHidden(window);
     }
 
+    void inputDisplayName_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the sound layer's default") << "System audio capture device"
+                                                   << "默认录音设备";
+        QTest::newRow("no name") << ""
+                                 << "默认录音设备";
+        QTest::newRow("a named device") << "Built-in Audio Analog Stereo"
+                                        << "Built-in Audio Analog Stereo";
+        QTest::newRow("a monitor") << "Monitor of Built-in Audio"
+                                   << "Monitor of Built-in Audio";
+    }
+    void inputDisplayName() {
+        QFETCH(QString, device);
+        QTEST(VoiceRecorder::InputDisplayName(device), "shown");
+    }
+
+    void inputListShowsDisplayNames() {
+        makePanel(RecorderWindow::WordTable, true);
+        auto *inputs = m_panel->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+        const QStringList names = m_panel->recorder().inputNames();
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(inputs->count(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(inputs->itemText(i), VoiceRecorder::InputDisplayName(names[i]));
+            QVERIFY(!inputs->itemText(i).contains(QStringLiteral("System audio")));
+        }
+        // Choosing an entry still chooses that device.
+        inputs->setCurrentIndex(names.size() - 1);
+        QCOMPARE(m_panel->recorder().chosenInput(), names.size() - 1);
+    }
+
     void buttonsDriveTheRecorder() {
         makePanel(RecorderWindow::WordTable, true);
         QPushButton *record = button("bRecord");

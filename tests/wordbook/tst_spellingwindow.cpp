@@ -300,11 +300,12 @@ void TestSpellingWindow::addToNewWordBook() {
     QCOMPARE(fixture.dialogs.last().title, QStringLiteral("提示！"));
     QVERIFY(fixture.dialogs.last().text.startsWith(
         QStringLiteral("单词[ apple ]已经成功加入生词本！")));
-    // A word file that cannot be written shows nothing.
+    // A word file that cannot be written says so, and not that the word was added.
     fixture.dialogs.shown.clear();
     QFile::remove(fixture.wordFile(1));
     s.window.addToNewWordBook();
-    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QCOMPARE(fixture.dialogs.last().title, QStringLiteral("保存失败！"));
 }
 
 QTEST_MAIN(TestSpellingWindow)

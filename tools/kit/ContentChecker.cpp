@@ -27,7 +27,7 @@ namespace {
 class Checker {
 public:
     explicit Checker(const QString &root)
-        : m_paths(root) {
+        : m_paths(ContentPaths::Locate(root)) {
         // The check looks up thousands of names, most of them in a few folders; nothing is
         // written meanwhile, so each folder is listed once.
         m_paths.cacheListings();
@@ -105,6 +105,25 @@ private:
         const QString ini = m_settings.iniPath;
         if (m_settings.pageCounts.size() < VolumeCount)
             problem(ini, QStringLiteral("page needs five counts"));
+        // A side of the nominal page out of range is replaced by its default without a word.
+        IniFile file;
+        file.load(ini);
+        const struct {
+            const char *key;
+            int used;
+        } sides[] = {{"ibook_Width", m_settings.bookWidth},
+                     {"ibook_height", m_settings.bookHeight}};
+        for (const auto &side : sides) {
+            const auto value = file.value(QStringLiteral("BasicSet"), QLatin1String(side.key));
+            bool ok = false;
+            const int number = value ? value->trimmed().toInt(&ok) : 0;
+            if (value && (!ok || number != side.used))
+                problem(ini, QStringLiteral("%1=\"%2\" is no integer within 1..%3; the program "
+                                            "uses %4")
+                                 .arg(QLatin1String(side.key), kit::field(*value, 40))
+                                 .arg(MaxNominalPageSide)
+                                 .arg(side.used));
+        }
         for (int volume = 1; volume <= VolumeCount; ++volume) {
             const QStringList pages = pageList(volume);
             if (pages.isEmpty() || pages.first() != u"目录")
@@ -169,7 +188,8 @@ private:
     }
 
     void checkWords(const ContentLayout &layout, int volume) {
-        const QString path = layout.wordFile(volume);
+        // The file the program reads: the learner's copy once saved, else the shipped one.
+        const QString path = ContentPaths::readable(layout.wordFile(volume));
         QList<WordRecord> records;
         QList<Examples> allExamples;
         QString error;
@@ -245,48 +265,48 @@ private:
         }
     }
 
-    // Region records of a region file, decoded; a line that does not decode, or whose record
-    // the viewer cannot read, is a problem.
-    QStringList readRegions(const QString &path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+    // The lines of a region file as the viewer reads them (the same reader), each numbered by
+    // its line in the file. A line that does not decode, or whose record the viewer cannot
+    // place, is a problem; a type the viewer does not know is a warning, since such a region
+    // reacts to nothing.
+    QList<RegionLine> readRegions(const QString &path) {
+        QList<RegionLine> lines;
+        if (!ReadRegionLines(path, &lines)) {
             problem(path, QStringLiteral("missing region file"));
             return {};
         }
-        QStringList records;
-        int line = 0;
-        for (const QByteArray &raw : file.readAll().split('\n')) {
-            ++line;
-            const QByteArray trimmed = raw.trimmed();
-            if (trimmed.isEmpty())
-                continue;
-            const auto decoded =
-                QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) {
-                problem(path, QStringLiteral("line %1 is not base64").arg(line));
+        for (const RegionLine &line : std::as_const(lines)) {
+            if (!line.decoded) {
+                problem(path, QStringLiteral("line %1 is not base64 of UTF-8 text").arg(line.line));
                 continue;
             }
-            const QString record = QString::fromUtf8(*decoded);
-            static const QRegularExpression pattern(
-                QStringLiteral("^｛([^,]+),(-?\\d+),(-?\\d+),(\\d+),(\\d+),([0-4])｝"));
-            if (!pattern.match(record).hasMatch() || !ParseRegion(record))
-                problem(path, QStringLiteral("line %1 is not a region record").arg(line));
-            records.append(record);
+            const RegionParse parse = ParseRegionRecord(line.record);
+            if (!parse.region) {
+                problem(path, QStringLiteral("line %1 is not a region record: %2")
+                                  .arg(line.line)
+                                  .arg(parse.error));
+            } else if (parse.region->type == RegionType::Other) {
+                m_problems.append(
+                    {path,
+                     QStringLiteral("line %1: type \"%2\" is none of 0 to 4; the region reacts "
+                                    "to nothing")
+                         .arg(line.line)
+                         .arg(kit::field(parse.region->typeText, 20)),
+                     true});
+            }
         }
-        return records;
+        return lines;
     }
 
     // The spans of a lesson's sentence regions lie inside its recording, as decoded.
-    void checkSpans(const QString &lrc, const QStringList &records, const QString &recording) {
+    void checkSpans(const QString &lrc, const QList<RegionLine> &lines, const QString &recording) {
         const SoundFileInfo info = ReadSoundFileInfo(recording);
         if (!info.readable || info.frames == 0)
             return; // reported with the recording
         const double length = info.seconds();
-        int line = 0;
-        for (const QString &record : records) {
-            ++line;
-            const std::optional<LessonRegion> region = ParseRegion(record);
-            if (!region)
+        for (const RegionLine &line : lines) {
+            const std::optional<LessonRegion> region = ParseRegion(line.record);
+            if (!line.decoded || !region)
                 continue;
             const bool sentence =
                 region->type == RegionType::Sentence ||
@@ -298,28 +318,20 @@ private:
             if (!span && region->type == RegionType::Sentence)
                 continue;
             if (!span) {
-                problem(lrc, QStringLiteral("record %1: the span \"%2\" is not m:s,m:s")
-                                 .arg(line)
+                problem(lrc, QStringLiteral("line %1: the span \"%2\" is not m:s,m:s")
+                                 .arg(line.line)
                                  .arg(kit::field(region->spanText(), 40)));
                 continue;
             }
             if (span->start >= length || span->end > length + 0.005)
-                problem(lrc, QStringLiteral("record %1: the span %2..%3 s lies past the end of %4 "
+                problem(lrc, QStringLiteral("line %1: the span %2..%3 s lies past the end of %4 "
                                             "(%5 s)")
-                                 .arg(line)
+                                 .arg(line.line)
                                  .arg(span->start)
                                  .arg(span->end)
                                  .arg(recording)
                                  .arg(length, 0, 'f', 2));
         }
-    }
-
-    static QString between(const QString &record, QChar a, QChar b) {
-        const qsizetype start = record.indexOf(a);
-        const qsizetype end = record.indexOf(b);
-        if (start < 0 || end < 0 || end < start)
-            return {};
-        return record.mid(start + 1, end - start - 1);
     }
 
     void checkLessons(const ContentLayout &layout, int volume) {
@@ -335,43 +347,52 @@ private:
                 requireImage(picture, folder, QStringLiteral("page ") + page);
         }
         const QString contentsPath = bookPaths.resolve(QStringLiteral("Lesson/目录.lrc"));
-        const QStringList contents = readRegions(contentsPath);
+        const QList<RegionLine> contents = readRegions(contentsPath);
         if (contents.isEmpty())
             problem(contentsPath, QStringLiteral("no lessons"));
-        static const QRegularExpression spanPattern(
-            QStringLiteral("^\\d+:\\d+(\\.\\d+)?,\\d+:\\d+(\\.\\d+)?$"));
-        for (const QString &entry : contents) {
-            const QString page = between(entry, u'<', u'>');
-            const QString lesson = between(entry, u'>', u'＠');
-            if (!pages.contains(page))
+        for (const RegionLine &entry : contents) {
+            if (!entry.decoded)
+                continue;
+            // The contents as the viewer takes it: the first page and the lesson of a record.
+            const ContentsEntry lesson = ContentsEntries({entry.record}).first();
+            if (!pages.contains(lesson.firstPage))
                 problem(contentsPath,
-                        QStringLiteral("lesson %1 begins on page \"%2\", which is not in page%3")
-                            .arg(lesson, page)
+                        QStringLiteral("line %1: lesson %2 begins on page \"%3\", which is not "
+                                       "in page%4")
+                            .arg(entry.line)
+                            .arg(kit::field(lesson.lesson, 60), kit::field(lesson.firstPage, 60))
                             .arg(volume));
-            const QString lrc =
-                inside(bookPaths, QStringLiteral("Lesson/") + lesson + QStringLiteral(".lrc"),
-                       contentsPath, QStringLiteral("lesson"));
+            const QString lrc = inside(
+                bookPaths, QStringLiteral("Lesson/") + lesson.lesson + QStringLiteral(".lrc"),
+                contentsPath, QStringLiteral("lesson"));
             if (lrc.isEmpty())
                 continue;
-            const QString recording =
-                bookPaths.resolve(QStringLiteral("Lesson/") + lesson + QStringLiteral(".mp3"));
-            requireSound(recording, contentsPath, QStringLiteral("recording of ") + lesson);
-            const QStringList records = readRegions(lrc);
-            checkSpans(lrc, records, recording);
-            for (const QString &record : records) {
-                const QString type = record.section(u'｝', 0, 0).section(u',', -1);
-                const QString pageName = record.mid(1).section(u',', 0, 0);
-                if (!pages.contains(pageName))
-                    problem(lrc,
-                            QStringLiteral("a region lies on page \"%1\", which is not in page%2")
-                                .arg(pageName)
-                                .arg(volume));
-                if (type == u"2" && !spanPattern.match(between(record, u'[', u']')).hasMatch())
-                    problem(lrc, QStringLiteral("a sentence region has no span: %1").arg(record));
-                if (type == u"0" && !pages.contains(between(record, u'<', u'>')))
-                    problem(lrc, QStringLiteral("a link leads to a page not in page%1: %2")
-                                     .arg(volume)
-                                     .arg(record));
+            const QString recording = bookPaths.resolve(QStringLiteral("Lesson/") + lesson.lesson +
+                                                        QStringLiteral(".mp3"));
+            requireSound(recording, contentsPath, QStringLiteral("recording of ") + lesson.lesson);
+            const QList<RegionLine> lines = readRegions(lrc);
+            checkSpans(lrc, lines, recording);
+            for (const RegionLine &line : lines) {
+                const std::optional<LessonRegion> region =
+                    line.decoded ? ParseRegion(line.record) : std::nullopt;
+                if (!region)
+                    continue; // reported by readRegions
+                if (!pages.contains(region->pageName))
+                    problem(lrc, QStringLiteral("line %1: the region lies on page \"%2\", which "
+                                                "is not in page%3")
+                                     .arg(line.line)
+                                     .arg(kit::field(region->pageName, 60))
+                                     .arg(volume));
+                if (region->type == RegionType::Sentence && !region->span())
+                    problem(lrc, QStringLiteral("line %1: the sentence region has no span m:s,m:s")
+                                     .arg(line.line));
+                if (region->type == RegionType::ContentsLink &&
+                    !pages.contains(region->targetPage()))
+                    problem(lrc, QStringLiteral("line %1: the link leads to page \"%2\", which is "
+                                                "not in page%3")
+                                     .arg(line.line)
+                                     .arg(kit::field(region->targetPage(), 60))
+                                     .arg(volume));
             }
         }
     }

@@ -43,7 +43,7 @@ int words(const QStringList &args) {
         return kit::usage(QStringLiteral("words"), QStringLiteral("WORDFILE UNITKEY"));
     UnitWords unit;
     QString error;
-    if (!ReadUnitWords(args[0], args[1], unit, &error))
+    if (!ReadUnitWords(ContentPaths::RecordFor(args[0]), args[1], unit, &error))
         return kit::fail(error);
     for (qsizetype i = 0; i < unit.english.size(); ++i)
         kit::printLine(
@@ -56,11 +56,12 @@ int field(const QStringList &args) {
         return kit::usage(QStringLiteral("field"), QStringLiteral("WORDFILE UNITKEY ATTRIBUTE"));
     // ReadUnitField hides a missing file as an empty list, as the program wants; the tool
     // tells the author.
+    const QString path = ContentPaths::RecordFor(args[0]);
     UnitWords probe;
     QString error;
-    if (!ReadUnitWords(args[0], args[1], probe, &error))
+    if (!ReadUnitWords(path, args[1], probe, &error))
         return kit::fail(error);
-    for (const QString &value : ReadUnitField(args[0], args[1], args[2]))
+    for (const QString &value : ReadUnitField(path, args[1], args[2]))
         kit::printLine(kit::field(value));
     return kit::ExitOk;
 }
@@ -70,7 +71,7 @@ int examples(const QStringList &args) {
         return kit::usage(QStringLiteral("examples"), QStringLiteral("WORDFILE POSITION"));
     Examples found;
     QString error;
-    if (!ReadExamples(args[0], args[1], found, &error))
+    if (!ReadExamples(ContentPaths::RecordFor(args[0]), args[1], found, &error))
         return kit::fail(error);
     for (qsizetype i = 0; i < found.sentences.size(); ++i) {
         kit::printLine(tabbed({found.sentences[i], found.translations[i], found.soundNames[i],
@@ -84,8 +85,10 @@ int update(const QStringList &args) {
         return kit::usage(QStringLiteral("update"),
                           QStringLiteral("WORDFILE POSITION NAME1 VALUE1 [NAME2 VALUE2]"));
     }
+    // A word file of an installation is updated in the learner's copy, as the program would.
     QString error;
-    if (!UpdateWordRecord(args[0], args[1], args[2], args[3], args.value(4), args.value(5), &error))
+    if (!UpdateWordRecord(ContentPaths::RecordFor(args[0]), args[1], args[2], args[3],
+                          args.value(4), args.value(5), &error))
         return kit::fail(error);
     return kit::ExitOk;
 }
@@ -111,7 +114,7 @@ int settings(const QStringList &args) {
         return kit::usage(QStringLiteral("settings"), QStringLiteral("ROOT"));
     if (!QFileInfo(args[0]).isDir())
         return kit::fail(QStringLiteral("%1 is not a folder").arg(args[0]));
-    const SettingsLoad load = LoadSettings(ContentPaths(args[0]));
+    const SettingsLoad load = LoadSettings(ContentPaths::Locate(args[0]));
     const Settings &s = load.settings;
     if (!load.ok) {
         return kit::fail(QStringLiteral("%1: %2 (the program stops at start with %3 %4)")
@@ -132,7 +135,7 @@ int settings(const QStringList &args) {
     QStringList counts;
     for (const int count : s.pageCounts)
         counts.append(QString::number(count));
-    kit::printLine(QStringLiteral("file\t%1").arg(s.iniPath));
+    kit::printLine(QStringLiteral("file\t%1").arg(ContentPaths::readable(s.iniPath)));
     kit::printLine(QStringLiteral("DianDu\t%1").arg(s.lessonModuleAtStart ? 1 : 0));
     kit::printLine(QStringLiteral("JiaoCai\t%1").arg(kit::field(s.publisher)));
     kit::printLine(QStringLiteral("BanBen\t%1").arg(kit::field(s.editionCode)));

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/veltaro_<version>_<arch>.deb (cpack; the demo edition is built
+# by the kit the first time) and checks what it installs: the desktop entry
+# (desktop-file-validate), the AppStream metainfo (appstreamcli) and the package (lintian:
+# errors and warnings fail; it still reports, as information only, the demo edition's size under
+# /usr/share of an architecture-dependent package and the binaries' hardening flags).
+# Run after scripts/build.sh (or scripts/test-all.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --build --preset default --parallel "$(nproc)" --target veltaro veltaro-kit packaging_files
+rm -f build/veltaro_*.deb
+(cd build && cpack -G DEB)
+deb=$(ls build/veltaro_*.deb)
+echo "package: $deb"
+
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+dpkg-deb -x "$deb" "$staging"
+desktop-file-validate "$staging"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$staging"/usr/share/metainfo/*.metainfo.xml
+# Every file the program needs at run time is in place.
+for file in usr/bin/veltaro usr/bin/veltaro-kit usr/share/veltaro/Data/systxt/Set.ini \
+    usr/share/icons/hicolor/scalable/apps/org.veltaro.Veltaro.svg \
+    usr/share/icons/hicolor/48x48/apps/org.veltaro.Veltaro.png \
+    usr/share/man/man1/veltaro.1.gz usr/share/man/man1/veltaro-kit.1.gz \
+    usr/share/doc/veltaro/copyright; do
+    [ -e "$staging/$file" ] || { echo "missing in the package: /$file" >&2; exit 1; }
+done
+"$staging"/usr/bin/veltaro --version
+dpkg-deb --field "$deb" Depends
+
+lintian --fail-on error,warning --info "$deb"
+echo "package checks passed"

@@ -1,0 +1,260 @@
+// End-to-end: the real start-up and word study window on a small content folder, portable
+// (Data beside the program) and installed (Data in <prefix>/share/veltaro, the learner's
+// records in a folder of their own).
+#include "RecordingSound.h"
+#include "SampleContent.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "common/Random.h"
+#include "common/RecordingDialogs.h"
+#include "content/AtomicFile.h"
+#include "content/WordFile.h"
+#include "context/ProgramContext.h"
+#include "context/RecordsLock.h"
+#include "lessons/WordStudyWindow.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesBelow(const QString &dir) {
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(dir).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
+long fullDiskWrite(int, const void *, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+int unwritableFolderOpen(const char *, int, int) {
+    errno = EACCES;
+    return -1;
+}
+
+} // namespace
+
+class TestStudyRecords : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void newWordSavedWhereTheLayoutSays_data();
+    void newWordSavedWhereTheLayoutSays();
+    void failedSaveIsShownAndNotReportedDone_data();
+    void failedSaveIsShownAndNotReportedDone();
+    void secondStartOnSameRecordsRefused_data();
+    void secondStartOnSameRecordsRefused();
+    void lockOfKilledProgramTakenOver();
+    void windowCarriesTheIcon();
+
+private:
+    // Writes the content for the layout and starts the program on it, opening word study.
+    std::unique_ptr<Program> start(bool installed);
+    QString programDir(bool installed) const {
+        return installed ? m_dir->filePath(QStringLiteral("usr/bin"))
+                         : m_dir->filePath(QStringLiteral("portable"));
+    }
+    QString contentRoot(bool installed) const {
+        return installed ? m_dir->filePath(QStringLiteral("usr/share/veltaro")) : programDir(false);
+    }
+    void clickAddToNewWordBook(Program &program);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_records;
+    RecordingDialogs m_dialogs;
+    RecordingSound m_sound;
+    Random m_random{5};
+};
+
+void TestStudyRecords::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_records = m_dir->filePath(QStringLiteral("home/.local/share/veltaro"));
+    m_dialogs.shown.clear();
+}
+
+void TestStudyRecords::cleanup() {
+    AtomicFile::setWriteFunctionForTesting(nullptr);
+    AtomicFile::setOpenFunctionForTesting(nullptr);
+}
+
+std::unique_ptr<Program> TestStudyRecords::start(bool installed) {
+    QDir().mkpath(programDir(installed));
+    SampleContentOptions options;
+    options.dianDu = QStringLiteral("0"); // word study opens at start
+    if (!QFileInfo::exists(contentRoot(installed) + QStringLiteral("/Data")) &&
+        !WriteSampleContent(contentRoot(installed), options))
+        return nullptr;
+    std::unique_ptr<Program> program =
+        Program::start(programDir(installed), m_dialogs, m_random, m_sound, m_records);
+    if (program)
+        program->show();
+    return program;
+}
+
+void TestStudyRecords::clickAddToNewWordBook(Program &program) {
+    Tfrmwordstudy *study = program.mainWindow()->wordStudyWindow();
+    QVERIFY(study);
+    auto *button = study->findChild<QPushButton *>(QStringLiteral("btnfav"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestStudyRecords::newWordSavedWhereTheLayoutSays_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("portable") << false;
+    QTest::newRow("installed") << true;
+}
+
+void TestStudyRecords::newWordSavedWhereTheLayoutSays() {
+    QFETCH(bool, installed);
+    std::unique_ptr<Program> program = start(installed);
+    QVERIFY(program);
+    const QString shipped = contentRoot(installed) + QStringLiteral("/Data/RJ/xml/hanzi1.xml");
+    const QByteArray shippedBefore = readFile(shipped);
+    const QString record = program->context().layout().wordFile(1);
+    QCOMPARE(record, installed ? m_records + QStringLiteral("/Data/RJ/xml/hanzi1.xml") : shipped);
+
+    clickAddToNewWordBook(*program);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+    QVERIFY2(m_dialogs.last().text.contains(QStringLiteral("已经成功加入生词本")),
+             qPrintable(m_dialogs.last().text));
+
+    QList<WordRecord> records;
+    QVERIFY(ReadWordRecords(record, records));
+    QVERIFY(records.first().isNewWord());
+    if (installed) {
+        QCOMPARE(readFile(shipped), shippedBefore);
+        QCOMPARE(filesBelow(m_records), (QStringList{QStringLiteral("Data/RJ/xml/hanzi1.xml"),
+                                                     QStringLiteral("veltaro.lock")}));
+    } else {
+        QVERIFY(readFile(shipped) != shippedBefore);
+        QVERIFY(!QFileInfo::exists(m_records));
+    }
+
+    // The next start reads the saved record.
+    program.reset();
+    program = start(installed);
+    QVERIFY(program);
+    QVERIFY(ReadWordRecords(program->context().layout().wordFile(1), records));
+    QVERIFY(records.first().isNewWord());
+    QVERIFY(!records.value(1).isNewWord());
+}
+
+void TestStudyRecords::failedSaveIsShownAndNotReportedDone_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("folderNotWritable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("portable, full disk") << false << false << QStringLiteral("磁盘空间已满");
+    QTest::newRow("installed, full disk") << true << false << QStringLiteral("磁盘空间已满");
+    QTest::newRow("portable, folder not writable")
+        << false << true << QStringLiteral("这个文件夹必须可以写入");
+    QTest::newRow("installed, folder not writable")
+        << true << true << QStringLiteral("这个文件夹必须可以写入");
+}
+
+void TestStudyRecords::failedSaveIsShownAndNotReportedDone() {
+    QFETCH(bool, installed);
+    QFETCH(bool, folderNotWritable);
+    QFETCH(QString, reason);
+    std::unique_ptr<Program> program = start(installed);
+    QVERIFY(program);
+    const QString record = program->context().layout().wordFile(1);
+    const QString shipped = contentRoot(installed) + QStringLiteral("/Data/RJ/xml/hanzi1.xml");
+    const QByteArray before = readFile(shipped);
+    if (folderNotWritable)
+        AtomicFile::setOpenFunctionForTesting(unwritableFolderOpen);
+    else
+        AtomicFile::setWriteFunctionForTesting(fullDiskWrite);
+
+    clickAddToNewWordBook(*program);
+    QCOMPARE(m_dialogs.shown.size(), 1); // the failure, and no word of success
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
+    QCOMPARE(m_dialogs.last().title, QStringLiteral("保存失败！"));
+    const QString text = m_dialogs.last().text;
+    QVERIFY2(text.contains(QStringLiteral("文件：") + QDir::toNativeSeparators(record)),
+             qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(readFile(shipped), before);
+    QVERIFY(installed ? !QFileInfo::exists(record) : readFile(record) == before);
+}
+
+void TestStudyRecords::secondStartOnSameRecordsRefused_data() {
+    newWordSavedWhereTheLayoutSays_data();
+}
+
+void TestStudyRecords::secondStartOnSameRecordsRefused() {
+    QFETCH(bool, installed);
+    std::unique_ptr<Program> first = start(installed);
+    QVERIFY(first);
+    m_dialogs.shown.clear();
+    RecordingSound otherSound;
+    std::unique_ptr<Program> second =
+        Program::start(programDir(installed), m_dialogs, m_random, otherSound, m_records);
+    QVERIFY(!second);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().title, QStringLiteral("程序已在运行！"));
+    QVERIFY2(m_dialogs.last().text.contains(
+                 QDir::toNativeSeparators(installed ? m_records : contentRoot(false))),
+             qPrintable(m_dialogs.last().text));
+    QCOMPARE(otherSound.outputOpened, 0);
+    // Once the first has ended, the records are free again.
+    first.reset();
+    second = start(installed);
+    QVERIFY(second);
+}
+
+void TestStudyRecords::lockOfKilledProgramTakenOver() {
+    QDir().mkpath(m_records);
+    const QString lockPath = m_records + QStringLiteral("/veltaro.lock");
+    // A program that took the lock and was killed before it could remove it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        ::_exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFileInfo::exists(lockPath));
+
+    std::unique_ptr<Program> program = start(true);
+    QVERIFY(program);
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void TestStudyRecords::windowCarriesTheIcon() {
+    std::unique_ptr<Program> program = start(false);
+    QVERIFY(program);
+    const QIcon icon = program->mainWindow()->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 32, 48, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
+}
+
+QTEST_MAIN(TestStudyRecords)
+#include "tst_studyrecords.moc"

@@ -68,6 +68,9 @@ constexpr const char *PaperBookProperty = "book";
 constexpr const char *PaperVolumeNameProperty = "volumeName";
 constexpr const char *VolumeProperty = "volume";
 
+// How long after the first frame the sound devices open.
+constexpr int SoundDevicesDelayMs = 100;
+
 } // namespace
 
 Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
@@ -138,18 +141,17 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     buildTimers();
     buildDrillPanels();
 
-    // Start-up, in the order the frame relies on: voice, recording probe, menus, the paper menu
-    // timer, then the engine.
+    // Start-up, in the order the frame relies on: voice, menus, the paper menu timer, the
+    // engine's version. The recording probe and the output device open after the first frame
+    // (or when a window needs them sooner), so the window never waits for the sound server.
     m_femaleVoice->setChecked(true);
     m_maleVoice->setChecked(false);
-    m_context.recordingAvailable = m_context.sound().openRecording();
     m_context.unit = CurrentUnit{};
     m_context.dictation = DictationState{};
     m_timers.value(QStringLiteral("tim_menu"))->start();
     if (!m_context.sound().engineVersionSupported())
         m_context.dialogs().error(nullptr, QString(),
                                   QStringLiteral("播放声音的库文件版本不合适!"));
-    m_context.sound().openOutput();
     m_firstShow = true;
 
     qApp->installEventFilter(this);
@@ -220,16 +222,21 @@ void Tfrm_Main::buildToolbar() {
     connect(dictation, &QToolButton::clicked, this, &Tfrm_Main::dictationClick);
     connect(easy, &QToolButton::clicked, this, &Tfrm_Main::easyMemorisationClick);
     connect(papers, &QToolButton::clicked, papers, [papers] { papers->setChecked(false); });
+}
 
+int Tfrm_Main::widestCaption(std::size_t sizeIndex) {
+    // Measured only when asked: each caption size loads a font of its own, and the fitting asks
+    // for a smaller size only when the larger ones do not fit.
+    int &widest = m_widestCaption[sizeIndex];
+    if (widest > 0)
+        return widest;
+    QFont font = m_toolbar->font();
+    font.setPointSize(ToolbarFitting::PointSizes[sizeIndex]);
+    const QFontMetrics metrics(font);
     // The captions' own spaces only pad them; their letters are what must fit a narrowed button.
-    for (std::size_t i = 0; i < ToolbarFitting::PointSizes.size(); ++i) {
-        QFont font = m_toolbar->font();
-        font.setPointSize(ToolbarFitting::PointSizes[i]);
-        const QFontMetrics metrics(font);
-        for (const QToolButton *button : std::as_const(m_buttons))
-            m_widestCaption[i] =
-                qMax(m_widestCaption[i], metrics.horizontalAdvance(button->text().trimmed()));
-    }
+    for (const QToolButton *button : std::as_const(m_buttons))
+        widest = qMax(widest, metrics.horizontalAdvance(button->text().trimmed()));
+    return widest;
 }
 
 void Tfrm_Main::fitToolbar() {
@@ -245,7 +252,9 @@ void Tfrm_Main::fitToolbar() {
     constexpr int Spare = 4;
     const int available = width() - margins.left() - margins.right() - 2 * frame -
                           (items - 1) * spacing - separators * separator - Spare;
-    const ToolbarFit fit = ToolbarFitting::Fit(available, int(m_buttons.size()), m_widestCaption);
+    const ToolbarFit fit =
+        ToolbarFitting::Fit(available, int(m_buttons.size()),
+                            [this](std::size_t sizeIndex) { return widestCaption(sizeIndex); });
     if (fit == m_toolbarFit)
         return;
     m_toolbarFit = fit;
@@ -800,6 +809,13 @@ void Tfrm_Main::resizeEvent(QResizeEvent *event) {
 }
 
 bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_soundDevicesRequested && watched == this && event->type() == QEvent::Paint) {
+        // The first frame is being drawn: the sound devices open a moment after it is on
+        // screen, long before a learner's first click could want a sound (a window that plays
+        // sooner opens them itself).
+        m_soundDevicesRequested = true;
+        QTimer::singleShot(SoundDevicesDelayMs, this, [this] { m_context.openSoundDevices(); });
+    }
     if (m_keyPreview &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         // A key a control ignores travels on to its parents, and the filter sees the same event

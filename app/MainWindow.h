@@ -149,9 +149,12 @@ private:
     quint64 m_previewedTime = 0;
     bool m_unitLoaded = false; // the last unit chosen in the tree had its words read
     bool m_firstShow = true;
+    bool m_soundDevicesRequested = false; // asked for after the first frame
 
     QToolBar *m_toolbar = nullptr;
-    std::array<int, 4> m_widestCaption{}; // at each caption size the toolbar may use
+    // The widest caption at each caption size the toolbar may use; measured on first need.
+    int widestCaption(std::size_t sizeIndex);
+    std::array<int, 4> m_widestCaption{};
     ToolbarFit m_toolbarFit;
     QHash<QString, QToolButton *> m_buttons;
     QSplitter *m_splitter = nullptr;

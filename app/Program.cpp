@@ -88,8 +88,10 @@ Program::~Program() {
 }
 
 QIcon ProgramIcon() {
+    // Title bars and task bars draw at most 64 pixels; launchers take the larger sizes from the
+    // icon theme. Each file is decoded here, before the first frame, so the large ones stay out.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/veltaro/icons/%1/veltaro.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -4,7 +4,8 @@
 
 namespace ToolbarFitting {
 
-ToolbarFit Fit(int available, int buttonCount, const std::array<int, 4> &widestCaption) {
+ToolbarFit Fit(int available, int buttonCount,
+               const std::function<int(std::size_t)> &widestCaption) {
     if (buttonCount <= 0 || buttonCount * FullButtonWidth <= available)
         return {};
     const int share = available / buttonCount;
@@ -14,11 +15,12 @@ ToolbarFit Fit(int available, int buttonCount, const std::array<int, 4> &widestC
                           std::clamp(width - 2 * CaptionMargin, 16, FullIconSize)};
     };
     for (std::size_t i = 0; i < PointSizes.size(); ++i) {
-        if (widestCaption[i] + 2 * CaptionMargin <= share)
+        if (widestCaption(i) + 2 * CaptionMargin <= share)
             return fitted(share, PointSizes[i]);
     }
     // Even the smallest captions do not fit: the buttons keep the width those need.
-    return fitted(std::max(share, widestCaption.back() + 2 * CaptionMargin), PointSizes.back());
+    return fitted(std::max(share, widestCaption(PointSizes.size() - 1) + 2 * CaptionMargin),
+                  PointSizes.back());
 }
 
 } // namespace ToolbarFitting

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 
 // How the main window's module buttons fit the toolbar. At their full size (119 x 79 pixels,
 // 10-point captions, 44-pixel icons) they need about 1,110 pixels; in a narrower window they
@@ -25,7 +27,9 @@ inline constexpr std::array<int, 4> PointSizes = {10, 9, 8, 7};
 inline constexpr int CaptionMargin = 3;
 
 // `available` is the toolbar's width less what its frame, spacing and separators take;
-// `widestCaption[i]` is the widest caption's width at PointSizes[i].
-ToolbarFit Fit(int available, int buttonCount, const std::array<int, 4> &widestCaption);
+// `widestCaption(i)` is the widest caption's width at PointSizes[i]. It is asked only for the
+// sizes tried, largest first, and not at all when the full-size buttons fit.
+ToolbarFit Fit(int available, int buttonCount,
+               const std::function<int(std::size_t)> &widestCaption);
 
 } // namespace ToolbarFitting

@@ -34,7 +34,26 @@ ProgramContext::~ProgramContext() {
 }
 
 SoundPlayback &ProgramContext::playback() const {
+    openSoundDevices();
     return m_sound.playback();
+}
+
+void ProgramContext::openSoundDevices() const {
+    if (m_soundOpened)
+        return;
+    m_soundOpened = true;
+    m_recordingAvailable = m_sound.openRecording();
+    m_sound.openOutput(); // a failure leaves the program silent and is not reported
+}
+
+bool ProgramContext::recordingAvailable() const {
+    openSoundDevices();
+    return m_recordingAvailable;
+}
+
+void ProgramContext::setRecordingAvailable(bool available) {
+    m_soundOpened = true;
+    m_recordingAvailable = available;
 }
 
 void ProgramContext::chooseVoice(Voice voice) {
@@ -44,9 +63,11 @@ void ProgramContext::chooseVoice(Voice voice) {
 }
 
 void ProgramContext::playShared(const QString &path) const {
+    openSoundDevices();
     m_sound.playShared(path);
 }
 
 void ProgramContext::playWord(const QString &english) const {
+    openSoundDevices();
     m_sound.playShared(WordSoundPath(m_layout, english, voiceSuffix()));
 }

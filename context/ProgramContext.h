@@ -82,7 +82,15 @@ public:
     QString voiceSuffix() const { return VoiceSuffix(m_voice); }
     void chooseVoice(Voice voice);
 
-    bool recordingAvailable = false;
+    // The sound devices (the recording probe, then the output) open once: on the first need of a
+    // window that plays or records, or when the main window asks after its first frame. Starting
+    // the program thus never waits for the sound server before the window appears.
+    void openSoundDevices() const;
+    // True when the default recording device opened; probes it on first call.
+    bool recordingAvailable() const;
+    // Tests set the probe's answer without a device.
+    void setRecordingAvailable(bool available);
+
     CurrentUnit unit;
     DictationState dictation;
     PaperStyle paperStyle;
@@ -102,5 +110,7 @@ private:
     Random &m_random;
     ProgramSound &m_sound;
     Voice m_voice = Voice::Female;
+    mutable bool m_soundOpened = false;
+    mutable bool m_recordingAvailable = false;
     SaveFailureReporter m_previousReporter;
 };

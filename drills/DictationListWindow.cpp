@@ -116,7 +116,13 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("单词听写－－单词列表"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     PanelParts::Paint(this, Qt::black);
+}
 
+void Tfrm_wnnx_list::ensureControls() {
+    // Built on first use rather than at start: the window is created hidden with the program,
+    // and its table and fonts would otherwise delay the main window's first frame.
+    if (m_list)
+        return;
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("Panel2"));
     header->setFixedHeight(48);
@@ -187,6 +193,7 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
 
 void Tfrm_wnnx_list::showResults(const UnitWords &words, const QStringList &typedAnswers,
                                  const QString &wordFile, const QPoint &topLeft) {
+    ensureControls();
     m_wordFile = wordFile;
     m_typing = !typedAnswers.isEmpty();
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -227,13 +234,23 @@ void Tfrm_wnnx_list::showResults(const UnitWords &words, const QStringList &type
     activateWindow();
 }
 
+QTableWidget *Tfrm_wnnx_list::list() {
+    ensureControls();
+    return m_list;
+}
+
+QLabel *Tfrm_wnnx_list::totals() {
+    ensureControls();
+    return m_totals;
+}
+
 bool Tfrm_wnnx_list::isTicked(int row) const {
-    const QTableWidgetItem *item = m_list->item(row, TickColumn);
+    const QTableWidgetItem *item = m_list ? m_list->item(row, TickColumn) : nullptr;
     return item && item->checkState() == Qt::Checked;
 }
 
 void Tfrm_wnnx_list::clickRow(int row) {
-    QTableWidgetItem *tick = m_list->item(row, TickColumn);
+    QTableWidgetItem *tick = m_list ? m_list->item(row, TickColumn) : nullptr;
     if (!tick)
         return;
     m_context.playWord(m_list->item(row, WordColumn)->text());
@@ -241,12 +258,14 @@ void Tfrm_wnnx_list::clickRow(int row) {
 }
 
 void Tfrm_wnnx_list::setAllTicked(bool tick) {
+    ensureControls();
     m_all->setChecked(tick);
     for (int row = 0; row < m_list->rowCount(); ++row)
         m_list->item(row, TickColumn)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
 }
 
 void Tfrm_wnnx_list::addTickedToNewWords() {
+    ensureControls();
     Dialogs &dialogs = m_context.dialogs();
     if (m_list->rowCount() == 0) {
         dialogs.information(this, QStringLiteral("加入生词库说明！"),
@@ -279,6 +298,8 @@ void Tfrm_wnnx_list::addTickedToNewWords() {
 }
 
 void Tfrm_wnnx_list::fitColumns() {
+    if (!m_list)
+        return;
     // The list fills the window's width; its frame is not room for columns.
     const int clientWidth = width() - 2 * m_list->frameWidth();
     const QList<int> widths = DictationColumnWidths(clientWidth, m_typing);
@@ -313,6 +334,7 @@ void Tfrm_wnnx_list::keyPressEvent(QKeyEvent *event) {
 
 void Tfrm_wnnx_list::closeEvent(QCloseEvent *event) {
     m_context.dictation.typedAnswers.clear();
-    m_list->setRowCount(0);
+    if (m_list)
+        m_list->setRowCount(0);
     QWidget::closeEvent(event);
 }

@@ -38,8 +38,8 @@ public:
     void setAllTicked(bool tick); // "选择全部"
     void addTickedToNewWords();   // "将选中单词加入生词本"
 
-    QTableWidget *list() const { return m_list; }
-    QLabel *totals() const { return m_totals; }
+    QTableWidget *list();
+    QLabel *totals();
     bool isTicked(int row) const;
     bool typingMode() const { return m_typing; }
 
@@ -50,6 +50,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void ensureControls();
     void fitColumns();
 
     ProgramContext &m_context;

@@ -357,7 +357,7 @@ void Tfrm_LessonClick::buildControlArea() {
     layout->addWidget(m_grid, 1, Qt::AlignHCenter);
 
     m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
-                                     RecorderWindow::ClickToRead, m_context.recordingAvailable,
+                                     RecorderWindow::ClickToRead, m_context.recordingAvailable(),
                                      m_controlArea);
     m_recording->setMinimumHeight(200);
     m_recording->setUp();

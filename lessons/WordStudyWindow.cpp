@@ -151,7 +151,7 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     buildBars();
 
     m_recording = new RecordingPanel(context.playback().engine(), context.dialogs(),
-                                     RecorderWindow::WordStudy, context.recordingAvailable, m_card);
+                                     RecorderWindow::WordStudy, context.recordingAvailable(), m_card);
     setColor(m_recording, QPalette::WindowText, StateColor);
     m_recording->setUp();
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });

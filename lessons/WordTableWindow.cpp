@@ -174,7 +174,7 @@ void Tfrmdcb::build() {
     phoneticPalette.setColor(QPalette::WindowText, QColor(255, 255, 0));
     m_phonetic->setPalette(phoneticPalette);
     m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
-                                     RecorderWindow::WordTable, m_context.recordingAvailable, side);
+                                     RecorderWindow::WordTable, m_context.recordingAvailable(), side);
     m_recording->setUp();
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(12, 24, 12, 12);

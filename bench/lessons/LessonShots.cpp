@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
     context.mainWindow = &main;
     // The recording panel shows when the sound device offers a capture input.
     AudioEngine &engine = context.playback().engine();
-    context.recordingAvailable = engine.open() && engine.openRecording();
+    context.setRecordingAvailable(engine.open() && engine.openRecording());
     const QString size = QStringLiteral("%1x%2")
                              .arg(QGuiApplication::primaryScreen()->geometry().width())
                              .arg(QGuiApplication::primaryScreen()->geometry().height());

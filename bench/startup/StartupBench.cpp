@@ -2,11 +2,12 @@
 // as a fresh process, and prints the median time from process launch to the first drawn frame,
 // the ratio of the two and the peak memory.
 //
-//   veltaro-startup-bench [--runs N] [--program-dir DIR]
+//   veltaro-startup-bench [--runs N] [--module lesson|wordstudy|both] [--program-dir DIR]
 //   veltaro-startup-bench --write-sample DIR    (only writes the sample content folder)
 //
 // Without --program-dir a content folder the size of a full edition is written to a temporary
-// folder first (the demo edition can be measured by passing the folder that holds its Data).
+// folder first, once with the lesson module and once with word study as the first module (the
+// demo edition can be measured by passing the folder that holds its Data).
 #include "SampleContent.h"
 
 #include <QCommandLineParser>
@@ -64,6 +65,55 @@ double median(QList<double> values) {
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Figures {
+    double ms = 0, cpu = 0;
+    long peakKb = 0;
+};
+
+// Runs both probes alternately `runs` times on the content in `programDir`.
+bool measure(const QString &programDir, int runs, Figures &veltaro, Figures &bare) {
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString veltaroProbe = here + QStringLiteral("/veltaro-startup-probe");
+    const QString bareProbe = here + QStringLiteral("/bare-tree-probe");
+    QList<double> veltaroMs, bareMs, veltaroCpu, bareCpu;
+    // One warm-up run each, so that both start from a warm file cache.
+    Sample sample;
+    runOnce(veltaroProbe, {programDir}, sample);
+    runOnce(bareProbe, {}, sample);
+    for (int run = 0; run < runs; ++run) {
+        if (!runOnce(veltaroProbe, {programDir}, sample)) {
+            std::fprintf(stderr, "the Veltaro probe did not report a shown window\n");
+            return false;
+        }
+        veltaroMs.append(sample.ms);
+        veltaroCpu.append(sample.cpuMs);
+        veltaro.peakKb = std::max(veltaro.peakKb, sample.peakKb);
+        if (!runOnce(bareProbe, {}, sample)) {
+            std::fprintf(stderr, "the bare tree probe did not report a shown window\n");
+            return false;
+        }
+        bareMs.append(sample.ms);
+        bareCpu.append(sample.cpuMs);
+        bare.peakKb = std::max(bare.peakKb, sample.peakKb);
+    }
+    veltaro.ms = median(veltaroMs);
+    veltaro.cpu = median(veltaroCpu);
+    bare.ms = median(bareMs);
+    bare.cpu = median(bareCpu);
+    return true;
+}
+
+void print(const char *module, const Figures &v, const Figures &b) {
+    std::printf("%s first\n", module);
+    std::printf("                             to first frame    cpu time    peak memory\n");
+    std::printf("veltaro start-up median:     %8.1f ms     %8.1f ms   %6.1f MB\n", v.ms, v.cpu,
+                v.peakKb / 1024.0);
+    std::printf("bare tree window median:     %8.1f ms     %8.1f ms   %6.1f MB\n", b.ms, b.cpu,
+                b.peakKb / 1024.0);
+    std::printf("ratio veltaro / bare window: %8.2f        %8.2f\n", b.ms > 0 ? v.ms / b.ms : 0.0,
+                b.cpu > 0 ? v.cpu / b.cpu : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -76,8 +126,13 @@ int main(int argc, char *argv[]) {
     parser.addOption({QStringLiteral("runs"), QStringLiteral("runs of each program"),
                       QStringLiteral("N"), QStringLiteral("15")});
     parser.addOption({QStringLiteral("program-dir"),
-                      QStringLiteral("folder holding the Data to start on"),
+                      QStringLiteral("folder holding the Data to start on (its Set.ini says "
+                                     "which module opens first)"),
                       QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("module"),
+                      QStringLiteral("the module that opens first on the sample content: lesson, "
+                                     "wordstudy or both"),
+                      QStringLiteral("MODULE"), QStringLiteral("both")});
     parser.addOption({QStringLiteral("write-sample"),
                       QStringLiteral("write the sample content under DIR and stop"),
                       QStringLiteral("DIR")});
@@ -89,57 +144,45 @@ int main(int argc, char *argv[]) {
     if (parser.isSet(QStringLiteral("write-sample")))
         return WriteSampleContent(parser.value(QStringLiteral("write-sample")), options) ? 0 : 1;
     const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
-
-    QTemporaryDir temporary;
-    QString programDir = parser.value(QStringLiteral("program-dir"));
-    if (programDir.isEmpty()) {
-        if (!temporary.isValid() || !WriteSampleContent(temporary.path(), options)) {
-            std::fprintf(stderr, "cannot write the sample content\n");
-            return 1;
-        }
-        programDir = temporary.path();
+    const QString module = parser.value(QStringLiteral("module"));
+    if (module != QStringLiteral("lesson") && module != QStringLiteral("wordstudy") &&
+        module != QStringLiteral("both")) {
+        std::fprintf(stderr, "--module takes lesson, wordstudy or both\n");
+        return 2;
     }
 
-    const QString here = QCoreApplication::applicationDirPath();
-    const QString veltaro = here + QStringLiteral("/veltaro-startup-probe");
-    const QString bare = here + QStringLiteral("/bare-tree-probe");
-    QList<double> veltaroMs, bareMs, veltaroCpu, bareCpu;
-    long veltaroPeak = 0, barePeak = 0;
-    // One warm-up run each, so that both start from a warm file cache.
-    Sample sample;
-    runOnce(veltaro, {programDir}, sample);
-    runOnce(bare, {}, sample);
-    for (int run = 0; run < runs; ++run) {
-        if (!runOnce(veltaro, {programDir}, sample)) {
-            std::fprintf(stderr, "the Veltaro probe did not report a shown window\n");
+    // Each measured case: a name and the folder holding its Data.
+    QList<std::pair<QByteArray, QString>> cases;
+    QTemporaryDir lessonSample, wordStudySample;
+    const QString programDir = parser.value(QStringLiteral("program-dir"));
+    if (!programDir.isEmpty()) {
+        cases.append({"the content's own module", programDir});
+    } else {
+        auto sample = [&](QTemporaryDir &dir, const char *dianDu, const char *name) {
+            options.dianDu = QString::fromLatin1(dianDu);
+            if (!dir.isValid() || !WriteSampleContent(dir.path(), options)) {
+                std::fprintf(stderr, "cannot write the sample content\n");
+                return false;
+            }
+            cases.append({name, dir.path()});
+            return true;
+        };
+        if (module != QStringLiteral("wordstudy") && !sample(lessonSample, "1", "lesson module"))
             return 1;
-        }
-        veltaroMs.append(sample.ms);
-        veltaroCpu.append(sample.cpuMs);
-        veltaroPeak = std::max(veltaroPeak, sample.peakKb);
-        if (!runOnce(bare, {}, sample)) {
-            std::fprintf(stderr, "the bare tree probe did not report a shown window\n");
+        if (module != QStringLiteral("lesson") && !sample(wordStudySample, "0", "word study"))
             return 1;
-        }
-        bareMs.append(sample.ms);
-        bareCpu.append(sample.cpuMs);
-        barePeak = std::max(barePeak, sample.peakKb);
     }
-    const double v = median(veltaroMs);
-    const double b = median(bareMs);
+
     std::printf(
-        "platform: %s, runs: %d, content: %s\n",
+        "platform: %s, runs: %d\n",
         qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")).toUtf8().constData(),
-        runs, programDir.toUtf8().constData());
-    const double vc = median(veltaroCpu);
-    const double bc = median(bareCpu);
-    std::printf("                             to first frame    cpu time    peak memory\n");
-    std::printf("veltaro start-up median:     %8.1f ms     %8.1f ms   %6.1f MB\n", v, vc,
-                veltaroPeak / 1024.0);
-    std::printf("bare tree window median:     %8.1f ms     %8.1f ms   %6.1f MB\n", b, bc,
-                barePeak / 1024.0);
-    std::printf("ratio veltaro / bare window: %8.2f        %8.2f\n", b > 0 ? v / b : 0.0,
-                bc > 0 ? vc / bc : 0.0);
-    std::printf("target: time ratio at most 2.00, peak memory under 80 MB\n");
+        runs);
+    for (const auto &[name, folder] : std::as_const(cases)) {
+        Figures veltaro, bare;
+        if (!measure(folder, runs, veltaro, bare))
+            return 1;
+        print(name.constData(), veltaro, bare);
+    }
+    std::printf("target: each ratio (time and cpu) at most 1.50, peak memory under 60 MB\n");
     return 0;
 }

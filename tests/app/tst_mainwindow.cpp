@@ -68,6 +68,7 @@ private Q_SLOTS:
     void firstShow();
     void startupFailure_data();
     void startupFailure();
+    void startupProbesAndEngine_data();
     void startupProbesAndEngine();
     void wrongEngineVersion();
     void missingContentTree_data();
@@ -241,12 +242,31 @@ void TestMainWindow::startupFailure() {
     QCOMPARE(m_sound->released, 0);
 }
 
+void TestMainWindow::startupProbesAndEngine_data() {
+    QTest::addColumn<QString>("dianDu");
+    QTest::addColumn<int>("openedBeforeFrame");
+    // The lesson page needs no sound device for its first frame; word study's recording panel
+    // asks whether recording is available while it is built.
+    QTest::newRow("lesson module first") << "1" << 0;
+    QTest::newRow("word study first") << "0" << 1;
+}
+
 void TestMainWindow::startupProbesAndEngine() {
+    QFETCH(QString, dianDu);
+    QFETCH(int, openedBeforeFrame);
     m_sound->recordingOpens = false;
-    QVERIFY(start());
-    QCOMPARE(m_sound->recordingProbed, 1);
+    SampleContentOptions options;
+    options.dianDu = dianDu;
+    QVERIFY(start(options));
+    QCOMPARE(m_sound->recordingProbed, openedBeforeFrame);
+    QCOMPARE(m_sound->outputOpened, openedBeforeFrame);
+    // After the first frame both are opened, once.
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    QTRY_COMPARE(m_sound->outputOpened, 1);
+    QTest::qWait(20);
     QCOMPARE(m_sound->outputOpened, 1);
-    QVERIFY(!m_program->context().recordingAvailable);
+    QCOMPARE(m_sound->recordingProbed, 1);
+    QVERIFY(!m_program->context().recordingAvailable());
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_program->context().voiceNumber(), 0);
     QVERIFY(
@@ -261,8 +281,8 @@ void TestMainWindow::wrongEngineVersion() {
     QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
     QVERIFY(m_dialogs->last().title.isEmpty());
     QCOMPARE(m_dialogs->last().text, QStringLiteral("播放声音的库文件版本不合适!"));
-    // Start-up goes on: the output is still opened and the tree built.
-    QCOMPARE(m_sound->outputOpened, 1);
+    // Start-up goes on: the tree is built and, after the first frame, the output opened.
+    QTRY_COMPARE(m_sound->outputOpened, 1);
     QCOMPARE(main()->tree()->currentItem(), unitItem(1, 1));
 }
 

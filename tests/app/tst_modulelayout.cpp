@@ -182,16 +182,19 @@ void TestModuleLayout::toolbarFit_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<int>("icon");
+    // How many caption sizes had to be measured (each costs a font load at start-up).
+    QTest::addColumn<int>("measured");
     const QList<int> five = {65, 60, 55, 48}; // five Chinese characters
-    QTest::newRow("room for the full size") << 1071 << five << 119 << 10 << 44;
-    QTest::newRow("one pixel short narrows") << 1070 << five << 118 << 10 << 44;
-    QTest::newRow("share still holds 10-point captions") << 639 << five << 71 << 10 << 44;
-    QTest::newRow("9-point captions") << 630 << five << 70 << 9 << 44;
-    QTest::newRow("8-point captions") << 560 << five << 62 << 8 << 44;
-    QTest::newRow("7-point captions") << 500 << five << 55 << 7 << 44;
-    QTest::newRow("too narrow: buttons keep what 7 points need") << 400 << five << 54 << 7 << 44;
+    QTest::newRow("room for the full size") << 1071 << five << 119 << 10 << 44 << 0;
+    QTest::newRow("one pixel short narrows") << 1070 << five << 118 << 10 << 44 << 1;
+    QTest::newRow("share still holds 10-point captions") << 639 << five << 71 << 10 << 44 << 1;
+    QTest::newRow("9-point captions") << 630 << five << 70 << 9 << 44 << 2;
+    QTest::newRow("8-point captions") << 560 << five << 62 << 8 << 44 << 3;
+    QTest::newRow("7-point captions") << 500 << five << 55 << 7 << 44 << 4;
+    QTest::newRow("too narrow: buttons keep what 7 points need")
+        << 400 << five << 54 << 7 << 44 << 4;
     QTest::newRow("short captions: icons shrink to the share")
-        << 360 << QList<int>{28, 26, 24, 22} << 40 << 10 << 34;
+        << 360 << QList<int>{28, 26, 24, 22} << 40 << 10 << 34 << 1;
 }
 
 void TestModuleLayout::toolbarFit() {
@@ -200,11 +203,19 @@ void TestModuleLayout::toolbarFit() {
     QFETCH(int, width);
     QFETCH(int, pointSize);
     QFETCH(int, icon);
-    const ToolbarFit fit =
-        ToolbarFitting::Fit(available, 9, {captions[0], captions[1], captions[2], captions[3]});
+    QFETCH(int, measured);
+    QList<std::size_t> asked;
+    const ToolbarFit fit = ToolbarFitting::Fit(available, 9, [&](std::size_t sizeIndex) {
+        if (!asked.contains(sizeIndex))
+            asked.append(sizeIndex);
+        return captions[int(sizeIndex)];
+    });
     QCOMPARE(fit.buttonWidth, width);
     QCOMPARE(fit.pointSize, pointSize);
     QCOMPARE(fit.iconSize, icon);
+    QCOMPARE(asked.size(), measured);
+    for (int i = 0; i < asked.size(); ++i)
+        QCOMPARE(asked[i], std::size_t(i)); // largest size first, none skipped
 }
 
 QTEST_GUILESS_MAIN(TestModuleLayout)

@@ -161,7 +161,7 @@ Tfrmwordstudy *TestWordStudy::open(bool recording) {
         if (!engine.isRecordingOpen() && !engine.openRecording())
             return nullptr;
     }
-    m_context->recordingAvailable = recording;
+    m_context->setRecordingAvailable(recording);
     m_window = new Tfrmwordstudy(*m_context);
     m_window->resize(1100, 640);
     m_window->show();

@@ -130,7 +130,7 @@ Tfrmdcb *TestWordTable::open(bool recording) {
         if (!engine.open() || !engine.openRecording())
             return nullptr;
     }
-    m_context->recordingAvailable = recording;
+    m_context->setRecordingAvailable(recording);
     m_main = std::make_unique<QWidget>();
     m_main->setObjectName(QStringLiteral("Tfrm_Main"));
     // The table takes the main window's place and size: that of a small screen.

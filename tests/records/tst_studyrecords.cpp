@@ -251,7 +251,7 @@ void TestStudyRecords::windowCarriesTheIcon() {
     const QIcon icon = program->mainWindow()->windowIcon();
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int size : {16, 32, 48, 256})
+    for (const int size : {16, 32, 48, 64})
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
 }

@@ -3,6 +3,7 @@
 #include "content/AtomicFile.h"
 #include "content/ContentLayout.h"
 #include "content/ContentTree.h"
+#include "content/RecordsBackup.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
 
@@ -73,6 +74,8 @@ public:
     Dialogs &dialogs() const { return m_dialogs; }
     Random &random() const { return m_random; }
     ProgramSound &sound() const { return m_sound; }
+    // The day's copies of the word files, made before their first save of the run.
+    RecordsBackup &backup() { return m_backup; }
     // The engine, the shared playback channel and word sounds, for the windows that play.
     SoundPlayback &playback() const;
 
@@ -103,4 +106,5 @@ private:
     ProgramSound &m_sound;
     Voice m_voice = Voice::Female;
     SaveFailureReporter m_previousReporter;
+    RecordsBackup m_backup;
 };

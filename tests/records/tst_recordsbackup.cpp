@@ -36,7 +36,7 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 
 const QString WordFile = QStringLiteral("Data/RJ/xml/hanzi1.xml");
 const QString OtherWordFile = QStringLiteral("Data/RJ/xml/hanzi2.xml");
-const QString Settings = QStringLiteral("Data/systxt/Set.ini");
+const QString SettingsFile = QStringLiteral("Data/systxt/Set.ini");
 
 } // namespace
 
@@ -89,7 +89,7 @@ void TestRecordsBackup::init() {
     m_records = m_dir->filePath(QStringLiteral("portable"));
     QVERIFY(writeFile(path(WordFile), "<a>first</a>"));
     QVERIFY(writeFile(path(OtherWordFile), "<b>first</b>"));
-    QVERIFY(writeFile(path(Settings), "[BasicSet]\r\n"));
+    QVERIFY(writeFile(path(SettingsFile), "[BasicSet]\r\n"));
     m_dialogs = RecordingDialogs();
 }
 
@@ -107,7 +107,7 @@ void TestRecordsBackup::copiedOncePerFilePerRun() {
     QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
     QCOMPARE(readFile(path(WordFile)), QByteArray("<a>third</a>"));
     // A file that is no word file, and a word file never saved, get no copy.
-    QVERIFY(WriteFileAtomically(path(Settings), "[BasicSet]\r\nispeek=1\r\n"));
+    QVERIFY(WriteFileAtomically(path(SettingsFile), "[BasicSet]\r\nispeek=1\r\n"));
     QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-03-01")), QStringList{WordFile});
     QCOMPARE(RecordsBackup::Days(m_records), QStringList{QStringLiteral("2026-03-01")});
 
@@ -238,8 +238,8 @@ void TestRecordsBackup::kitListsAndRestores() {
 std::unique_ptr<Program> TestRecordsBackup::startProgram(bool writeContent) {
     if (writeContent && !WriteSampleContent(m_records))
         return nullptr;
-    std::unique_ptr<Program> program =
-        Program::start(m_records, m_dialogs, m_random, m_sound, m_dir->filePath("home"));
+    std::unique_ptr<Program> program = Program::start(m_records, m_dialogs, m_random, m_sound,
+                                                      m_dir->filePath(QStringLiteral("home")));
     if (program)
         program->show();
     return program;
@@ -333,11 +333,15 @@ void TestRecordsBackup::damagedWordFileOfferedItsBackup() {
     m_dialogs.questionAnswers.enqueue(yes);
     std::unique_ptr<Program> program = startProgram(false);
     QVERIFY(program);
-    QCOMPARE(m_dialogs.shown.size(), 1);
-    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Question);
-    QCOMPARE(m_dialogs.last().title, QStringLiteral("学习记录文件已损坏"));
-    QVERIFY2(m_dialogs.last().text.contains(QStringLiteral("2026年3月1日")),
-             qPrintable(m_dialogs.last().text));
+    QVERIFY(!m_dialogs.shown.isEmpty());
+    const RecordingDialogs::Shown offer = m_dialogs.shown.first();
+    QCOMPARE(offer.kind, RecordingDialogs::Kind::Question);
+    QCOMPARE(offer.title, QStringLiteral("学习记录文件已损坏"));
+    QVERIFY2(offer.text.contains(QStringLiteral("2026年3月1日")), qPrintable(offer.text));
+    // Restored, nothing else is said; declined, the unit shown at start cannot be read.
+    QCOMPARE(m_dialogs.shown.size(), yes ? 1 : 2);
+    if (!yes)
+        QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
     QCOMPARE(readFile(path(WordFile)), yes ? good : QByteArray("not xml <<<"));
     // The damaged file is not kept over today's good state.
     QVERIFY(!QFileInfo::exists(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)));

@@ -342,8 +342,10 @@ void Tfrm_Main::buildMenus() {
     progress->setObjectName(QStringLiteral("mnu_xxjd"));
     connect(progress, &QAction::triggered, this, [this] {
         auto *window = findChild<StudyProgressWindow *>(QString(), Qt::FindDirectChildrenOnly);
-        if (!window)
+        if (!window) {
             window = new StudyProgressWindow(m_context, this);
+            window->move(geometry().center() - window->rect().center());
+        }
         window->showVolume(m_context.unit.volume > 0 ? m_context.unit.volume : 1);
         window->show();
         window->raise();

@@ -88,8 +88,8 @@ ProgressChartGeometry LayOutProgressChart(int width, int rowCount, qreal scale) 
     const int rowHeight = px(30);
     const int barHeight = px(16);
     const int inner = std::max(0, width - 2 * margin);
-    // The caption column takes a fifth, within bounds; the tracks share the rest.
-    const int captionWidth = std::min(std::clamp(inner / 5, px(80), px(220)), inner / 2);
+    // The caption column takes three tenths, within bounds; the tracks share the rest.
+    const int captionWidth = std::min(std::clamp(inner * 3 / 10, px(80), px(260)), inner / 2);
     const int trackWidth = std::max(0, (inner - captionWidth - 3 * gap) / 3);
 
     auto row = [&](int top, int height, int barHeightHere) {

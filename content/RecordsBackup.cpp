@@ -53,13 +53,16 @@ void RecordsBackup::setClock(Clock today) {
 }
 
 void RecordsBackup::install() {
-    SetBeforeReplaceHook([this](const QString &path) { beforeSave(path); });
+    if (m_installed)
+        return;
+    m_previousHook = SetBeforeReplaceHook([this](const QString &path) { beforeSave(path); });
     m_installed = true;
 }
 
 void RecordsBackup::uninstall() {
     if (m_installed)
-        SetBeforeReplaceHook({});
+        SetBeforeReplaceHook(std::move(m_previousHook));
+    m_previousHook = {};
     m_installed = false;
 }
 

@@ -23,6 +23,9 @@ public:
     // Backs up the files in `wordFiles` (paths below `recordsDir`); `today` tells the date of
     // a copy (the system's date when empty).
     RecordsBackup(QString recordsDir, const QStringList &wordFiles, Clock today = {});
+    ~RecordsBackup() { uninstall(); }
+    RecordsBackup(const RecordsBackup &) = delete;
+    RecordsBackup &operator=(const RecordsBackup &) = delete;
 
     void setClock(Clock today);
     // Called before `path` is replaced: copies it when it is one of the word files and was not
@@ -32,7 +35,8 @@ public:
     // is not worth keeping over the day's good copy.
     void skipInThisRun(const QString &relative) { m_copied.insert(relative); }
 
-    // Makes this the hook of every atomic save of the process while it lives (AtomicFile).
+    // Makes this the hook of every atomic save of the process (AtomicFile) until uninstall(),
+    // which puts back the hook it replaced.
     void install();
     void uninstall();
 
@@ -55,9 +59,9 @@ public:
         QStringList files; // the files written back, below the records folder
         QString error;     // in English, for the content kit
     };
-    // Writes the files of `day`'s backup (all of them, or only `only` when given) back over the
-    // records, each with an atomic save. A word file first copied in this run by an installed
-    // backup, so that a restore can itself be undone.
+    // Writes the files of `day`'s backup (all of them, or only those in `only`) back over the
+    // records, each with an atomic save. Each file replaced is first copied into today's backup
+    // (unless this run copied it already), so that a restore can itself be undone.
     Restored restore(const QString &day, const QStringList &only = {});
 
 private:
@@ -68,6 +72,7 @@ private:
     QSet<QString> m_copied;    // copied (or tried) in this run
     Clock m_today;
     bool m_installed = false;
+    std::function<void(const QString &)> m_previousHook;
 };
 
 // True when `day` is a date written "yyyy-MM-dd".

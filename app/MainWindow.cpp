@@ -9,6 +9,7 @@
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
 #include "context/ProgramSound.h"
+#include "context/RecordsRecovery.h"
 #include "drills/DictationPanel.h"
 #include "drills/KeyPointsWindow.h"
 #include "drills/LetterCompletionPanel.h"
@@ -23,6 +24,7 @@
 #include "wordbook/NewWordBookWindow.h"
 #include "wordbook/NewWordPracticeWindow.h"
 #include "wordbook/SpellingWindow.h"
+#include "wordbook/StudyProgressWindow.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -345,6 +347,20 @@ void Tfrm_Main::buildMenus() {
             m_windows.keyboardGame->show();
     });
 
+    QAction *progress = m_specialMenu->addAction(QStringLiteral("学习进度"));
+    progress->setObjectName(QStringLiteral("mnu_xxjd"));
+    connect(progress, &QAction::triggered, this, [this] {
+        auto *window = findChild<StudyProgressWindow *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!window) {
+            window = new StudyProgressWindow(m_context, this);
+            window->move(geometry().center() - window->rect().center());
+        }
+        window->showVolume(m_context.unit.volume > 0 ? m_context.unit.volume : 1);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+
     m_settingsMenu = new QMenu(this);
     m_settingsMenu->setObjectName(QStringLiteral("popset"));
     QMenu *voice = m_settingsMenu->addMenu(QStringLiteral("单词发音"));
@@ -361,6 +377,10 @@ void Tfrm_Main::buildMenus() {
     }
     connect(m_femaleVoice, &QAction::triggered, this, [this] { chooseVoice(false); });
     connect(m_maleVoice, &QAction::triggered, this, [this] { chooseVoice(true); });
+    QAction *restore = m_settingsMenu->addAction(QStringLiteral("恢复学习记录…"));
+    restore->setObjectName(QStringLiteral("mnu_restore"));
+    connect(restore, &QAction::triggered, this,
+            [this] { RestoreRecordsFromBackup(m_context, this); });
 
     const struct {
         const char16_t *code;

@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
 #include "context/RecordsLock.h"
+#include "context/RecordsRecovery.h"
 #include "drills/DictationListWindow.h"
 #include "lessons/WordTableWindow.h"
 #include "wordbook/EasyMemoRangeWindow.h"
@@ -50,6 +51,8 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     program->m_context =
         std::make_unique<ProgramContext>(paths, std::move(load.settings), dialogs, random, sound);
     ProgramContext &context = *program->m_context;
+    // Before any window reads the word files: a damaged one may be put back from its backup.
+    OfferBackupsForUnreadableWordFiles(context, nullptr);
     // unit.xml is read once; a missing or broken file leaves the tree empty or cut short.
     context.tree = ReadContentTree(context.layout().unitTreeFile());
     if (!context.tree.complete())

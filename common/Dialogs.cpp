@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -13,6 +14,27 @@ void MessageBoxDialogs::information(QWidget *parent, const QString &title, const
 bool MessageBoxDialogs::question(QWidget *parent, const QString &title, const QString &text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+int Dialogs::chooseItem(QWidget *, const QString &, const QString &, const QStringList &) {
+    return -1;
+}
+
+int MessageBoxDialogs::chooseItem(QWidget *parent, const QString &title, const QString &label,
+                                  const QStringList &items) {
+    if (items.isEmpty())
+        return -1;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.first());
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return int(items.indexOf(dialog.textValue()));
 }
 
 void MessageBoxDialogs::error(QWidget *parent, const QString &title, const QString &text) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,10 @@ public:
                                  const QString &filter, const QString &defaultSuffix) = 0;
     // A colour, or nothing when cancelled.
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
+    // One of `items` (its index), or -1 when cancelled; the first item is offered. Doubles that
+    // have no use for it cancel.
+    virtual int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                           const QStringList &items);
     // A print preview with the window caption `caption`, from which the learner can print. The
     // pages start with `page` and are drawn by `paint`, again for every preview and print.
     virtual void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
@@ -44,6 +49,8 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
                          const QString &filter, const QString &defaultSuffix) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+    int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                   const QStringList &items) override;
     void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
                       const QPageLayout &page,
                       const std::function<void(QPagedPaintDevice &)> &paint) override;

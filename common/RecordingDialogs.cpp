@@ -26,6 +26,15 @@ std::optional<QColor> RecordingDialogs::color(QWidget *, const QColor &) {
     return colors.isEmpty() ? std::nullopt : colors.dequeue();
 }
 
+int RecordingDialogs::chooseItem(QWidget *, const QString &title, const QString &label,
+                                 const QStringList &items) {
+    shown.append({Kind::Choice, title, label});
+    lastChoiceItems = items;
+    if (items.isEmpty())
+        return -1;
+    return choices.isEmpty() ? 0 : choices.dequeue();
+}
+
 void RecordingDialogs::printPreview(QWidget *, const QString &caption, const QString &documentName,
                                     const QPageLayout &page,
                                     const std::function<void(QPagedPaintDevice &)> &paint) {

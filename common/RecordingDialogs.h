@@ -9,7 +9,7 @@
 // name and no colour when a queue is empty). Nothing blocks.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Information, Question, Error, SaveFile, Color, PrintPreview };
+    enum class Kind { Information, Question, Error, SaveFile, Color, PrintPreview, Choice };
     struct Shown {
         Kind kind;
         QString title;
@@ -20,6 +20,9 @@ public:
     QQueue<bool> questionAnswers;
     QQueue<QString> saveFileNames;
     QQueue<std::optional<QColor>> colors;
+    // Answers of chooseItem(): an index, or -1 to cancel; the first item when empty.
+    QQueue<int> choices;
+    QStringList lastChoiceItems;
     // When set, a print preview writes its pages to this PDF file, as printing would.
     QString printPreviewPdf;
 
@@ -29,6 +32,8 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &directory,
                          const QString &filter, const QString &defaultSuffix) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
+    int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                   const QStringList &items) override;
     void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
                       const QPageLayout &page,
                       const std::function<void(QPagedPaintDevice &)> &paint) override;

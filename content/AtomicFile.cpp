@@ -43,6 +43,7 @@ int systemOpen(const char *path, int flags, int mode) {
 AtomicFile::OpenFunction openFunction = systemOpen;
 #endif
 SaveFailureReporter saveFailureReporter;
+BeforeReplaceHook beforeReplaceHook;
 
 // "no space left on device": the system's text, in the lower case of our own messages.
 QString errorText(int error) {
@@ -163,6 +164,11 @@ void ReportSaveFailure(const SaveFailure &failure) {
         saveFailureReporter(failure);
 }
 
+BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook) {
+    std::swap(hook, beforeReplaceHook);
+    return hook;
+}
+
 AtomicFile::AtomicFile(const QString &path)
     : m_path(path) {
 }
@@ -228,6 +234,11 @@ bool AtomicFile::open() {
         return false;
     }
 #endif
+    if (exists && beforeReplaceHook) {
+        // A copy for the hook (the backup's own saves come back through here).
+        const BeforeReplaceHook hook = beforeReplaceHook;
+        hook(m_path);
+    }
     // The first save of a learner's copy of a record makes its folders.
     if (!exists && !target.absoluteDir().exists() && ContentPaths::isLearnersRecord(m_path)) {
         std::error_code made;

@@ -33,6 +33,11 @@ using SaveFailureReporter = std::function<void(const SaveFailure &)>;
 SaveFailureReporter SetSaveFailureReporter(SaveFailureReporter reporter);
 void ReportSaveFailure(const SaveFailure &failure);
 
+// Called with a file that exists and is about to be replaced, before any byte of it changes: the
+// records' backup copies it there. Returns the hook that was installed before.
+using BeforeReplaceHook = std::function<void(const QString &path)>;
+BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook);
+
 // Replaces a file so that a crash, a full disk or a write error never leaves it truncated: the
 // bytes go to a temporary file beside it, which is flushed to disk and renamed over the old one
 // only when every byte was written. On failure the old file stays as it was.

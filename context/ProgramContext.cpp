@@ -10,6 +10,17 @@ QString VoiceSuffix(Voice voice) {
     return voice == Voice::Male ? QStringLiteral("_m") : QString();
 }
 
+namespace {
+
+QStringList WordFiles(const ContentLayout &layout) {
+    QStringList files;
+    for (int volume = 1; volume <= 5; ++volume)
+        files.append(layout.wordFile(volume));
+    return files;
+}
+
+} // namespace
+
 ProgramContext::ProgramContext(const QString &programDir, Settings settings, Dialogs &dialogs,
                                Random &random, ProgramSound &sound)
     : ProgramContext(ContentPaths(programDir), std::move(settings), dialogs, random, sound) {
@@ -21,8 +32,10 @@ ProgramContext::ProgramContext(const ContentPaths &paths, Settings settings, Dia
     , m_layout(paths, m_settings.editionCode)
     , m_dialogs(dialogs)
     , m_random(random)
-    , m_sound(sound) {
+    , m_sound(sound)
+    , m_backup(paths.recordsDir(), WordFiles(m_layout)) {
     m_sound.setContent(m_layout);
+    m_backup.install();
     // Whichever window saved, and however: a save that failed is never passed over in silence.
     m_previousReporter = SetSaveFailureReporter([this](const SaveFailure &failure) {
         m_dialogs.error(QApplication::activeWindow(), SaveFailureTitle(), SaveFailureText(failure));
@@ -30,6 +43,7 @@ ProgramContext::ProgramContext(const ContentPaths &paths, Settings settings, Dia
 }
 
 ProgramContext::~ProgramContext() {
+    m_backup.uninstall();
     SetSaveFailureReporter(std::move(m_previousReporter));
 }
 

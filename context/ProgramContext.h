@@ -3,6 +3,7 @@
 #include "content/AtomicFile.h"
 #include "content/ContentLayout.h"
 #include "content/ContentTree.h"
+#include "content/RecordsBackup.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
 
@@ -73,6 +74,8 @@ public:
     Dialogs &dialogs() const { return m_dialogs; }
     Random &random() const { return m_random; }
     ProgramSound &sound() const { return m_sound; }
+    // The day's copies of the word files, made before their first save of the run.
+    RecordsBackup &backup() { return m_backup; }
     // The engine, the shared playback channel and word sounds, for the windows that play.
     SoundPlayback &playback() const;
 
@@ -113,4 +116,5 @@ private:
     mutable bool m_soundOpened = false;
     mutable bool m_recordingAvailable = false;
     SaveFailureReporter m_previousReporter;
+    RecordsBackup m_backup;
 };

@@ -3,6 +3,7 @@
 #include "tools/kit/KitCommand.h"
 #include "tools/kit/LessonCommands.h"
 #include "tools/kit/PaperCommands.h"
+#include "tools/kit/RecordsCommands.h"
 #include "tools/kit/SoundCommands.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ QList<KitCommand> allCommands() {
     commands += paperCommands();
     commands += lessonCommands();
     commands += demoCommands();
+    commands += recordsCommands();
     return commands;
 }
 

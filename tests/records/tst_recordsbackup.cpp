@@ -1,0 +1,363 @@
+// The day's backups of the word files: made before the first save of a run, kept for ten days,
+// put back from the kit, from the settings menu and at start when a word file is damaged.
+#include "RecordingSound.h"
+#include "SampleContent.h"
+#include "app/MainWindow.h"
+#include "app/Program.h"
+#include "common/Random.h"
+#include "common/RecordingDialogs.h"
+#include "content/AtomicFile.h"
+#include "content/RecordsBackup.h"
+#include "content/WordFile.h"
+#include "context/ProgramContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+const QString WordFile = QStringLiteral("Data/RJ/xml/hanzi1.xml");
+const QString OtherWordFile = QStringLiteral("Data/RJ/xml/hanzi2.xml");
+const QString SettingsFile = QStringLiteral("Data/systxt/Set.ini");
+
+} // namespace
+
+class TestRecordsBackup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void copiedOncePerFilePerRun();
+    void dayKeepsItsFirstCopy();
+    void onlyTheLastTenDaysKept();
+    void restorePutsBackAndKeepsWhatItReplaces();
+    void restoreRefusesWhatIsNoBackup_data();
+    void restoreRefusesWhatIsNoBackup();
+
+    void kitListsAndRestores();
+    void menuRestoresChosenDay_data();
+    void menuRestoresChosenDay();
+    void menuWithoutBackupsSaysSo();
+    void damagedWordFileOfferedItsBackup_data();
+    void damagedWordFileOfferedItsBackup();
+    void programBacksUpBeforeItsFirstSave();
+
+private:
+    QString path(const QString &relative) const { return m_records + QLatin1Char('/') + relative; }
+    QString copy(const QString &day, const QString &relative) const {
+        return RecordsBackup::CopyOf(m_records, day, relative);
+    }
+    // A run of the program on `day`: a backup of both word files, hooked into every save.
+    std::unique_ptr<RecordsBackup> run(const QDate &day) {
+        auto backup = std::make_unique<RecordsBackup>(
+            m_records, QStringList{path(WordFile), path(OtherWordFile)}, [day] { return day; });
+        backup->install();
+        return backup;
+    }
+    std::unique_ptr<Program> startProgram(bool writeContent = true);
+    void clickRestoreMenuEntry(Program &program);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_records;
+    RecordingDialogs m_dialogs;
+    RecordingSound m_sound;
+    Random m_random{3};
+};
+
+void TestRecordsBackup::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_records = m_dir->filePath(QStringLiteral("portable"));
+    QVERIFY(writeFile(path(WordFile), "<a>first</a>"));
+    QVERIFY(writeFile(path(OtherWordFile), "<b>first</b>"));
+    QVERIFY(writeFile(path(SettingsFile), "[BasicSet]\r\n"));
+    m_dialogs = RecordingDialogs();
+}
+
+void TestRecordsBackup::cleanup() {
+    SetBeforeReplaceHook({});
+}
+
+void TestRecordsBackup::copiedOncePerFilePerRun() {
+    const QDate day(2026, 3, 1);
+    auto backup = run(day);
+    QVERIFY(WriteFileAtomically(path(WordFile), "<a>second</a>"));
+    QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
+    // Later saves of the run copy nothing: the copy is the file as the run found it.
+    QVERIFY(WriteFileAtomically(path(WordFile), "<a>third</a>"));
+    QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>third</a>"));
+    // A file that is no word file, and a word file never saved, get no copy.
+    QVERIFY(WriteFileAtomically(path(SettingsFile), "[BasicSet]\r\nispeek=1\r\n"));
+    QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-03-01")), QStringList{WordFile});
+    QCOMPARE(RecordsBackup::Days(m_records), QStringList{QStringLiteral("2026-03-01")});
+
+    // Uninstalled, the hook is gone.
+    backup->uninstall();
+    auto next = std::make_unique<RecordsBackup>(m_records, QStringList{path(OtherWordFile)},
+                                                [] { return QDate(2026, 3, 2); });
+    QVERIFY(WriteFileAtomically(path(OtherWordFile), "<b>second</b>"));
+    QVERIFY(RecordsBackup::Files(m_records, QStringLiteral("2026-03-02")).isEmpty());
+}
+
+void TestRecordsBackup::dayKeepsItsFirstCopy() {
+    {
+        auto morning = run(QDate(2026, 3, 1));
+        QVERIFY(WriteFileAtomically(path(WordFile), "<a>morning</a>"));
+    }
+    {
+        // A second run of the same day: the state the day began with stays.
+        auto evening = run(QDate(2026, 3, 1));
+        QVERIFY(WriteFileAtomically(path(WordFile), "<a>evening</a>"));
+    }
+    QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
+    auto tomorrow = run(QDate(2026, 3, 2));
+    QVERIFY(WriteFileAtomically(path(WordFile), "<a>tomorrow</a>"));
+    QCOMPARE(readFile(copy(QStringLiteral("2026-03-02"), WordFile)), QByteArray("<a>evening</a>"));
+}
+
+void TestRecordsBackup::onlyTheLastTenDaysKept() {
+    // A folder that is no day is the learner's, and stays.
+    QVERIFY(writeFile(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/keep.txt"), "x"));
+    QStringList expected;
+    // Twelve days with a run, some days apart (days without a run do not count).
+    for (int i = 0; i < 12; ++i) {
+        const QDate day = QDate(2026, 1, 1).addDays(i * 3);
+        auto backup = run(day);
+        QVERIFY(WriteFileAtomically(path(WordFile), QByteArray::number(i)));
+        expected.prepend(day.toString(Qt::ISODate));
+    }
+    expected = expected.mid(0, RecordsBackup::DaysKept);
+    QCOMPARE(RecordsBackup::Days(m_records), expected);
+    QCOMPARE(readFile(copy(expected.last(), WordFile)), QByteArray::number(1));
+    QVERIFY(!QFileInfo::exists(RecordsBackup::Folder(m_records) + QStringLiteral("/2026-01-01")));
+    QVERIFY(
+        QFileInfo::exists(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/keep.txt")));
+
+    // A clock set back makes a day before the newest: the newer days are not pruned for it.
+    auto back = run(QDate(2025, 12, 1));
+    QVERIFY(WriteFileAtomically(path(WordFile), "back"));
+    QCOMPARE(RecordsBackup::Days(m_records).mid(0, RecordsBackup::DaysKept), expected);
+}
+
+void TestRecordsBackup::restorePutsBackAndKeepsWhatItReplaces() {
+    {
+        auto earlier = run(QDate(2026, 3, 1));
+        QVERIFY(WriteFileAtomically(path(WordFile), "<a>second</a>"));
+        QVERIFY(WriteFileAtomically(path(OtherWordFile), "<b>second</b>"));
+    }
+    auto today = run(QDate(2026, 3, 5));
+    const RecordsBackup::Restored restored = today->restore(QStringLiteral("2026-03-01"));
+    QVERIFY2(restored.ok, qPrintable(restored.error));
+    QCOMPARE(restored.files, (QStringList{WordFile, OtherWordFile}));
+    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(readFile(path(OtherWordFile)), QByteArray("<b>first</b>"));
+    // What the restore replaced is today's backup, so the restore can be undone.
+    QCOMPARE(readFile(copy(QStringLiteral("2026-03-05"), WordFile)), QByteArray("<a>second</a>"));
+    QCOMPARE(readFile(copy(QStringLiteral("2026-03-05"), OtherWordFile)),
+             QByteArray("<b>second</b>"));
+
+    // One file only.
+    QVERIFY(WriteFileAtomically(path(WordFile), "<a>third</a>"));
+    QVERIFY(WriteFileAtomically(path(OtherWordFile), "<b>third</b>"));
+    QVERIFY(today->restore(QStringLiteral("2026-03-05"), {OtherWordFile}).ok);
+    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>third</a>"));
+    QCOMPARE(readFile(path(OtherWordFile)), QByteArray("<b>second</b>"));
+}
+
+void TestRecordsBackup::restoreRefusesWhatIsNoBackup_data() {
+    QTest::addColumn<QString>("day");
+    QTest::newRow("no such day") << QStringLiteral("2026-03-02");
+    QTest::newRow("not a date") << QStringLiteral("notes");
+    QTest::newRow("climbs out") << QStringLiteral("../Data");
+    QTest::newRow("impossible date") << QStringLiteral("2026-02-30");
+}
+
+void TestRecordsBackup::restoreRefusesWhatIsNoBackup() {
+    QFETCH(QString, day);
+    {
+        auto earlier = run(QDate(2026, 3, 1));
+        QVERIFY(WriteFileAtomically(path(WordFile), "<a>second</a>"));
+    }
+    QVERIFY(writeFile(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/") + WordFile,
+                      "<a>notes</a>"));
+    RecordsBackup backup(m_records, {});
+    const RecordsBackup::Restored restored = backup.restore(day);
+    QVERIFY(!restored.ok);
+    QVERIFY(restored.files.isEmpty());
+    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>second</a>"));
+}
+
+void TestRecordsBackup::kitListsAndRestores() {
+    QVERIFY(writeFile(copy(QStringLiteral("2026-03-01"), WordFile), "<a>old</a>"));
+    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), WordFile), "<a>newer</a>"));
+    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), OtherWordFile), "<b>newer</b>"));
+    auto kit = [](const QStringList &arguments, QString *out = nullptr) {
+        QProcess process;
+        process.start(QStringLiteral(VELTARO_KIT), arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        if (out)
+            *out = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitCode();
+    };
+    QString out;
+    QCOMPARE(kit({QStringLiteral("restore"), m_records}, &out), 0);
+    QCOMPARE(out, QStringLiteral("2026-03-04\tData/RJ/xml/hanzi1.xml Data/RJ/xml/hanzi2.xml\n"
+                                 "2026-03-01\tData/RJ/xml/hanzi1.xml\n"));
+    QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("2026-03-01")}, &out), 0);
+    QCOMPARE(out, QStringLiteral("restored Data/RJ/xml/hanzi1.xml\n"));
+    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>old</a>"));
+    QCOMPARE(readFile(path(OtherWordFile)), QByteArray("<b>first</b>"));
+    // The file replaced went into today's backup.
+    QCOMPARE(readFile(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)),
+             QByteArray("<a>first</a>"));
+    QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("2026-03-02")}), 1);
+    QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("../../etc")}), 1);
+}
+
+std::unique_ptr<Program> TestRecordsBackup::startProgram(bool writeContent) {
+    if (writeContent && !WriteSampleContent(m_records))
+        return nullptr;
+    std::unique_ptr<Program> program = Program::start(m_records, m_dialogs, m_random, m_sound,
+                                                      m_dir->filePath(QStringLiteral("home")));
+    if (program)
+        program->show();
+    return program;
+}
+
+void TestRecordsBackup::clickRestoreMenuEntry(Program &program) {
+    QMenu *menu = program.mainWindow()->settingsMenu();
+    QAction *entry = menu->findChild<QAction *>(QStringLiteral("mnu_restore"));
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QStringLiteral("恢复学习记录…"));
+    bool clicked = false;
+    // The button opens its menu and waits in it: the entry is clicked from inside.
+    QTimer::singleShot(0, menu, [menu, entry, &clicked] {
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        clicked = true;
+    });
+    QTest::mouseClick(program.mainWindow()->moduleButton(QStringLiteral("sz")), Qt::LeftButton);
+    QTRY_VERIFY(clicked);
+}
+
+void TestRecordsBackup::menuRestoresChosenDay_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("newest, yes") << 0 << true << QByteArray("<newest/>");
+    QTest::newRow("older, yes") << 1 << true << QByteArray("<older/>");
+    QTest::newRow("no") << 0 << false << QByteArray();
+    QTest::newRow("cancelled") << -1 << true << QByteArray();
+}
+
+void TestRecordsBackup::menuRestoresChosenDay() {
+    QFETCH(int, choice);
+    QFETCH(bool, yes);
+    QFETCH(QByteArray, expected);
+    std::unique_ptr<Program> program = startProgram();
+    QVERIFY(program);
+    const QString wordFile = program->context().layout().wordFile(1);
+    const QByteArray current = readFile(wordFile);
+    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), WordFile), "<newest/>"));
+    QVERIFY(writeFile(copy(QStringLiteral("2026-02-20"), WordFile), "<older/>"));
+    m_dialogs.shown.clear();
+    m_dialogs.choices.enqueue(choice);
+    m_dialogs.questionAnswers.enqueue(yes);
+
+    clickRestoreMenuEntry(*program);
+    QVERIFY(!m_dialogs.shown.isEmpty());
+    QCOMPARE(m_dialogs.shown.first().kind, RecordingDialogs::Kind::Choice);
+    QCOMPARE(m_dialogs.lastChoiceItems,
+             (QStringList{QStringLiteral("2026年3月4日"), QStringLiteral("2026年2月20日")}));
+    if (choice < 0) {
+        QCOMPARE(m_dialogs.shown.size(), 1);
+    } else {
+        QCOMPARE(m_dialogs.shown.value(1).kind, RecordingDialogs::Kind::Question);
+        QVERIFY(m_dialogs.shown.value(1).text.contains(m_dialogs.lastChoiceItems[choice]));
+    }
+    QCOMPARE(readFile(wordFile), expected.isEmpty() ? current : expected);
+    if (!expected.isEmpty()) {
+        QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+        QVERIFY2(m_dialogs.last().text.contains(QStringLiteral("已恢复")),
+                 qPrintable(m_dialogs.last().text));
+        // What was replaced is kept in today's backup.
+        QCOMPARE(readFile(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)), current);
+    }
+}
+
+void TestRecordsBackup::menuWithoutBackupsSaysSo() {
+    std::unique_ptr<Program> program = startProgram();
+    QVERIFY(program);
+    m_dialogs.shown.clear();
+    clickRestoreMenuEntry(*program);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+    QVERIFY(m_dialogs.last().text.contains(QStringLiteral("还没有学习记录的备份")));
+}
+
+void TestRecordsBackup::damagedWordFileOfferedItsBackup_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("restored") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestRecordsBackup::damagedWordFileOfferedItsBackup() {
+    QFETCH(bool, yes);
+    QVERIFY(WriteSampleContent(m_records));
+    const QByteArray good = readFile(path(WordFile));
+    // The newest backup is damaged too: the newest that can be read is offered.
+    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), WordFile), "<not closed"));
+    QVERIFY(writeFile(copy(QStringLiteral("2026-03-01"), WordFile), good));
+    QVERIFY(writeFile(path(WordFile), "not xml <<<"));
+    m_dialogs.questionAnswers.enqueue(yes);
+    std::unique_ptr<Program> program = startProgram(false);
+    QVERIFY(program);
+    QVERIFY(!m_dialogs.shown.isEmpty());
+    const RecordingDialogs::Shown offer = m_dialogs.shown.first();
+    QCOMPARE(offer.kind, RecordingDialogs::Kind::Question);
+    QCOMPARE(offer.title, QStringLiteral("学习记录文件已损坏"));
+    QVERIFY2(offer.text.contains(QStringLiteral("2026年3月1日")), qPrintable(offer.text));
+    // Restored, nothing else is said; declined, the unit shown at start cannot be read.
+    QCOMPARE(m_dialogs.shown.size(), yes ? 1 : 2);
+    if (!yes)
+        QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
+    QCOMPARE(readFile(path(WordFile)), yes ? good : QByteArray("not xml <<<"));
+    // The damaged file is not kept over today's good state.
+    QVERIFY(!QFileInfo::exists(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)));
+}
+
+void TestRecordsBackup::programBacksUpBeforeItsFirstSave() {
+    std::unique_ptr<Program> program = startProgram();
+    QVERIFY(program);
+    const QString wordFile = program->context().layout().wordFile(1);
+    const QByteArray before = readFile(wordFile);
+    program->context().backup().setClock([] { return QDate(2026, 4, 1); });
+    QVERIFY(SetRecordsAttribute(wordFile, {0}, QStringLiteral("Fav"), QStringLiteral("1")));
+    QVERIFY(readFile(wordFile) != before);
+    QCOMPARE(readFile(copy(QStringLiteral("2026-04-01"), WordFile)), before);
+    QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-04-01")), QStringList{WordFile});
+}
+
+QTEST_MAIN(TestRecordsBackup)
+#include "tst_recordsbackup.moc"

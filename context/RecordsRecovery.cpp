@@ -66,6 +66,10 @@ void RestoreRecordsFromBackup(ProgramContext &context, QWidget *parent) {
 int OfferBackupsForUnreadableWordFiles(ProgramContext &context, QWidget *parent) {
     RecordsBackup &backup = context.backup();
     const QStringList days = RecordsBackup::Days(backup.recordsDir());
+    // Without a backup there is nothing to offer, and the word files need not be read before the
+    // first frame.
+    if (days.isEmpty())
+        return 0;
     int restoredCount = 0;
     for (int volume = 1; volume <= 5; ++volume) {
         const QString path = context.layout().wordFile(volume);

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int BarHeight = 10;
+// The narrowest the bar's bevel gets in a window with little room.
+constexpr int MinimumBevelWidth = 120;
 
 QLabel *makeLabel(const QString &name, QWidget *parent) {
     auto *label = new QLabel(parent);
@@ -72,7 +74,12 @@ RecordingPanel::RecordingPanel(AudioEngine &engine, Dialogs &dialogs, RecorderWi
         m_bevel = new QFrame(this);
         m_bevel->setObjectName(QStringLiteral("Bevel1"));
         m_bevel->setFrameShape(QFrame::Box);
-        m_bevel->setFixedSize(values.bevelWidth, BarHeight + 2);
+        // Narrower where the window has less room; the bar inside keeps its full length in
+        // ticks and is drawn to scale.
+        m_bevel->setFixedHeight(BarHeight + 2);
+        m_bevel->setMinimumWidth(qMin(values.bevelWidth, MinimumBevelWidth));
+        m_bevel->setMaximumWidth(values.bevelWidth);
+        m_bevel->resize(values.bevelWidth, BarHeight + 2);
         barHolder = m_bevel;
     } else {
         m_bevel = nullptr;
@@ -122,6 +129,20 @@ void RecordingPanel::checkInputType() {
 void RecordingPanel::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     updateBarLimit();
+    showBar();
+}
+
+int RecordingPanel::ShownBarWidth(int barWidth, int fullBevelWidth, int bevelWidth) {
+    if (fullBevelWidth <= 2 || bevelWidth >= fullBevelWidth)
+        return barWidth;
+    return barWidth * qMax(0, bevelWidth - 2) / (fullBevelWidth - 2);
+}
+
+void RecordingPanel::showBar() {
+    const int width = m_bevel ? ShownBarWidth(m_recorder->barWidth(),
+                                              m_recorder->values().bevelWidth, m_bevel->width())
+                              : m_recorder->barWidth();
+    m_bar->resize(width, BarHeight);
 }
 
 void RecordingPanel::hideRecordingParts() {
@@ -148,7 +169,7 @@ void RecordingPanel::refresh() {
     m_play->setEnabled(recorder.playEnabled());
     m_save->setEnabled(recorder.saveEnabled());
     m_status->setText(recorder.statusText());
-    m_bar->resize(recorder.barWidth(), BarHeight);
+    showBar();
     QStringList shownNames;
     for (int i = 0; i < m_inputList->count(); ++i)
         shownNames.append(m_inputList->itemText(i));

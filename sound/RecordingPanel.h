@@ -40,6 +40,10 @@ public:
     QPushButton *playButton() const { return m_play; }
     QPushButton *saveButton() const { return m_save; }
 
+    // The drawn length of the progress bar in a bevel narrowed from its full width: the bar
+    // counts the same ticks (the longest recording stays the same) and is drawn to scale.
+    static int ShownBarWidth(int barWidth, int fullBevelWidth, int bevelWidth);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -47,6 +51,7 @@ private:
     void hideRecordingParts();
     void refresh();
     void updateBarLimit();
+    void showBar();
 
     VoiceRecorder *m_recorder;
     QPushButton *m_record;

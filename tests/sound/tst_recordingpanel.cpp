@@ -197,6 +197,55 @@ private Q_SLOTS:
         QCOMPARE(m_engine->input(m_panel->recorder().chosenInput())->volume, 0.4f);
     }
 
+    void bevelNarrowsWithThePanel_data() {
+        QTest::addColumn<RecorderWindow>("window");
+        QTest::addColumn<int>("panelWidth");
+        QTest::addColumn<int>("bevelWidth");
+        QTest::newRow("word table, room for the full bevel")
+            << RecorderWindow::WordTable << 420 << 371;
+        QTest::newRow("word table, narrow word panel") << RecorderWindow::WordTable << 300 << 0;
+        QTest::newRow("click-to-read, narrow") << RecorderWindow::ClickToRead << 200 << 0;
+    }
+    void bevelNarrowsWithThePanel() {
+        // A narrow panel (the word table on a 1024-pixel screen) keeps its bar inside it.
+        QFETCH(RecorderWindow, window);
+        QFETCH(int, panelWidth);
+        QFETCH(int, bevelWidth);
+        makePanel(window, true);
+        m_host->resize(panelWidth, 300);
+        m_panel->setGeometry(0, 0, panelWidth, 300);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host));
+        auto *bevel = m_panel->findChild<QFrame *>(QStringLiteral("Bevel1"));
+        QVERIFY(bevel);
+        QVERIFY2(
+            m_panel->rect().contains(bevel->geometry()),
+            qPrintable(
+                QStringLiteral("bevel %1 px wide from %2").arg(bevel->width()).arg(bevel->x())));
+        if (bevelWidth > 0)
+            QCOMPARE(bevel->width(), bevelWidth);
+        // The longest recording does not shrink with the bevel.
+        QCOMPARE(m_panel->recorder().barLimit(), m_panel->recorder().values().bevelWidth - 2);
+    }
+
+    void shownBarWidth_data() {
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("fullBevel");
+        QTest::addColumn<int>("bevel");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("full bevel") << 200 << 371 << 371 << 200;
+        QTest::newRow("half the room") << 369 << 371 << 186 << 184;
+        QTest::newRow("empty bar") << 0 << 371 << 120 << 0;
+        QTest::newRow("no bevel") << 50 << 0 << 0 << 50;
+    }
+    void shownBarWidth() {
+        QFETCH(int, bar);
+        QFETCH(int, fullBevel);
+        QFETCH(int, bevel);
+        QFETCH(int, shown);
+        QCOMPARE(RecordingPanel::ShownBarWidth(bar, fullBevel, bevel), shown);
+    }
+
     void wordStudyBarIsBoundedByTheStatusLine() {
         makePanel(RecorderWindow::WordStudy, true);
         m_host->resize(300, 200);

@@ -22,6 +22,17 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace {
+
+// A tile is chosen as a learner does: by a click on its title.
+void clickTile(QWidget *window, int number) {
+    auto *title = window->findChild<QWidget *>(QStringLiteral("lblbiaoti%1").arg(number));
+    QVERIFY2(title && title->isVisible(), qPrintable(QStringLiteral("tile %1").arg(number)));
+    QTest::mouseClick(title, Qt::LeftButton);
+}
+
+} // namespace
+
 class TestDrillWiring : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -93,7 +104,7 @@ void TestDrillWiring::tilesStartDrillsAndReturnLeaves() {
     QFETCH(QString, back);
     QVERIFY(start());
     main()->moduleButton(QStringLiteral("dclx"))->click();
-    main()->tileClick(tile);
+    clickTile(main(), tile);
     ModuleArea *area = main()->moduleArea();
     QFrame *drill = area->panel(panel);
     QVERIFY(drill->isVisible());
@@ -110,7 +121,7 @@ void TestDrillWiring::tilesStartDrillsAndReturnLeaves() {
 void TestDrillWiring::lettersTakeKeysFromAnyControl() {
     QVERIFY(start());
     main()->moduleButton(QStringLiteral("dclx"))->click();
-    main()->tileClick(5);
+    clickTile(main(), 5);
     auto *panel = qobject_cast<LetterCompletionPanel *>(
         main()->moduleArea()->panel(QStringLiteral("pnl_bqdc")));
     QVERIFY(panel);
@@ -137,7 +148,7 @@ void TestDrillWiring::lettersTakeKeysFromAnyControl() {
 void TestDrillWiring::wordDrillsTakeKeysFromAnyControl() {
     QVERIFY(start());
     main()->moduleButton(QStringLiteral("dclx"))->click();
-    main()->tileClick(3);
+    clickTile(main(), 3);
     auto *memory =
         qobject_cast<WordMemoryPanel *>(main()->moduleArea()->panel(QStringLiteral("pnl_dcjy")));
     QVERIFY(memory);
@@ -147,7 +158,7 @@ void TestDrillWiring::wordDrillsTakeKeysFromAnyControl() {
     QCOMPARE(memory->drill()->remaining(), words - 1);
     memory->findChild<QPushButton *>(QStringLiteral("btnexit"))->click();
 
-    main()->tileClick(4);
+    clickTile(main(), 4);
     auto *listening = qobject_cast<ListeningChoicePanel *>(
         main()->moduleArea()->panel(QStringLiteral("pnl_tylx")));
     QVERIFY(listening);
@@ -166,7 +177,7 @@ void TestDrillWiring::listeningTileWithTooFewWords() {
     options.wordsPerUnit = 3;
     QVERIFY(start(options));
     main()->moduleButton(QStringLiteral("dclx"))->click();
-    main()->tileClick(4);
+    clickTile(main(), 4);
     QCOMPARE(m_dialogs->last().title, ListeningTitle());
     QCOMPARE(m_dialogs->last().text, ListeningTooFewWordsText());
     QVERIFY(main()->moduleArea()->page()->isVisible());
@@ -176,7 +187,7 @@ void TestDrillWiring::listeningTileWithTooFewWords() {
 void TestDrillWiring::leavingDropsTheDrillsPause() {
     QVERIFY(start());
     main()->moduleButton(QStringLiteral("dclx"))->click();
-    main()->tileClick(4);
+    clickTile(main(), 4);
     auto *panel = qobject_cast<ListeningChoicePanel *>(
         main()->moduleArea()->panel(QStringLiteral("pnl_tylx")));
     QVERIFY(panel);

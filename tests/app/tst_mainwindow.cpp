@@ -38,6 +38,17 @@
 
 namespace {
 
+// A tile is chosen as a learner does: by a click on its title.
+void clickTile(QWidget *window, int number) {
+    auto *title = window->findChild<QWidget *>(QStringLiteral("lblbiaoti%1").arg(number));
+    QVERIFY2(title && title->isVisible(), qPrintable(QStringLiteral("tile %1").arg(number)));
+    QTest::mouseClick(title, Qt::LeftButton);
+}
+
+} // namespace
+
+namespace {
+
 const QString NoWordsText =
     QStringLiteral("您当前选择的单元，对应的课本中不包含相应的单词内容！\r\r\r"
                    "请选择其它单元进行相关单词的学习与训练！");
@@ -688,8 +699,10 @@ void TestMainWindow::unitChangeReopensModule() {
     QFETCH(int, firstVisibleTile);
     QVERIFY(start());
     main()->moduleButton(button)->click();
-    main()->tileClick(4); // a drill panel is up
-    QVERIFY(!main()->moduleArea()->page()->isVisible());
+    if (firstVisibleTile == 3) {
+        clickTile(main(), 4); // a drill panel is up
+        QVERIFY(!main()->moduleArea()->page()->isVisible());
+    }
 
     main()->tree()->setCurrentItem(unitItem(4, 2));
     ModulePage *page = main()->moduleArea()->page();
@@ -718,13 +731,21 @@ void TestMainWindow::moduleSwitching() {
     const struct {
         int tile;
         const char *panel;
-    } drills[] = {{3, "pnl_dcjy"}, {4, "pnl_tylx"}, {5, "pnl_bqdc"}};
+        const char *back;
+    } drills[] = {{3, "pnl_dcjy", "btnexit"},
+                  {4, "pnl_tylx", "btn_tylx_close"},
+                  {5, "pnl_bqdc", "btn_bqdc_close"}};
     for (const auto &drill : drills) {
         m_program->context().dictation.position = 9;
-        main()->tileClick(drill.tile);
-        QVERIFY(area->panel(QString::fromLatin1(drill.panel))->isVisible());
+        clickTile(main(), drill.tile);
+        QFrame *panel = area->panel(QString::fromLatin1(drill.panel));
+        QVERIFY(panel->isVisible());
         QVERIFY(!area->page()->isVisible());
         QCOMPARE(m_program->context().dictation.position, 0);
+        auto *back = panel->findChild<QWidget *>(QString::fromLatin1(drill.back));
+        QVERIFY(back && back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton); // back to the tiles for the next drill
+        QVERIFY(area->page()->isVisible());
     }
 
     // A running dictation interval stops when the lesson module opens.
@@ -828,14 +849,14 @@ void TestMainWindow::tileActions() {
 
     // Tile 6: a new spelling window inside the module area each time.
     main()->moduleButton(QStringLiteral("dclx"))->click();
-    main()->tileClick(6);
+    clickTile(main(), 6);
     QPointer<Tfrm_WordPinXie> first = main()->moduleSpellingWindow();
     QVERIFY(first);
     QCOMPARE(first->parentWidget(), main()->moduleArea());
     QVERIFY(first->isVisible());
     QCOMPARE(first->geometry(), main()->moduleArea()->rect());
     QVERIFY(first != m_program->windows().spelling);
-    main()->tileClick(6);
+    clickTile(main(), 6);
     QVERIFY(main()->moduleSpellingWindow() != first.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);

@@ -1,12 +1,15 @@
 #include "wordbook/NewWordPractice.h"
 
 #include "common/Random.h"
+#include "content/AtomicFile.h"
 #include "content/FieldCodec.h"
+#include "content/IniFile.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
 #include "wordbook/SpellingDrill.h"
 
 #include <QSet>
+#include <algorithm>
 
 NewWordPractice::NewWordPractice(Random &random)
     : m_random(random) {
@@ -18,6 +21,7 @@ bool NewWordPractice::load(const QString &wordFile) {
     m_chinesePool.clear();
     m_index = 0;
     m_wrong = 0;
+    m_missed = false;
     XmlDocument document;
     if (!document.load(wordFile))
         return false;
@@ -30,19 +34,28 @@ bool NewWordPractice::load(const QString &wordFile) {
             m_englishPool.append(english);
             m_chinesePool.append(chinese);
             if (attributeText(record, "Fav").contains(u'1'))
-                newWords.append({english, chinese, QString::number(position)});
+                newWords.append({english, chinese, QString::number(position),
+                                 ReviewSchedule::read(attributeText(record, ReviewAttribute))});
         }
         ++position;
     }
     // Each word in turn drawn from those not yet taken.
     while (!newWords.isEmpty())
         m_set.append(newWords.takeAt(m_random.below(int(newWords.size()))));
+    if (m_reviewOrder) {
+        // Earliest due day first: the longest overdue, then the due, then the rest.
+        const QDate today = m_clock();
+        std::stable_sort(m_set.begin(), m_set.end(), [&today](const Word &a, const Word &b) {
+            return a.schedule.dueOn(today) < b.schedule.dueOn(today);
+        });
+    }
     return true;
 }
 
 void NewWordPractice::start() {
     m_index = 0;
     m_wrong = 0;
+    m_missed = false;
 }
 
 bool NewWordPractice::next() {
@@ -50,7 +63,37 @@ bool NewWordPractice::next() {
         return false;
     ++m_index;
     m_wrong = 0;
+    m_missed = false;
     return true;
+}
+
+std::optional<WordRecordUpdate> NewWordPractice::scheduleStep(bool right) {
+    if (!m_reviewOrder || isEmpty())
+        return std::nullopt;
+    Word &word = m_set[m_index];
+    const QDate today = m_clock();
+    if (right && !word.schedule.isDue(today))
+        return std::nullopt;
+    if (!right && m_missed)
+        return std::nullopt;
+    if (!right)
+        m_missed = true;
+    word.schedule = right ? word.schedule.afterRight(today) : word.schedule.afterWrong(today);
+    return WordRecordUpdate{word.position, QString::fromLatin1(ReviewAttribute),
+                            word.schedule.toText(), QString(), QString()};
+}
+
+QList<WordRecordUpdate> NewWordPractice::answerChoice(bool right) {
+    if (isEmpty())
+        return {};
+    QList<WordRecordUpdate> updates{countChoice(right)};
+    if (const std::optional<WordRecordUpdate> step = scheduleStep(right))
+        updates.append(*step);
+    return updates;
+}
+
+QList<WordRecordUpdate> NewWordPractice::answerHint() {
+    return answerChoice(false);
 }
 
 bool NewWordPractice::hasChoiceOptions(Direction direction) const {
@@ -116,7 +159,7 @@ NewWordPractice::Judgement NewWordPractice::judge(const QString &typed, Rule rul
         if (rule == Rule::KeyUp)
             return judgement; // an unfinished word is not judged
         judgement.result = Result::Wrong;
-        judgement.updates.append(countChoice(false));
+        judgement.updates = answerChoice(false);
         ++m_wrong;
         return judgement;
     }
@@ -129,8 +172,18 @@ NewWordPractice::Judgement NewWordPractice::judge(const QString &typed, Rule rul
                            word + QStringLiteral(" ]已从生词本删除。");
         judgement.updates.append(
             {current().position, QStringLiteral("Fav"), QString(), QString(), QString()});
+        judgement.updates.append(countChoice(true));
+        // A word leaving the book leaves its schedule too: should it come back, it was
+        // forgotten, and it is due at once.
+        Word &word = m_set[m_index];
+        if (m_reviewOrder && word.schedule != ReviewSchedule()) {
+            word.schedule = ReviewSchedule();
+            judgement.updates.append({word.position, QString::fromLatin1(ReviewAttribute),
+                                      QString(), QString(), QString()});
+        }
+        return judgement;
     }
-    judgement.updates.append(countChoice(true));
+    judgement.updates += answerChoice(true);
     return judgement;
 }
 
@@ -194,14 +247,17 @@ PracticeStartLayout LayOutPracticeStart(const PracticeStartSizes &s) {
     l.choice = QRect(QPoint(buttonLeft, buttonTop), s.button);
     l.spelling = QRect(QPoint(buttonLeft, buttonTop + 80), s.button);
     l.close = QRect(QPoint(buttonLeft, buttonTop + 160), s.button);
-    // Wide enough for the buttons, the note, and the title beside the count above it.
-    const int frameWidth = qMax(qMax(s.button.width() + 120, s.note.width() + 40),
-                                s.title.width() + s.unitInfo.width() + 40);
+    // Wide enough for the buttons, the note, the check box, and the title beside the count
+    // above it.
+    const int frameWidth =
+        qMax(qMax(qMax(s.button.width() + 120, s.note.width() + 40), s.option.width() + 40),
+             s.title.width() + s.unitInfo.width() + 40);
     const int frameTop = buttonTop - 22;
     const int noteTop = l.close.bottom() + 1 + 16;
-    const int frameBottom = noteTop + s.note.height() + 16;
-    l.frame = QRect((w - frameWidth) / 2, frameTop, frameWidth, frameBottom - frameTop);
     l.note = QRect(QPoint((w - s.note.width()) / 2, noteTop), s.note);
+    l.option = QRect(QPoint((w - s.option.width()) / 2, l.note.bottom() + 1 + 12), s.option);
+    const int frameBottom = l.option.bottom() + 1 + 16;
+    l.frame = QRect((w - frameWidth) / 2, frameTop, frameWidth, frameBottom - frameTop);
     l.title = QRect(QPoint(l.frame.left(), frameTop - 66), s.title);
     l.unitInfo = QRect(QPoint(l.frame.right() + 1 - s.unitInfo.width(),
                               l.title.top() + (s.title.height() - s.unitInfo.height()) / 2),
@@ -210,6 +266,41 @@ PracticeStartLayout LayOutPracticeStart(const PracticeStartSizes &s) {
         QRect(QPoint((w - s.banner.width()) / 2, qMax(0, (l.title.top() - s.banner.height()) / 2)),
               s.banner);
     return l;
+}
+
+namespace {
+const QString ReviewOrderSection = QStringLiteral("BasicSet");
+const QString ReviewOrderKey = QStringLiteral("ReviewBySchedule");
+} // namespace
+
+bool ReadReviewOrderChoice(const QString &iniPath) {
+    IniFile ini;
+    if (!ini.load(iniPath))
+        return false;
+    return ini.value(ReviewOrderSection, ReviewOrderKey).value_or(QString()) == u"1";
+}
+
+bool WriteReviewOrderChoice(const QString &iniPath, bool on) {
+    IniFile ini;
+    // A Set.ini that cannot be read is not written over: it holds the content's settings.
+    if (!ini.load(iniPath)) {
+        ReportSaveFailure({iniPath, 0, SaveFailure::Cause::Unreadable,
+                           QStringLiteral("cannot read %1").arg(iniPath)});
+        return false;
+    }
+    ini.setValue(ReviewOrderSection, ReviewOrderKey,
+                 on ? QStringLiteral("1") : QStringLiteral("0"));
+    return ini.save();
+}
+
+QString ReviewOrderText() {
+    return QStringLiteral("按遗忘规律复习");
+}
+
+QString ReviewOrderHint() {
+    return QStringLiteral(
+        "勾选后，生词按复习日期排列：到期最久的生词最先练习，其余按到期的先后排列。"
+        "答对的生词隔的天数越来越长，答错的生词当天再练。");
 }
 
 QString PracticeUnitInfo(int count) {

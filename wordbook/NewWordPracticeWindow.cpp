@@ -9,6 +9,7 @@
 #include "wordbook/EnglishFont.h"
 #include "wordbook/WindowStyle.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -157,6 +158,14 @@ QFrame *Tfrm_shengci_Practice::buildStartView() {
         new QLabel(QStringLiteral("特别说明：一次拼写正确的生词，会直接从生词本中删除！"), view);
     m_note->setObjectName(QStringLiteral("Label3"));
     setTextColor(m_note, QColor(255, 200, 200));
+    m_reviewOrder = new QCheckBox(ReviewOrderText(), view);
+    m_reviewOrder->setObjectName(QStringLiteral("chkreview"));
+    m_reviewOrder->setToolTip(ReviewOrderHint());
+    m_reviewOrder->setFont(sized(m_reviewOrder->font(), 14));
+    setTextColor(m_reviewOrder, Qt::white);
+    m_reviewOrder->setChecked(ReadReviewOrderChoice(m_context.settings().iniPath));
+    m_practice.setReviewOrder(m_reviewOrder->isChecked());
+    connect(m_reviewOrder, &QCheckBox::toggled, this, &Tfrm_shengci_Practice::reviewOrderChosen);
     connect(choice, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startChoice);
     connect(spelling, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startSpelling);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -172,6 +181,7 @@ void Tfrm_shengci_Practice::layOutStart() {
     sizes.unitInfo = m_unitInfo->sizeHint();
     sizes.banner = m_banner->sizeHint();
     sizes.note = m_note->sizeHint();
+    sizes.option = m_reviewOrder->sizeHint();
     const PracticeStartLayout layout = LayOutPracticeStart(sizes);
     m_startButtons[0]->setGeometry(layout.choice);
     m_startButtons[1]->setGeometry(layout.spelling);
@@ -181,6 +191,17 @@ void Tfrm_shengci_Practice::layOutStart() {
     m_unitInfo->setGeometry(layout.unitInfo);
     m_banner->setGeometry(layout.banner);
     m_note->setGeometry(layout.note);
+    m_reviewOrder->setGeometry(layout.option);
+}
+
+void Tfrm_shengci_Practice::reviewOrderChosen(bool on) {
+    // One save for the click; the set is read again in the order chosen. A failed save has told
+    // the learner, and the order chosen still holds for this run.
+    WriteReviewOrderChoice(m_context.settings().iniPath, on);
+    m_practice.setReviewOrder(on);
+    m_practice.load(wordFile());
+    m_unitInfo->setText(PracticeUnitInfo(m_practice.count()));
+    layOutStart();
 }
 
 QFrame *Tfrm_shengci_Practice::buildChoiceView() {
@@ -491,7 +512,7 @@ void Tfrm_shengci_Practice::judgeOption(int position) {
     if (m_practice.isEmpty() || position < 0 || position > 3 || !m_options->isEnabled())
         return;
     const bool right = position == m_question.right;
-    write({m_practice.countChoice(right)});
+    write(m_practice.answerChoice(right));
     if (!right) {
         m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("think.mp3")));
         return;
@@ -665,7 +686,7 @@ void Tfrm_shengci_Practice::hint() {
         return;
     }
     m_context.dialogs().information(this, HintTitle(), HintText(m_practice.current().english));
-    write({m_practice.countHint()});
+    write(m_practice.answerHint());
 }
 
 void Tfrm_shengci_Practice::nextRuleText() {

@@ -9,6 +9,7 @@
 
 class ChannelSlot;
 class ProgramContext;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,8 @@ public:
     // The word file practised: the volume's, or in single-volume mode hanzi<GBegin - 12>.xml.
     QString wordFile() const;
     const NewWordPractice &practice() const { return m_practice; }
+    // Where the review order takes today's date from (the system's clock unless set).
+    void setReviewClock(ReviewClock clock) { m_practice.setReviewClock(std::move(clock)); }
 
     // The drills, as their buttons start them.
     void startChoice();
@@ -70,6 +73,7 @@ private:
     QFrame *buildSpellingView();
     void showView(QFrame *view);
     void layOutStart();
+    void reviewOrderChosen(bool on);
     void offerDirections();
     void judgeOption(int position);
     void showQuestion();
@@ -100,6 +104,7 @@ private:
     QLabel *m_banner = nullptr;          // lbltitle
     QLabel *m_note = nullptr;            // Label3
     QList<QPushButton *> m_startButtons; // btn1, btn2, btnclose
+    QCheckBox *m_reviewOrder = nullptr;  // chkreview
     QFrame *m_choiceView = nullptr;
     QFrame *m_spellingView = nullptr;
     QLabel *m_unitInfo = nullptr;

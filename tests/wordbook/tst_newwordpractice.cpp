@@ -124,15 +124,15 @@ void TestNewWordPractice::startLayout_data() {
     QTest::addColumn<QRect>("title");
     // Logical sizes: at scale 2 a 2560 x 1440 screen lays out as 1280 x 720.
     QTest::newRow("1366x768 maximised") << QSize(1366, 748) << QRect(573, 318, 220, 56)
-                                        << QRect(443, 296, 480, 290) << QRect(443, 230, 234, 36);
+                                        << QRect(443, 296, 480, 326) << QRect(443, 230, 234, 36);
     QTest::newRow("800x600") << QSize(800, 600) << QRect(290, 244, 220, 56)
-                             << QRect(160, 222, 480, 290) << QRect(160, 156, 234, 36);
+                             << QRect(160, 222, 480, 326) << QRect(160, 156, 234, 36);
     QTest::newRow("1024x600") << QSize(1024, 600) << QRect(402, 244, 220, 56)
-                              << QRect(272, 222, 480, 290) << QRect(272, 156, 234, 36);
+                              << QRect(272, 222, 480, 326) << QRect(272, 156, 234, 36);
     QTest::newRow("2560x1440 at scale 2") << QSize(1280, 720) << QRect(530, 304, 220, 56)
-                                          << QRect(400, 282, 480, 290) << QRect(400, 216, 234, 36);
+                                          << QRect(400, 282, 480, 326) << QRect(400, 216, 234, 36);
     QTest::newRow("odd width") << QSize(801, 601) << QRect(290, 244, 220, 56)
-                               << QRect(160, 222, 480, 290) << QRect(160, 156, 234, 36);
+                               << QRect(160, 222, 480, 326) << QRect(160, 156, 234, 36);
 }
 
 void TestNewWordPractice::startLayout() {
@@ -147,6 +147,7 @@ void TestNewWordPractice::startLayout() {
     sizes.unitInfo = QSize(206, 28);
     sizes.banner = QSize(200, 40);
     sizes.note = QSize(380, 20);
+    sizes.option = QSize(170, 24);
     const PracticeStartLayout l = LayOutPracticeStart(sizes);
     QCOMPARE(l.choice, choice);
     QCOMPARE(l.spelling, choice.translated(0, 80));
@@ -160,13 +161,18 @@ void TestNewWordPractice::startLayout() {
     QVERIFY(!l.unitInfo.intersects(l.title));
     QCOMPARE(l.note.top(), l.close.bottom() + 1 + 16);
     QVERIFY(l.frame.contains(l.note));
+    // The review order's check box centred under the note, inside the frame.
+    QCOMPARE(l.option.top(), l.note.bottom() + 1 + 12);
+    QCOMPARE(l.option.center().x(), l.note.center().x());
+    QCOMPARE(l.frame.bottom(), l.option.bottom() + 16);
+    QVERIFY(l.frame.contains(l.option));
     QVERIFY(l.frame.contains(l.close));
     QVERIFY(l.banner.bottom() < l.title.top());
     QVERIFY(l.banner.top() >= 0);
     // Everything on the view.
     const QRect all(QPoint(0, 0), view);
     for (const QRect &r :
-         {l.choice, l.spelling, l.close, l.frame, l.title, l.unitInfo, l.banner, l.note})
+         {l.choice, l.spelling, l.close, l.frame, l.title, l.unitInfo, l.banner, l.note, l.option})
         QVERIFY(all.contains(r));
 }
 
@@ -712,7 +718,7 @@ void TestNewWordPractice::startViewFollowsTheRules() {
     const QStringList names = {QStringLiteral("lblfirsttop"), QStringLiteral("lblunitinfo"),
                                QStringLiteral("lbltitle"),    QStringLiteral("Label3"),
                                QStringLiteral("btn1"),        QStringLiteral("btn2"),
-                               QStringLiteral("btnclose")};
+                               QStringLiteral("btnclose"),    QStringLiteral("chkreview")};
     for (const QString &name : names) {
         QWidget *control = Control(&window, name);
         QVERIFY2(view->rect().contains(control->geometry()), qPrintable(name));

@@ -3,6 +3,7 @@
 #include "content/AtomicFile.h"
 #include "content/DelimitedList.h"
 #include "content/FieldCodec.h"
+#include "content/ReviewSchedule.h"
 #include "content/XmlDocument.h"
 
 #include <QRegularExpression>
@@ -249,6 +250,7 @@ bool ReadWordRecords(const QString &path, QList<WordRecord> &records, QString *e
             record.testTotal = counterValue(child, "TestTotal");
             record.testRight = counterValue(child, "TestRight");
             record.fav = attributeText(child, "Fav");
+            record.review = attributeText(child, ReviewAttribute);
             records.append(std::move(record));
             if (examples)
                 examples->append(examplesOf(child));

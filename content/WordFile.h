@@ -73,6 +73,7 @@ struct WordRecord {
     qint64 testTotal = 0; // a count too long for 64 bits reads as the largest value
     qint64 testRight = 0;
     QString fav;
+    QString review; // the review schedule's text (ReviewSchedule), empty when never reviewed
     bool isNewWord() const { return fav.contains(u'1'); }
     bool belongsTo(const QString &unitKey) const { return elementName.contains(unitKey); }
 };

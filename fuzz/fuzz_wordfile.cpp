@@ -1,5 +1,6 @@
-// Word files: reading units, records and examples, and a counted answer, which must change
-// nothing but the counters and the flag of its record.
+// Word files: reading units, records and examples, the review schedules kept beside the records,
+// and a counted answer, which must change nothing but the counters and the flag of its record.
+#include "content/ReviewSchedule.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
@@ -37,6 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!ReadWordRecords(path, records, nullptr, &examples) || records.isEmpty())
         return 0;
     fuzz::check(examples.size() == records.size(), "examples for every record");
+    // A schedule that reads writes back the same, and its steps stay in range.
+    const QDate today(2026, 3, 1);
+    for (const WordRecord &record : records) {
+        const std::optional<ReviewSchedule> schedule = ReviewSchedule::fromText(record.review);
+        if (!schedule)
+            continue;
+        fuzz::check(ReviewSchedule::fromText(schedule->toText()) == *schedule,
+                    "a schedule read writes back the same");
+        for (const ReviewSchedule &next :
+             {schedule->afterRight(today), schedule->afterWrong(today)}) {
+            fuzz::check(next.due.isValid() && next.due >= today && next.interval >= 0 &&
+                            next.interval <= ReviewSchedule::LongestInterval &&
+                            next.ease >= ReviewSchedule::LowestEase &&
+                            next.ease <= ReviewSchedule::StartEase,
+                        "a step keeps the schedule in range");
+            fuzz::check(ReviewSchedule::fromText(next.toText()) == next,
+                        "a step writes back the same");
+        }
+    }
     const WordRecord &first = records.first();
     Examples one;
     fuzz::check(ReadExamples(path, QString::number(first.position), one),

@@ -259,9 +259,9 @@ private Q_SLOTS:
         single.fill(Qt::red);
         QFile::remove(data + QStringLiteral("res/pic_pd/right0.gif"));
         QVERIFY(single.save(data + QStringLiteral("res/pic_pd/right0.gif"), "PNG"));
-        // A word that belongs to no unit.
+        // A word that belongs to no unit, with a review schedule that cannot be read.
         editFile(data + QStringLiteral("RJ/xml/hanzi5.xml"), [](QByteArray &xml) {
-            xml.insert(xml.lastIndexOf("</"), "<lesson509 English=\"eA==\"/>");
+            xml.insert(xml.lastIndexOf("</"), "<lesson509 English=\"eA==\" Review=\"soon\"/>");
         });
 
         const QList<ContentProblem> after = CheckContent(m_first.path());
@@ -274,6 +274,9 @@ private Q_SLOTS:
             hasProblem(after, QStringLiteral("hanzi5.xml"), QStringLiteral("belongs to no unit")));
         QVERIFY(
             hasProblem(after, QStringLiteral("hanzi5.xml"), QStringLiteral("Chinese is empty")));
+        QVERIFY(hasProblem(after, QStringLiteral("hanzi5.xml"),
+                           QStringLiteral("Review \"soon\" is not a review schedule")));
+        QVERIFY(!hasProblem(before, QStringLiteral("hanzi"), QStringLiteral("review schedule")));
     }
 
     void differentPicturesForOneFileAreAFault() {

@@ -6,6 +6,7 @@
 #include "content/FieldCodec.h"
 #include "content/IniFile.h"
 #include "content/KeyPoints.h"
+#include "content/ReviewSchedule.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
@@ -214,6 +215,11 @@ private:
             if (!inUnit)
                 problem(path, QStringLiteral("%1: element %2 belongs to no unit")
                                   .arg(where, kit::field(record.elementName, 60)));
+            if (!ReviewSchedule::fromText(record.review))
+                problem(path, QStringLiteral("%1: Review \"%2\" is not a review schedule "
+                                             "(\"yyyy-MM-dd interval ease run\"); the practice "
+                                             "takes the word as never reviewed")
+                                  .arg(where, kit::field(record.review, 60)));
             if (record.english.isEmpty() || record.chinese.isEmpty()) {
                 problem(path, QStringLiteral("%1: English or Chinese is empty").arg(where));
                 continue;

@@ -27,10 +27,11 @@ QString ReviewSchedule::toText() const {
 }
 
 std::optional<ReviewSchedule> ReviewSchedule::fromText(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    // Fields apart by any run of blanks, tabs or line breaks.
+    const QString simplified = text.simplified();
+    if (simplified.isEmpty())
         return ReviewSchedule();
-    const QStringList fields = trimmed.split(u' ', Qt::SkipEmptyParts);
+    const QStringList fields = simplified.split(u' ');
     if (fields.size() != 4)
         return std::nullopt;
     ReviewSchedule schedule;

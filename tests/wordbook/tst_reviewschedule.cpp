@@ -171,6 +171,8 @@ void TestReviewSchedule::attributeText_data() {
     QTest::newRow("blanks only") << "  " << true << "";
     QTest::newRow("well formed") << "2026-12-19 6 2.50 2" << true << "2026-12-19 6 2.50 2";
     QTest::newRow("extra blanks") << "  2026-12-19   6 2.5 2 " << true << "2026-12-19 6 2.50 2";
+    QTest::newRow("tab and line break between fields")
+        << "2026-12-19\t6\r\n2.50 2" << true << "2026-12-19 6 2.50 2";
     QTest::newRow("numbers out of range brought in")
         << "2026-12-19 -5 9.75 -2" << true << "2026-12-19 0 2.50 0";
     QTest::newRow("huge interval, tiny ease")

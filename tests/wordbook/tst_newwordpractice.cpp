@@ -174,6 +174,13 @@ void TestNewWordPractice::startLayout() {
     for (const QRect &r :
          {l.choice, l.spelling, l.close, l.frame, l.title, l.unitInfo, l.banner, l.note, l.option})
         QVERIFY(all.contains(r));
+    // and none over another.
+    const QList<QRect> controls = {l.choice,   l.spelling, l.close, l.title,
+                                   l.unitInfo, l.banner,   l.note,  l.option};
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i].intersects(controls[j]),
+                     qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
 }
 
 void TestNewWordPractice::practiceSetAndPools() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the font that printed papers use: a copy of one face of a CJK font collection whose
-glyphs each map back to the character a paper means.
+"""Makes the font that printed pages (papers, word lists) use: a copy of one face of a CJK font
+collection whose glyphs each map back to the character printed.
 
 A PDF writer that maps glyphs back to characters for copying and searching takes the lowest code
 point of a glyph's characters, and only glyphs of the character map count. So the copy

@@ -4,6 +4,7 @@
 #include "content/AtomicFile.h"
 #include "content/FieldCodec.h"
 #include "printing/PrintSheet.h"
+#include "tools/kit/WordbookCommands.h"
 #include "wordbook/NewWordBookWindow.h"
 #include "wordbook/NewWordExport.h"
 #include "wordbook/NewWordHeaderLayout.h"
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void failedWriteTellsTheLearner();
     void headerFitsTheWindow_data();
     void headerFitsTheWindow();
+    void kitCommand_data();
+    void kitCommand();
 };
 
 void TestNewWordExport::cleanup() {
@@ -478,6 +481,44 @@ void TestNewWordExport::headerFitsTheWindow() {
     QVERIFY(listTop >= header->geometry().bottom());
     for (const QRect &rect : std::as_const(placed))
         QVERIFY(rect.bottom() < listTop);
+}
+
+void TestNewWordExport::kitCommand_data() {
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("TSV") << u"1"_s << u"out.tsv"_s << kit::ExitOk;
+    QTest::newRow("PDF") << u"1"_s << u"out.pdf"_s << kit::ExitOk;
+    QTest::newRow("empty book") << u"2"_s << u"out.tsv"_s << kit::ExitFailure;
+    QTest::newRow("no such volume") << u"6"_s << u"out.tsv"_s << kit::ExitFailure;
+    QTest::newRow("not a number") << u"one"_s << u"out.tsv"_s << kit::ExitFailure;
+}
+
+void TestNewWordExport::kitCommand() {
+    QFETCH(QString, volume);
+    QFETCH(QString, fileName);
+    QFETCH(int, exitCode);
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 1, exportRecords()));
+    QVERIFY(WriteTestWordFile(fixture.path(), 2, {{u"banana"_s, u"香蕉"_s, {}}}));
+    KitCommand command;
+    for (const KitCommand &candidate : wordbookCommands())
+        if (candidate.name == u"export-words")
+            command = candidate;
+    QVERIFY(command.run);
+    const QString out = fixture.path() + u'/' + fileName;
+    QCOMPARE(command.run({fixture.path(), volume, out}), exitCode);
+    if (exitCode != kit::ExitOk) {
+        QVERIFY(!QFileInfo::exists(out));
+        return;
+    }
+    const QList<NewWordEntry> entries = ReadNewWordEntries(fixture.wordFile(1));
+    if (fileName.endsWith(u".tsv"))
+        QCOMPARE(ReadAll(out), NewWordsTsv(entries));
+    else
+        QVERIFY(ReadAll(out).startsWith("%PDF"));
+    QCOMPARE(command.run({fixture.path(), volume}), kit::ExitUsage);
 }
 
 QTEST_MAIN(TestNewWordExport)

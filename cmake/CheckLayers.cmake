@@ -1,17 +1,19 @@
 # cmake -DSOURCE_DIR=<top> -P CheckLayers.cmake
 # The folders stand in layers and every include points down or stays in its own folder:
-# common → content → sound → context → the window folders → app. The window folders are side by
-# side and do not include one another; what two of them share belongs in a lower layer.
+# common → content → sound and printing → context → the window folders → app. Sound and printing
+# stand side by side, as do the window folders; folders side by side do not include one another,
+# and what two of them share belongs in a lower layer.
 set(layer_common 0)
 set(layer_content 1)
 set(layer_sound 2)
+set(layer_printing 2)
 set(layer_context 3)
 set(layer_drills 4)
 set(layer_lessons 4)
 set(layer_wordbook 4)
 set(layer_testpaper 4)
 set(layer_app 5)
-set(folders common content sound context drills lessons wordbook testpaper app)
+set(folders common content sound printing context drills lessons wordbook testpaper app)
 
 set(faults "")
 foreach(folder IN LISTS folders)

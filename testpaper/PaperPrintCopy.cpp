@@ -6,78 +6,26 @@
 #include "testpaper/PaperGeometry.h"
 #include "testpaper/PaperPrinting.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFontDatabase>
 #include <QFontMetrics>
-#include <QPagedPaintDevice>
-#include <QPainter>
-#include <QtMath>
 #include <algorithm>
 
 using namespace PaperGeometry;
 
 namespace {
 
-constexpr int ItemGap = 10;   // between printed items
-constexpr int TitleGap = 6;   // between a title and its content
-constexpr int RightEdge = 10; // kept free at the sheet's right
-constexpr int FooterHeight = 24;
+constexpr int ItemGap = 10;      // between printed items
+constexpr int TitleGap = 6;      // between a title and its content
+constexpr int RightEdge = 10;    // kept free at the sheet's right
 constexpr int HeadingMargin = 4; // inside the frame of a section heading
-const char PrintFontFile[] = "veltaro-print-sans.otf";
-
-QString &LoadedPrintFamily() {
-    static QString family;
-    return family;
-}
 
 } // namespace
-
-bool LoadPrintFont(const QString &folder) {
-    if (!LoadedPrintFamily().isEmpty())
-        return true;
-    const int id =
-        QFontDatabase::addApplicationFont(QDir(folder).filePath(QLatin1String(PrintFontFile)));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (id < 0 || families.isEmpty())
-        return false;
-    LoadedPrintFamily() = families.first();
-    return true;
-}
-
-QString PrintFontFamily() {
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        // The build puts the font beside the program, the kit and the benchmarks.
-        bool loaded =
-            LoadPrintFont(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-#ifdef VELTARO_BUILD_FONT_DIR
-        if (!loaded)
-            loaded = LoadPrintFont(QStringLiteral(VELTARO_BUILD_FONT_DIR));
-#endif
-        if (!loaded)
-            qWarning("the print font %s is missing beside the program: printed papers use the "
-                     "system's CJK font, whose text may copy from a PDF as radicals",
-                     PrintFontFile);
-    }
-    const QString &loaded = LoadedPrintFamily();
-    return loaded.isEmpty() ? QStringLiteral("微软雅黑") : loaded;
-}
-
-QFont PrintFont(int points) {
-    QFont font;
-    font.setFamilies(
-        {PrintFontFamily(), QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(std::max(1, qRound(points * 96.0 / 72.0)));
-    return font;
-}
 
 PaperPrintCopy::PaperPrintCopy(int printSize, Dialogs &dialogs, Media media)
     : m_size(printSize)
     , m_dialogs(dialogs)
     , m_media(std::move(media))
-    , m_font(PrintFont(printSize)) {
+    , m_font(PrintFont(printSize))
+    , m_sheet(PrintSheetWidth) {
 }
 
 int PaperPrintCopy::indent() const {
@@ -91,7 +39,7 @@ void PaperPrintCopy::build(const QString &title, const QList<PaperItem> &items) 
     int y = std::max(PrintFirstItemTop, titleBottom + ItemGap);
     for (const PaperItem &item : items)
         y = buildItem(item, y);
-    m_height = y;
+    m_sheet.setHeight(y);
 }
 
 int PaperPrintCopy::buildItem(const PaperItem &item, int y) {
@@ -140,7 +88,7 @@ int PaperPrintCopy::buildItem(const PaperItem &item, int y) {
         return y; // nothing was built
     // A page may end before an item, but not between a heading and the item under it.
     if (!m_afterHeading)
-        m_itemTops.append(y);
+        m_sheet.addItemTop(y);
     m_afterHeading = item.type == SectionHeading;
     return bottom + ItemGap;
 }
@@ -148,98 +96,18 @@ int PaperPrintCopy::buildItem(const PaperItem &item, int y) {
 int PaperPrintCopy::addTextBlock(const QString &text, const QRect &place,
                                  const QList<QTextLayout::FormatRange> &formats, const QFont *font,
                                  Qt::Alignment alignment) {
-    if (text.isEmpty())
-        return place.y();
-    const QFont &used = font ? *font : m_font;
-    const int width = std::max(40, place.width());
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    int y = place.y();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = std::min(size, start + qsizetype(PrintPieceLength));
-        qsizetype next = end;
-        if (end < size) {
-            // A piece ends at its last line break, else at its last space; the break itself is
-            // where the next piece's first line begins.
-            qsizetype cut = text.lastIndexOf(u'\n', end - 1);
-            if (cut <= start) {
-                cut = end - 1;
-                while (cut > start && !text.at(cut).isSpace())
-                    --cut;
-            }
-            if (cut > start) {
-                end = cut;
-                next = cut + 1;
-            }
-        }
-        QString piece = text.mid(start, end - start);
-        // A line break keeps its position in the text, so format ranges stay valid.
-        piece.replace(u'\n', QChar::LineSeparator);
-        piece.replace(u'\r', QChar::LineSeparator);
-        auto layout = std::make_shared<QTextLayout>(piece, used);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        QList<QTextLayout::FormatRange> pieceFormats;
-        for (const QTextLayout::FormatRange &range : formats) {
-            const qsizetype from = std::max<qsizetype>(range.start, start);
-            const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
-            if (from < to)
-                pieceFormats.append({int(from - start), int(to - from), range.format});
-        }
-        layout->setFormats(pieceFormats);
-        layout->beginLayout();
-        qreal lineTop = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, lineTop));
-            lineTop += line.height();
-            m_lineBreaks.append(y + qCeil(lineTop));
-        }
-        layout->endLayout();
-        const int height = qCeil(lineTop);
-        PrintElement element;
-        element.kind = PrintElement::Kind::Text;
-        element.rect = QRect(place.x(), y, width, height);
-        element.text = layout;
-        m_elements.append(element);
-        y += height;
-        start = next;
-    }
-    return y;
+    return m_sheet.addTextBlock(text, place, font ? *font : m_font, formats, alignment);
 }
 
 QRect PaperPrintCopy::addLine(const QString &text, QPoint at, const QFont &font) {
-    auto layout = std::make_shared<QTextLayout>(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    qreal width = 0;
-    qreal height = QFontMetricsF(font).height();
-    if (line.isValid()) {
-        line.setNumColumns(int(text.size()) + 1); // the whole text on the one line
-        line.setPosition(QPointF(0, 0));
-        width = line.naturalTextWidth();
-        height = line.height();
-    }
-    layout->endLayout();
-    PrintElement element;
-    element.kind = PrintElement::Kind::Text;
-    element.rect = QRect(at, QSize(qCeil(width), qCeil(height)));
-    element.text = layout;
-    m_elements.append(element);
-    return element.rect;
+    return m_sheet.addLine(text, at, font);
 }
 
 void PaperPrintCopy::addMark(bool square, const QRect &rect) {
     PrintElement mark;
     mark.kind = square ? PrintElement::Kind::TickMark : PrintElement::Kind::RadioMark;
     mark.rect = rect;
-    m_elements.append(mark);
+    m_sheet.append(mark);
 }
 
 int PaperPrintCopy::addPicture(const QString &fileName, int widest) {
@@ -257,8 +125,7 @@ int PaperPrintCopy::addPicture(const QString &fileName, int widest) {
     if (size.width() > widest)
         size = QSize(widest, std::max(1, size.height() * widest / size.width()));
     element.rect = QRect(QPoint(0, 0), size);
-    m_elements.append(element);
-    return int(m_elements.size()) - 1;
+    return m_sheet.append(element);
 }
 
 int PaperPrintCopy::addTitle(const PaperItem &item, int y) {
@@ -279,22 +146,23 @@ int PaperPrintCopy::placeBlock(const PaperItem &item, int top,
     PicturePlacement placement;
     if (item.hasPicture()) {
         picture = addPicture(item.value("item12"), PrintSheetWidth - x - RightEdge);
-        placement = PlacePicture(item.type, item.value("item11"),
-                                 m_elements.at(picture).rect.size(), top, PrintSheetWidth, x);
-        m_elements[picture].rect.moveTopLeft(placement.picture.topLeft());
+        placement =
+            PlacePicture(item.type, item.value("item11"),
+                         m_sheet.elements().at(picture).rect.size(), top, PrintSheetWidth, x);
+        m_sheet.elements()[picture].rect.moveTopLeft(placement.picture.topLeft());
         text.moveTopLeft(placement.text.topLeft());
         int room = PrintSheetWidth - text.x() - RightEdge;
         if (placement.placement == u"right") // the text stops at the picture
-            room = std::min(room, m_elements.at(picture).rect.x() - text.x() - 10);
+            room = std::min(room, m_sheet.elements().at(picture).rect.x() - text.x() - 10);
         text.setWidth(placement.text.width() >= 0 ? std::min(placement.text.width(), room) : room);
     }
     int bottom = addContent(text);
     if (picture >= 0) {
-        QRect &rect = m_elements[picture].rect;
+        QRect &rect = m_sheet.elements()[picture].rect;
         if (placement.placement == u"bottom")
             rect.moveTopLeft(QPoint(placement.picture.x(), bottom + placement.gapBelowText));
         bottom = std::max(bottom, rect.y() + rect.height());
-        m_lineBreaks.append(rect.y() + rect.height());
+        m_sheet.addLineBreak(rect.y() + rect.height());
     }
     return bottom;
 }
@@ -345,7 +213,7 @@ int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
             const int column = i % perRow;
             if (column == 0 && i > 0) {
                 rowTop = bottom + 6;
-                m_lineBreaks.append(bottom);
+                m_sheet.addLineBreak(bottom);
             }
             const QPoint at(place.x() + column * cellWidth, rowTop);
             const QString letter = QStringLiteral("(") + QChar(u'A' + i) + QStringLiteral("):");
@@ -357,7 +225,7 @@ int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
                 const QRect letterRect = addLine(letter, at + QPoint(22, 0), m_font);
                 const int picture =
                     addPicture(option, std::max(20, cellWidth - 22 - letterRect.width() - 16));
-                QRect &pictureRect = m_elements[picture].rect;
+                QRect &pictureRect = m_sheet.elements()[picture].rect;
                 pictureRect.moveTopLeft(QPoint(letterRect.right() + 7, at.y()));
                 cellBottom = std::max(
                     {at.y() + 20, letterRect.bottom() + 1, pictureRect.y() + pictureRect.height()});
@@ -367,7 +235,7 @@ int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
             }
             bottom = std::max(bottom, cellBottom);
         }
-        m_lineBreaks.append(bottom);
+        m_sheet.addLineBreak(bottom);
         return bottom;
     });
 }
@@ -392,7 +260,7 @@ int PaperPrintCopy::buildTicks(const PaperItem &item, int y) {
                 width =
                     std::min(place.width(), markSize + 4 + metrics.horizontalAdvance(caption) + 24);
                 if (at.x() > place.x() && at.x() + width > place.x() + place.width()) {
-                    m_lineBreaks.append(bottom);
+                    m_sheet.addLineBreak(bottom);
                     at = QPoint(place.x(), bottom + 4);
                 }
             } else if (i > 0) {
@@ -401,7 +269,7 @@ int PaperPrintCopy::buildTicks(const PaperItem &item, int y) {
             bottom = std::max(bottom, addOption(true, caption, at, width));
             at.rx() += width;
         }
-        m_lineBreaks.append(bottom);
+        m_sheet.addLineBreak(bottom);
         return bottom;
     });
 }
@@ -430,7 +298,7 @@ int PaperPrintCopy::buildMatching(const PaperItem &item, int y) {
                         QPoint(place.x() + rects.at(i).x(), place.y() + row * rowHeight), m_font);
             bottom = std::max(bottom, entry.bottom() + 1);
             if (i % 2 == 1)
-                m_lineBreaks.append(bottom);
+                m_sheet.addLineBreak(bottom);
         }
         return bottom;
     });
@@ -458,11 +326,11 @@ int PaperPrintCopy::buildWrittenAnswer(const PaperItem &item, int y) {
         area.spacing = std::max(8, QFontMetrics(PrintFont(18)).lineSpacing() + 8);
         area.rect = QRect(place.x(), bottom + 10, place.width(),
                           WrittenAnswerIsTall(item.value("item2")) ? 400 : 200);
-        m_elements.append(area);
+        m_sheet.append(area);
         const int areaBottom = area.rect.y() + area.rect.height();
         for (int line = area.rect.y() + 100; line < areaBottom; line += 100)
-            m_lineBreaks.append(line);
-        m_lineBreaks.append(areaBottom);
+            m_sheet.addLineBreak(line);
+        m_sheet.addLineBreak(areaBottom);
         return areaBottom;
     });
 }
@@ -473,17 +341,17 @@ int PaperPrintCopy::buildHeading(const PaperItem &item, int y) {
     if (!title.isEmpty()) {
         QFont bold(m_font);
         bold.setBold(true);
-        const int frameIndex = int(m_elements.size());
+        const int frameIndex = int(m_sheet.elements().size());
         PrintElement frame;
         frame.kind = PrintElement::Kind::Frame;
-        m_elements.append(frame);
+        m_sheet.append(frame);
         const int width = PrintSheetWidth - RightEdge;
         const int textBottom = addTextBlock(
             title, QRect(HeadingMargin, y + HeadingMargin, width - 2 * HeadingMargin, 0), {},
             &bold);
         bottom = textBottom + HeadingMargin;
-        m_elements[frameIndex].rect = QRect(0, y, width, bottom - y);
-        m_lineBreaks.append(bottom);
+        m_sheet.elements()[frameIndex].rect = QRect(0, y, width, bottom - y);
+        m_sheet.addLineBreak(bottom);
     }
     const QString below = item.value("item1");
     if (below.size() > 1)
@@ -512,80 +380,9 @@ int PaperPrintCopy::buildPassage(const PaperItem &item, int y) {
 }
 
 void PaperPrintCopy::draw(QPainter &painter, int top, int bottom) const {
-    painter.save();
-    painter.setClipRect(QRect(0, top, PrintSheetWidth, bottom - top), Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const PrintElement &element : m_elements) {
-        const QRect &rect = element.rect;
-        if (rect.y() >= bottom || rect.y() + rect.height() <= top)
-            continue;
-        switch (element.kind) {
-        case PrintElement::Kind::Text:
-            painter.setPen(Qt::black);
-            element.text->draw(&painter, rect.topLeft());
-            break;
-        case PrintElement::Kind::Picture:
-            if (!element.picture.isNull())
-                painter.drawImage(rect, element.picture);
-            break;
-        case PrintElement::Kind::RadioMark:
-        case PrintElement::Kind::TickMark: {
-            painter.setPen(QPen(Qt::black, 1.2));
-            painter.setBrush(Qt::NoBrush);
-            const QRectF mark = QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5);
-            if (element.kind == PrintElement::Kind::TickMark)
-                painter.drawRect(mark);
-            else
-                painter.drawEllipse(mark);
-            break;
-        }
-        case PrintElement::Kind::RuledLines:
-            painter.setPen(QPen(Qt::black, 1));
-            for (int y = rect.y() + element.spacing; y <= rect.y() + rect.height();
-                 y += element.spacing)
-                painter.drawLine(rect.x(), y, rect.x() + rect.width(), y);
-            break;
-        case PrintElement::Kind::Frame:
-            painter.setPen(QPen(Qt::black, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
-            break;
-        }
-    }
-    painter.restore();
+    m_sheet.draw(painter, top, bottom);
 }
 
 int PaperPrintCopy::print(QPagedPaintDevice &device) const {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
-    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const qreal scale = qreal(page.width()) / PrintSheetWidth;
-    const int footer = FooterHeight;
-    const int pageHeight = int(page.height() / scale) - footer;
-    const QList<PrintSlice> slices =
-        PaginatePrintCopy(m_height, pageHeight, m_itemTops, m_lineBreaks);
-    QFont footerFont = PrintFont(8);
-    footerFont.setPixelSize(11);
-    for (int i = 0; i < slices.size(); ++i) {
-        if (i > 0)
-            device.newPage();
-        const PrintSlice slice = slices.at(i);
-        painter.save();
-        painter.scale(scale, scale);
-        painter.setFont(footerFont);
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QRect(0, pageHeight, PrintSheetWidth, footer),
-                         Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("%1　　第 %2 页，共 %3 页")
-                             .arg(PrintReportTitle())
-                             .arg(i + 1)
-                             .arg(slices.size()));
-        painter.translate(0, -slice.top);
-        draw(painter, slice.top, slice.bottom);
-        painter.restore();
-    }
-    painter.end();
-    return int(slices.size());
+    return m_sheet.print(device, PrintReportTitle());
 }

@@ -1,56 +1,24 @@
 #pragma once
 
+#include "printing/PrintFont.h"
+#include "printing/PrintSheet.h"
 #include "testpaper/PaperFile.h"
 
 #include <QFont>
-#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QTextLayout>
 #include <functional>
-#include <memory>
 
 class ContentLayout;
 class Dialogs;
 class QPagedPaintDevice;
 class QPainter;
 
-// One thing drawn on the print copy, in sheet pixels.
-struct PrintElement {
-    enum class Kind {
-        Text,       // a laid-out text, drawn as text
-        Picture,    // a picture drawn into `rect` from its own pixels
-        RadioMark,  // the empty circle of a single choice option
-        TickMark,   // the empty square of a tick-box option
-        RuledLines, // the writing area of a written answer: lines `spacing` apart
-        Frame,      // the box round a section heading
-    };
-    Kind kind = Kind::Text;
-    QRect rect;
-    std::shared_ptr<QTextLayout> text; // Text
-    QImage picture;                    // Picture
-    int spacing = 0;                   // RuledLines
-};
-
-// The family printed papers use: the print copy of the CJK font made with the build when it
-// could be loaded (its character map leaves out the radical blocks, so a PDF's text copies as
-// the characters printed), else "微软雅黑".
-QString PrintFontFamily();
-// Loads the print font from `folder` (once); false when there is none there.
-bool LoadPrintFont(const QString &folder);
-// The print font at a print size in points, taken at 96 dots per inch so that every device
-// lays the copy out alike.
-QFont PrintFont(int points);
-
-// The longest piece of text laid out at once: a longer paragraph is laid out in pieces, which
-// keeps the time for a huge text in step with its length.
-constexpr int PrintPieceLength = 2000;
-
 // The print copy of a paper: the items laid out afresh on a white sheet 704 px wide in the print
 // font at one print size, black, without buttons, answer controls or judging, so that a printed
-// paper always has empty answers. It is a list of elements drawn with QPainter as vectors (text
-// as text, pictures at their own resolution); the same drawing serves the preview, the printer
-// and a PDF file.
+// paper always has empty answers. It is built on a print sheet, whose drawing serves the preview,
+// the printer and a PDF file.
 class PaperPrintCopy {
 public:
     struct Media {
@@ -67,12 +35,13 @@ public:
 
     int printSize() const { return m_size; }
     const QFont &printFont() const { return m_font; }
-    int height() const { return m_height; }
-    const QList<PrintElement> &elements() const { return m_elements; }
+    int height() const { return m_sheet.height(); }
+    const PrintSheet &sheet() const { return m_sheet; }
+    const QList<PrintElement> &elements() const { return m_sheet.elements(); }
     // The tops of the items built, in sheet pixels (an item right under a section heading is
     // kept with it), and the bottoms of the text lines inside them: where pages may end.
-    const QList<int> &itemTops() const { return m_itemTops; }
-    const QList<int> &lineBreaks() const { return m_lineBreaks; }
+    const QList<int> &itemTops() const { return m_sheet.itemTops(); }
+    const QList<int> &lineBreaks() const { return m_sheet.lineBreaks(); }
 
     // Draws the part [top, bottom) of the sheet with the painter's current transform, the
     // sheet's top-left at the origin.
@@ -117,9 +86,6 @@ private:
     Dialogs &m_dialogs;
     Media m_media;
     QFont m_font;
-    int m_height = 0;
-    QList<PrintElement> m_elements;
-    QList<int> m_itemTops;
-    QList<int> m_lineBreaks;
+    PrintSheet m_sheet;
     bool m_afterHeading = false;
 };

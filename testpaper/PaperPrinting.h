@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PrintPagination.h"
+
 #include <QList>
 #include <QPageLayout>
 #include <QString>
@@ -31,17 +33,3 @@ QString PrintPreviewCaption(); // "试卷打印预览"
 constexpr int PrintSheetWidth = 704;
 // Where the first item of the print copy begins, below the title.
 constexpr int PrintFirstItemTop = 46;
-
-// One page's piece of the print copy, in sheet pixels: [top, bottom).
-struct PrintSlice {
-    int top = 0;
-    int bottom = 0;
-    bool operator==(const PrintSlice &other) const = default;
-};
-// Splits a print copy `sheetHeight` tall into pages that hold `pageHeight` sheet pixels each.
-// A page ends where an item begins, at the last item top that still fits; an item taller than a
-// page is cut at the last line break that fits (and the page before it is filled up to there),
-// and only where there is no line break at the page's end.
-// Positions at or above a page's top do not count, so every page moves on.
-QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList<int> &itemTops,
-                                    const QList<int> &lineBreaks);

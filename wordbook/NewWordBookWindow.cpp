@@ -3,6 +3,8 @@
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
 #include "wordbook/EnglishFont.h"
+#include "wordbook/NewWordExport.h"
+#include "wordbook/NewWordHeaderLayout.h"
 #include "wordbook/NewWordPracticeWindow.h"
 #include "wordbook/WindowStyle.h"
 
@@ -63,15 +65,14 @@ void Tfrmscb::build() {
     remove->setObjectName(QStringLiteral("btnclear"));
     auto *clearRecords = new QPushButton(QStringLiteral("删除练习记录"), header);
     clearRecords->setObjectName(QStringLiteral("CnSpeedButton1"));
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(12, 8, 12, 8);
-    headerLayout->addWidget(caption);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(m_all);
-    headerLayout->addSpacing(16);
-    headerLayout->addWidget(practice);
-    headerLayout->addWidget(remove);
-    headerLayout->addWidget(clearRecords);
+    auto *exportWords = new QPushButton(ExportButtonText(), header);
+    exportWords->setObjectName(QStringLiteral("btnexport"));
+    exportWords->setToolTip(QStringLiteral("把本册的生词导出为表格文件或可打印的 PDF 单词表"));
+    // Placed by LayOutNewWordHeader whenever the strip changes width.
+    m_header = header;
+    m_caption = caption;
+    m_headerControls = {m_all, practice, remove, clearRecords, exportWords};
+    header->installEventFilter(this);
 
     auto *volumes = new QGroupBox(this);
     volumes->setObjectName(QStringLiteral("Rb_danyuan"));
@@ -123,6 +124,7 @@ void Tfrmscb::build() {
     connect(practice, &QPushButton::clicked, this, &Tfrmscb::openPractice);
     connect(remove, &QPushButton::clicked, this, &Tfrmscb::removeTickedWords);
     connect(clearRecords, &QPushButton::clicked, this, &Tfrmscb::clearTickedRecords);
+    connect(exportWords, &QPushButton::clicked, this, &Tfrmscb::exportWords);
     connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
         if (!m_filling && row != previousRow && row >= 0 && row < m_rows.size())
             m_context.playWord(m_rows[row].english);
@@ -147,6 +149,23 @@ void Tfrmscb::build() {
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addLayout(body, 1);
+    placeHeaderControls();
+}
+
+void Tfrmscb::placeHeaderControls() {
+    if (!m_header)
+        return;
+    QList<QSize> sizes;
+    for (const QWidget *control : std::as_const(m_headerControls))
+        sizes.append(control->sizeHint());
+    const NewWordHeaderLayout placed =
+        LayOutNewWordHeader(m_header->width(), m_caption->sizeHint(), sizes);
+    m_caption->setGeometry(placed.caption);
+    for (int i = 0; i < m_headerControls.size(); ++i)
+        m_headerControls[i]->setGeometry(placed.controls[i]);
+    // The strip's height follows its rows; a change of height leaves the width, and so the
+    // rows, as they are.
+    m_header->setFixedHeight(placed.height);
 }
 
 QString Tfrmscb::wordFile() const {
@@ -252,6 +271,37 @@ void Tfrmscb::openPractice() {
     hide();
 }
 
+void Tfrmscb::exportWords() {
+    const QString volume = VolumeName(m_volumeIndex + 1);
+    const QList<NewWordEntry> entries = ReadNewWordEntries(wordFile());
+    Dialogs &dialogs = m_context.dialogs();
+    if (entries.isEmpty()) {
+        dialogs.information(this, ExportTitle(), NothingToExportText(volume));
+        return;
+    }
+    const int choice =
+        dialogs.chooseItem(this, ExportTitle(), ExportFormatLabel(), ExportFormats());
+    if (choice < 0 || choice >= ExportFormats().size())
+        return;
+    const auto format = static_cast<NewWordExportFormat>(choice);
+    const QString path = dialogs.saveFileName(
+        this, ExportTitle(), DefaultExportPath(DefaultExportFolder(), volume, format),
+        ExportFileFilter(format), ExportSuffix(format));
+    if (path.isEmpty())
+        return;
+    // A failed write has been told by the writer, as every failed save is.
+    switch (ExportNewWords(entries, format, path, volume)) {
+    case ExportOutcome::Written:
+        dialogs.information(this, ExportTitle(), ExportedText(int(entries.size()), path));
+        break;
+    case ExportOutcome::NotDrawn:
+        dialogs.error(this, ExportTitle(), NotDrawnText(path));
+        break;
+    case ExportOutcome::NotSaved:
+        break;
+    }
+}
+
 void Tfrmscb::sizeColumns() {
     if (!m_list)
         return;
@@ -272,6 +322,8 @@ void Tfrmscb::showEvent(QShowEvent *event) {
 }
 
 bool Tfrmscb::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_header && event->type() == QEvent::Resize)
+        placeHeaderControls();
     if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize)
         sizeColumns();
     return QWidget::eventFilter(watched, event);

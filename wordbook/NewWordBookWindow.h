@@ -37,6 +37,9 @@ public:
     void clearTickedRecords();
     // "进入生词练习".
     void openPractice();
+    // "导出…": the volume's new words to a tab-separated file or a PDF word list, in the format
+    // and file the learner chooses.
+    void exportWords();
 
     QTableWidget *list() const { return m_list; }
 
@@ -48,6 +51,7 @@ protected:
 private:
     void build();
     void sizeColumns();
+    void placeHeaderControls();
     bool askBeforeDeleting(const QString &title, const QString &question);
     QString wordFile() const;
 
@@ -58,6 +62,9 @@ private:
     bool m_filling = false;
     QFont m_englishFont; // the words and phonetics
 
+    QWidget *m_header = nullptr;       // Panel2
+    QWidget *m_caption = nullptr;      // Label1
+    QList<QWidget *> m_headerControls; // chkall and the buttons, in order
     QButtonGroup *m_volumes = nullptr; // Rb_danyuan
     QCheckBox *m_all = nullptr;        // chkall
     QTableWidget *m_list = nullptr;    // lv_shengci

@@ -5,6 +5,7 @@
 #include "tools/kit/PaperCommands.h"
 #include "tools/kit/RecordsCommands.h"
 #include "tools/kit/SoundCommands.h"
+#include "tools/kit/WordbookCommands.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ QList<KitCommand> allCommands() {
     commands += lessonCommands();
     commands += demoCommands();
     commands += recordsCommands();
+    commands += wordbookCommands();
     return commands;
 }
 

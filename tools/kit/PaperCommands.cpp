@@ -1,6 +1,7 @@
 #include "tools/kit/PaperCommands.h"
 
 #include "content/ContentLayout.h"
+#include "printing/PdfFile.h"
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperLint.h"
 #include "testpaper/PaperPrintCopy.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfWriter>
 
 namespace {
 
@@ -94,16 +94,12 @@ int printPaper(const QStringList &args) {
     copy.build(
         PaperTitle(place.bookFolder, QFileInfo(paperPath).completeBaseName(), place.singleVolume),
         paper.items);
-    int pages = 0;
-    {
-        QPdfWriter pdf(pdfPath);
-        pdf.setTitle(PrintReportTitle());
-        pdf.setCreator(QStringLiteral("veltaro-kit"));
-        pdf.setPageLayout(PaperPrintPage());
-        pages = copy.print(pdf);
-    }
-    if (pages == 0 || !QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0)
-        return kit::fail(QStringLiteral("cannot write the PDF file %1").arg(pdfPath));
+    QString error;
+    const int pages = WritePdfFile(
+        pdfPath, {PrintReportTitle(), QStringLiteral("veltaro-kit"), PaperPrintPage()},
+        [&copy](QPagedPaintDevice &device) { return copy.print(device); }, &error);
+    if (pages == 0)
+        return kit::fail(error);
     kit::printLine(QStringLiteral("printed %1 items at %2 points on %3 pages to %4")
                        .arg(paper.items.size())
                        .arg(size)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the font that printed papers use: a copy of one face of a CJK font collection whose
-glyphs each map back to the character a paper means.
+"""Makes the font that printed pages (papers, word lists) use: a copy of one face of a CJK font
+collection whose glyphs each map back to the character printed.
 
 A PDF writer that maps glyphs back to characters for copying and searching takes the lowest code
 point of a glyph's characters, and only glyphs of the character map count. So the copy
@@ -13,7 +13,10 @@ point of a glyph's characters, and only glyphs of the character map count. So th
   of Latin text swap the digits for glyphs that are in no character map, and digits vanished
   from the text;
 - draws no ligatures, whose glyphs map back to the ligature characters ("ﬁ" for "fi"), so that
-  copied words can be searched.
+  copied words can be searched;
+- maps the characters whose Simplified Chinese form is a glyph outside the character map (the
+  straight quotes ' and ", ‚ „ ‼ and a few more) to that form directly, because such a glyph maps
+  back to nothing and "I'm" was copied as "I m".
 
 usage: make_print_font.py SOURCE.ttc FACE_FAMILY OUT.otf NEW_FAMILY
 """
@@ -34,6 +37,46 @@ def pick_face(source, family):
         if family in names:
             return face
     raise SystemExit("no face named %r in %s" % (family, source))
+
+
+def local_forms(gsub):
+    """The single substitutions of the 'locl' lookups of every script's default language system,
+    leaving out a glyph that two lookups send to different forms."""
+    table = gsub.table
+    lookups = set()
+    for record in table.ScriptList.ScriptRecord:
+        system = record.Script.DefaultLangSys
+        if system is None:
+            continue
+        for index in system.FeatureIndex:
+            feature = table.FeatureList.FeatureRecord[index]
+            if feature.FeatureTag == "locl":
+                lookups.update(feature.Feature.LookupListIndex)
+    forms, clashes = {}, set()
+    for index in sorted(lookups):
+        lookup = table.LookupList.Lookup[index]
+        for subtable in lookup.SubTable:
+            if lookup.LookupType == 7:
+                subtable = subtable.ExtSubTable
+            for glyph, form in (getattr(subtable, "mapping", None) or {}).items():
+                if forms.setdefault(glyph, form) != form:
+                    clashes.add(glyph)
+    return {glyph: form for glyph, form in forms.items() if glyph not in clashes}
+
+
+def map_local_forms(font):
+    forms = local_forms(font["GSUB"])
+    mapped = set()
+    for table in font["cmap"].tables:
+        if table.format in (4, 12):
+            mapped.update(table.cmap.values())
+    for table in font["cmap"].tables:
+        if table.format not in (4, 12):
+            continue
+        for code, glyph in list(table.cmap.items()):
+            form = forms.get(glyph)
+            if form is not None and form not in mapped:
+                table.cmap[code] = form
 
 
 def main(argv):
@@ -64,6 +107,8 @@ def main(argv):
                 system.FeatureIndex = [index for index in system.FeatureIndex
                                        if features[index].FeatureTag != "liga"]
                 system.FeatureCount = len(system.FeatureIndex)
+    if "GSUB" in font:
+        map_local_forms(font)
     # A family of its own, so the copy never stands in for the system's font elsewhere.
     for record in font["name"].names:
         if record.nameID in (1, 16):

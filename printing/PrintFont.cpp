@@ -33,9 +33,13 @@ QString PrintFontFamily() {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        // The build puts the font beside the program, the kit and the benchmarks.
-        bool loaded =
-            LoadPrintFont(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+        // The build puts the font beside the program, the kit and the benchmarks; an installed
+        // program finds it in its shared data folder.
+        const QString programDir = QCoreApplication::applicationDirPath();
+        bool loaded = LoadPrintFont(programDir + QStringLiteral("/fonts"));
+        if (!loaded)
+            loaded = LoadPrintFont(
+                QDir::cleanPath(programDir + QStringLiteral("/../share/veltaro/fonts")));
 #ifdef VELTARO_BUILD_FONT_DIR
         if (!loaded)
             loaded = LoadPrintFont(QStringLiteral(VELTARO_BUILD_FONT_DIR));

@@ -27,8 +27,11 @@ std::optional<qint64> wholeNumber(const StoredCounter &text) {
     return value;
 }
 
+// Empties `names` on every record at `positions`, and `namesIfPresent` only where a record has
+// them, so that a record never gains an attribute it did not have.
 bool setOnRecords(const QString &wordFile, const QList<int> &positions,
-                  const QList<const char *> &names, const WordFileSave &save) {
+                  const QList<const char *> &names, const WordFileSave &save,
+                  const QList<const char *> &namesIfPresent = {}) {
     XmlDocument document;
     if (!document.load(wordFile))
         return false;
@@ -38,6 +41,9 @@ bool setOnRecords(const QString &wordFile, const QList<int> &positions,
             continue;
         for (const char *name : names)
             if (!document.setAttribute(record, name, QString()))
+                return false;
+        for (const char *name : namesIfPresent)
+            if (record.attribute(name) && !document.setAttribute(record, name, QString()))
                 return false;
     }
     return save(document, wordFile);
@@ -98,7 +104,8 @@ bool RemoveNewWords(const QString &wordFile, const QList<int> &positions,
 
 bool ClearPracticeRecords(const QString &wordFile, const QList<int> &positions,
                           const WordFileSave &save) {
-    return setOnRecords(wordFile, positions, {"TestTotal", "TestRight"}, save);
+    // The review schedule grew from those answers, so it goes with them.
+    return setOnRecords(wordFile, positions, {"TestTotal", "TestRight"}, save, {"Review"});
 }
 
 QColor NewWordRowColor(int row) {

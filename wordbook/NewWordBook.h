@@ -44,7 +44,7 @@ bool SaveWordDocument(const XmlDocument &document, const QString &path);
 bool RemoveNewWords(const QString &wordFile, const QList<int> &positions,
                     const WordFileSave &save = SaveWordDocument);
 // "删除练习记录": `TestTotal` and `TestRight` of every record at `positions` become empty (so
-// they read "未练习"), with one save.
+// they read "未练习"), and so does a review schedule `Review` a record has, with one save.
 bool ClearPracticeRecords(const QString &wordFile, const QList<int> &positions,
                           const WordFileSave &save = SaveWordDocument);
 

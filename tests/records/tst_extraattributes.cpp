@@ -90,9 +90,11 @@ void TestExtraAttributes::writersKeepThem_data() {
     QTest::newRow("new-word book: remove")
         << Writer([](const QString &path) { return RemoveNewWords(path, {1}); })
         << Replacements{{"Fav='1'", "Fav=''"}};
+    // The schedule grew from the counters, so it is cleared with them.
     QTest::newRow("new-word book: clear the counters")
         << Writer([](const QString &path) { return ClearPracticeRecords(path, {2}); })
         << Replacements{{"TestRight=\"2\"", "TestRight=\"\""},
+                        {"Review='2026-12-20 1 2.30 1'", "Review=''"},
                         {"TestTotal=\"7\"", "TestTotal=\"\""}};
     QTest::newRow("dictation list: flag") << Writer([](const QString &path) {
         return FlagNewWords(path, {QStringLiteral("2")}).saved;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -205,6 +206,10 @@ void TestNewWordBook::clearRecordsSavesOnce() {
         QCOMPARE(row.rate, QString());
     }
     QCOMPARE(StoredAttribute(file, 1, "Fav"), QStringLiteral("1"));
+    // Records without a review schedule do not gain one.
+    QFile stored(file);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QVERIFY(!stored.readAll().contains("Review"));
 }
 
 void TestNewWordBook::columnWidths_data() {

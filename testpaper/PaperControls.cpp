@@ -47,7 +47,7 @@ FormattedPassage FormatPassage(const PaperItem &item, const QColor &filledColour
 }
 
 StemView::StemView(const QString &text, const QFont &font, const QColor &colour, int width,
-                   QWidget *parent)
+                   QWidget *parent, const QList<QTextLayout::FormatRange> &formats)
     : QWidget(parent)
     , m_colour(colour)
     , m_width(width) {
@@ -61,13 +61,9 @@ StemView::StemView(const QString &text, const QFont &font, const QColor &colour,
     QTextOption option;
     option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout.setTextOption(option);
+    m_layout.setFormats(formats);
     m_layout.setCacheEnabled(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    relayout();
-}
-
-void StemView::setFormats(const QList<QTextLayout::FormatRange> &formats) {
-    m_layout.setFormats(formats);
     relayout();
 }
 
@@ -164,6 +160,19 @@ TrueFalseBox::TrueFalseBox(const QString &expected, const QFont &font, QWidget *
         if (parentWidget())
             parentWidget()->setFocus();
     });
+    m_constructing = false;
+}
+
+void TrueFalseBox::changeEvent(QEvent *event) {
+    // QComboBox builds its whole pop-up list to pass a new font or palette on to it, which made
+    // drop-downs the costliest controls of a long paper. While the box is made there is no list
+    // yet: the list, made when it first opens, takes the box's font and colours then.
+    if (m_constructing &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 ChoicePanel::ChoicePanel(bool ticks, const QString &expected, QWidget *parent)

@@ -34,10 +34,10 @@ class StemView : public QWidget {
 public:
     // `width` < 0 lays the text out unwrapped at its natural width; line breaks in the text
     // always start a new line.
+    // `formats` underline (and optionally recolour) ranges, as for the passages of types 14 and
+    // 15; they are given here so that the text is laid out once.
     StemView(const QString &text, const QFont &font, const QColor &colour, int width,
-             QWidget *parent);
-    // Underlined (and optionally recoloured) ranges, as for the passages of types 14 and 15.
-    void setFormats(const QList<QTextLayout::FormatRange> &formats);
+             QWidget *parent, const QList<QTextLayout::FormatRange> &formats = {});
     const QTextLayout &textLayout() const { return m_layout; }
     // The text as laid out: line breaks turned into line separators, positions unchanged.
     QString layoutText() const { return m_layout.text(); }
@@ -99,9 +99,13 @@ public:
     QWidget *widget() override { return this; }
     const QString &expected() const { return m_expected; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_expected;
     Verdict m_verdict = Verdict::Wrong;
+    bool m_constructing = true;
 };
 
 // The answer panel of a choice item: radio options (type 3) or tick boxes (types 4, 5).

@@ -92,6 +92,18 @@ QIcon HeartIcon() {
 
 } // namespace
 
+QSize PlainLabelSize(const QLabel &label) {
+    // What QLabel's own size hint gives for one-line plain text without frame, margin or
+    // indent, measured once: the hint lays the text out three times, which made labels the
+    // costliest part of building a long paper.
+    const QFontMetrics metrics = label.fontMetrics();
+    if (label.text().isEmpty())
+        return QSize(metrics.averageCharWidth(), metrics.lineSpacing());
+    return metrics
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, label.text())
+        .size();
+}
+
 QFont PaperTextFont(const PaperStyle &style) {
     return QFont(style.fontName, style.textSize - 1);
 }
@@ -175,13 +187,14 @@ QLabel *PaperSheet::addLabel(const QString &text, const QFont &font, const QColo
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     SetColour(label, colour);
-    label->adjustSize();
+    label->resize(PlainLabelSize(*label));
     label->show();
     return label;
 }
 
-StemView *PaperSheet::addStem(const QString &text, int x, int y, int width) {
-    auto *stem = new StemView(text, m_textFont, Qt::black, width, m_sheet);
+StemView *PaperSheet::addStem(const QString &text, int x, int y, int width,
+                              const QList<QTextLayout::FormatRange> &formats) {
+    auto *stem = new StemView(text, m_textFont, Qt::black, width, m_sheet, formats);
     stem->move(x, y);
     stem->show();
     return stem;
@@ -885,8 +898,7 @@ int PaperSheet::buildPassage(const PaperItem &item, int y0) {
     const FormattedPassage passage = FormatPassage(item, Navy);
     const int indent = indentFor(m_textFont);
     const int top = addTitle(item, y0);
-    StemView *text = addStem(passage.text, indent, top, m_paperWidth - 2 * indent);
-    text->setFormats(passage.formats);
+    StemView *text = addStem(passage.text, indent, top, m_paperWidth - 2 * indent, passage.formats);
     text->resize(text->width(), text->height() + m_textFont.pointSize());
     return Bottom(text);
 }

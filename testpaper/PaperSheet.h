@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QTextLayout>
 #include <functional>
 
 class AnswerControl;
@@ -71,7 +72,8 @@ private:
                                     const QRect &geometry);
     QLabel *addPicture(const PaperItem &item);
     QLabel *addLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
-    StemView *addStem(const QString &text, int x, int y, int width);
+    StemView *addStem(const QString &text, int x, int y, int width,
+                      const QList<QTextLayout::FormatRange> &formats = {});
     void mismatch();
     void addControl(AnswerControl *control);
     // Tick box `option` (0 for A) of a choice panel, its caption wrapped to fit `width`; one
@@ -95,6 +97,10 @@ private:
     QFont m_redoFont;
     QList<AnswerControl *> m_controls;
 };
+
+// The size QLabel's size hint gives `label`, a left-aligned plain-text label without frame,
+// margin or indent, on one or more unwrapped lines.
+QSize PlainLabelSize(const QLabel &label);
 
 // The fonts of the sheet from the paper style.
 QFont PaperTextFont(const PaperStyle &style);

@@ -11,6 +11,7 @@
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -48,6 +49,9 @@ private Q_SLOTS:
     void underlineBoxLongerThanMarker();
     void openBlanksStayUnjudged();
     void trueFalseDropDowns();
+    void dropDownListTakesTheBoxLook();
+    void labelSizeAsQLabelGivesIt_data();
+    void labelSizeAsQLabelGivesIt();
     void mismatchBuildsOnlyTheAnalysisButton();
     void unknownTypeSkipped();
     void pictureNameLeadingOutsideNotOpened();
@@ -231,6 +235,47 @@ void TestPaperSheet::trueFalseDropDowns() {
     boxes.at(1)->setCurrentIndex(1);
     QCOMPARE(boxes.at(1)->verdict(), Verdict::Wrong);
     QCOMPARE(next, stem()->y() + stem()->height() + 40);
+}
+
+void TestPaperSheet::dropDownListTakesTheBoxLook() {
+    // The list is made only when it is first needed; it must still show the box's font and
+    // colours.
+    build(itemOf(8, {{"item1", u"The sun is hot. (     )"_s}, {"item2", u"√"_s}}));
+    TrueFalseBox *box = controls<TrueFalseBox>().value(0);
+    QVERIFY(box);
+    QFont expected(PaperStyle().fontName, PaperStyle().extraSize - 1);
+    QCOMPARE(box->font().pointSize(), expected.pointSize());
+    QCOMPARE(box->view()->font().pointSize(), expected.pointSize());
+    QCOMPARE(box->view()->font().family(), box->font().family());
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::darkGreen));
+    QCOMPARE(box->view()->palette().color(QPalette::Text), QColor(Qt::darkGreen));
+}
+
+void TestPaperSheet::labelSizeAsQLabelGivesIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    const QFont text = PaperTextFont(PaperStyle());
+    const QFont heading(u"微软雅黑"_s, PaperStyle().textSize + 2, QFont::Bold);
+    QTest::newRow("English") << u"Read and choose the right answer."_s << text;
+    QTest::newRow("Chinese") << u"一、根据要求完成下列题目，注意书写规范。"_s << text;
+    QTest::newRow("heading font") << u"第一部分 听力"_s << heading;
+    QTest::newRow("one space") << u" "_s << text;
+    QTest::newRow("empty") << QString() << text;
+    QTest::newRow("two lines") << u"First line\nsecond, longer line"_s << text;
+    QTest::newRow("tab and ampersand") << u"A\tB & C"_s << text;
+    QTest::newRow("looks like markup") << u"<b>bold</b> is not bold"_s << text;
+    QTest::newRow("longer than 2000 px") << QString(300, u'字') << text;
+}
+
+void TestPaperSheet::labelSizeAsQLabelGivesIt() {
+    // Labels of the sheet are sized once from their text instead of through their size hint.
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QWidget sheet;
+    auto *label = new QLabel(text, &sheet);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    QCOMPARE(PlainLabelSize(*label), label->sizeHint());
 }
 
 void TestPaperSheet::mismatchBuildsOnlyTheAnalysisButton() {

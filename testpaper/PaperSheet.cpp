@@ -193,8 +193,9 @@ QLabel *PaperSheet::addLabel(const QString &text, const QFont &font, const QColo
 }
 
 StemView *PaperSheet::addStem(const QString &text, int x, int y, int width,
-                              const QList<QTextLayout::FormatRange> &formats) {
-    auto *stem = new StemView(text, m_textFont, Qt::black, width, m_sheet, formats);
+                              const QList<QTextLayout::FormatRange> &formats,
+                              const QList<BlankSpan> &blanks) {
+    auto *stem = new StemView(text, m_textFont, Qt::black, width, m_sheet, formats, blanks);
     stem->move(x, y);
     stem->show();
     return stem;
@@ -304,6 +305,15 @@ QCheckBox *PaperSheet::addTick(ChoicePanel *panel, int option, const QString &ca
     return tick;
 }
 
+int PaperSheet::dropDownMinimumWidth() {
+    if (m_dropDownMinimumWidth < 0) {
+        // Every drop-down of the sheet has the same font and entries: one measures for all.
+        TrueFalseBox probe(QString(), m_dropDownFont, nullptr);
+        m_dropDownMinimumWidth = probe.minimumSizeHint().width();
+    }
+    return m_dropDownMinimumWidth;
+}
+
 void PaperSheet::addControl(AnswerControl *control) {
     // Which item the control answers: its place among the paper's items, from 1.
     control->widget()->setProperty("paperItem", m_itemCount);
@@ -383,13 +393,16 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
     }
     if (!wraps)
         stemRect.setWidth(-1);
-    StemView *stem = addStem(text, stemRect.x(), stemRect.y(), stemRect.width());
-    if (picture && placement.placement == u"bottom")
-        picture->move(placement.picture.x(), Bottom(stem) + placement.gapBelowText);
-
     const QFontMetrics metrics(m_textFont);
     const QStringList answers = item.answers();
     const QList<int> markers = MarkerPositions(text, marker);
+    QList<BlankSpan> blanks;
+    for (int i = 0; i < markers.size(); ++i)
+        blanks.append({markers.at(i), kind, BlankBoxWidth(kind, answers.value(i), metrics)});
+    StemView *stem = addStem(text, stemRect.x(), stemRect.y(), stemRect.width(), {}, blanks);
+    if (picture && placement.placement == u"bottom")
+        picture->move(placement.picture.x(), Bottom(stem) + placement.gapBelowText);
+
     for (int i = 0; i < markers.size(); ++i) {
         const QRect box =
             BlankBoxRect(stem->textLayout(), markers.at(i), kind, answers.value(i), metrics);
@@ -417,17 +430,22 @@ int PaperSheet::buildTrueFalse(const PaperItem &item, int y0) {
     const int indent = indentFor(m_textFont);
     const int y = addTitle(item, y0);
     const QString text = OneCharacterBreaks(item.value("item1"));
-    StemView *stem = addStem(text, indent, y, m_paperWidth - indent - 20);
     const QFontMetrics metrics(m_textFont);
     const QStringList answers = item.answers();
     const QList<int> markers = MarkerPositions(text, PaperType::BlankMarker(PaperType::TrueFalse));
+    // The drop-down needs room for its arrow beside the mark.
+    QList<BlankSpan> blanks;
+    for (int i = 0; i < markers.size(); ++i)
+        blanks.append({markers.at(i), MarkerKind::TrueFalse,
+                       std::max(BlankBoxWidth(MarkerKind::TrueFalse, answers.value(i), metrics),
+                                dropDownMinimumWidth())});
+    StemView *stem = addStem(text, indent, y, m_paperWidth - indent - 20, {}, blanks);
     for (int i = 0; i < markers.size(); ++i) {
         QRect box = BlankBoxRect(stem->textLayout(), markers.at(i), MarkerKind::TrueFalse,
                                  answers.value(i), metrics);
+        box.setWidth(blanks.at(i).width);
         auto *choice = new TrueFalseBox(answers.value(i), m_dropDownFont, m_sheet);
         choice->setObjectName(name("cmb_pd") + u'_' + QString::number(i + 1));
-        // The drop-down needs room for its arrow beside the mark.
-        box.setWidth(std::max(box.width(), choice->minimumSizeHint().width()));
         choice->setGeometry(box.translated(stem->pos()));
         choice->setPoints(item.points());
         choice->show();

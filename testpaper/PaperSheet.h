@@ -2,6 +2,7 @@
 
 #include "context/ProgramContext.h"
 #include "testpaper/PaperFile.h"
+#include "testpaper/PaperGeometry.h"
 
 #include <QColor>
 #include <QFont>
@@ -73,7 +74,10 @@ private:
     QLabel *addPicture(const PaperItem &item);
     QLabel *addLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
     StemView *addStem(const QString &text, int x, int y, int width,
-                      const QList<QTextLayout::FormatRange> &formats = {});
+                      const QList<QTextLayout::FormatRange> &formats = {},
+                      const QList<PaperGeometry::BlankSpan> &blanks = {});
+    // The narrowest a true-false drop-down can be and still show its arrow beside the mark.
+    int dropDownMinimumWidth();
     void mismatch();
     void addControl(AnswerControl *control);
     // Tick box `option` (0 for A) of a choice panel, its caption wrapped to fit `width`; one
@@ -95,6 +99,7 @@ private:
     QFont m_headingFont;
     QFont m_passageTitleFont;
     QFont m_redoFont;
+    int m_dropDownMinimumWidth = -1;
     QList<AnswerControl *> m_controls;
 };
 

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void underlineBoxLongerThanMarker();
     void openBlanksStayUnjudged();
     void trueFalseDropDowns();
+    void answerBoxesStayOnThePaper_data();
+    void answerBoxesStayOnThePaper();
     void dropDownListTakesTheBoxLook();
     void labelSizeAsQLabelGivesIt_data();
     void labelSizeAsQLabelGivesIt();
@@ -138,8 +140,10 @@ void TestPaperSheet::blankBoxOnMarker_data() {
         << 1 << u"Good (  ) , Ms. Lin! My (  ) is Amy."_s << u"morning|name"_s << 1000 << QString()
         << 1 << 0 << u"Good (  ) , Ms. Lin! My ("_s;
     QTest::newRow("third blank at the start of the second line")
-        << 1 << filler + u" (  ) and (  ) (  ) end."_s << u"a|b|c"_s << 0
-        << filler + u" (  ) and (  )"_s << 2 << 1 << u"("_s;
+        << 1 << filler + u" (  ) and (  ) (  ) end."_s << u"a|b|c"_s
+        << 0
+        // The line holds the second box ("b" and two narrow letters) but not the third marker.
+        << filler + u" (  ) and (bss"_s << 2 << 1 << u"("_s;
     QTest::newRow("marker inside a word that wraps")
         << 1 << filler + u" sch(  )ol is big."_s << u"o"_s << 0 << filler + u" sch"_s << 0 << 1
         << u"sch("_s;
@@ -235,6 +239,41 @@ void TestPaperSheet::trueFalseDropDowns() {
     boxes.at(1)->setCurrentIndex(1);
     QCOMPARE(boxes.at(1)->verdict(), Verdict::Wrong);
     QCOMPARE(next, stem()->y() + stem()->height() + 40);
+}
+
+void TestPaperSheet::answerBoxesStayOnThePaper_data() {
+    QTest::addColumn<int>("paperWidth");
+    QTest::newRow("800 x 600 window") << 786;
+    QTest::newRow("narrowest paper") << 600;
+    QTest::newRow("1024 x 600 window") << 1010;
+    QTest::newRow("1366 x 768 window") << 1352;
+}
+
+void TestPaperSheet::answerBoxesStayOnThePaper() {
+    // Markers after ever longer runs of words: some land at the very end of a line.
+    QFETCH(int, paperWidth);
+    QList<PaperItem> items;
+    QString words;
+    for (int count = 0; count < 60; ++count) {
+        words += u"word "_s;
+        items.append(
+            itemOf(1, {{"item1", words + u"(  ) and (  )."_s}, {"item2", u"morning|afternoon"_s}}));
+        items.append(itemOf(2, {{"item1", words + u"﹏_ end."_s}, {"item2", u"beautiful"_s}}));
+        items.append(itemOf(8, {{"item1", words + u"Fish can fly. (     )"_s}, {"item2", u"×"_s}}));
+    }
+    m_sheet = std::make_unique<QWidget>();
+    m_sheet->resize(paperWidth, 3000);
+    m_builder = new PaperSheet(m_sheet.get(), PaperStyle(), m_dialogs, {}, paperWidth);
+    m_builder->build(items, 100);
+    QCOMPARE(m_builder->answerControls().size(), 60 * 4);
+    for (AnswerControl *control : m_builder->answerControls()) {
+        const QRect box = control->widget()->geometry();
+        QVERIFY2(box.left() >= 0 && box.right() < paperWidth,
+                 qPrintable(u"%1 at %2..%3 of %4"_s.arg(control->widget()->objectName())
+                                .arg(box.left())
+                                .arg(box.right() + 1)
+                                .arg(paperWidth)));
+    }
 }
 
 void TestPaperSheet::dropDownListTakesTheBoxLook() {

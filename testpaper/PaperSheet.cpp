@@ -328,7 +328,6 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
     using namespace PaperType;
     const int type = item.type;
     const bool judged = type == BracketBlanks || type == UnderlineBlanks;
-    const bool wraps = judged;
     const QString marker = BlankMarker(type);
     const MarkerKind kind =
         marker == BlankMarker(BracketBlanks) ? MarkerKind::Bracket : MarkerKind::Underline;
@@ -391,8 +390,8 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
         }
         stemRect.moveTop(y);
     }
-    if (!wraps)
-        stemRect.setWidth(-1);
+    // Open blanks keep the line breaks of their text; like the other blank items they wrap
+    // only a line that is longer than the paper, which would otherwise scroll sideways.
     const QFontMetrics metrics(m_textFont);
     const QStringList answers = item.answers();
     const QList<int> markers = MarkerPositions(text, marker);
@@ -721,7 +720,20 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
             area.setWidth(placement.text.width());
         area.setWidth(std::min(area.width(), m_paperWidth - area.x() - 10));
     }
-    area.setWidth(std::max(area.width(), layout.clearButton.right() + 10));
+    // The entries keep their columns; a panel that does not fit beside its picture goes below
+    // it, and one wider than the paper from its indent moves left, so that nothing runs past
+    // the paper's edge.
+    const int needed = layout.clearButton.right() + 10;
+    if (picture && area.x() + needed > m_paperWidth &&
+        (placement.placement == u"left" || placement.placement == u"right")) {
+        placement = PlacePicture(item.type, QStringLiteral("top"), picture->size(), top,
+                                 m_paperWidth, indent);
+        picture->move(placement.picture.topLeft());
+        area.moveTopLeft(placement.text.topLeft());
+    }
+    if (area.x() + needed > m_paperWidth)
+        area.moveLeft(std::max(0, m_paperWidth - needed));
+    area.setWidth(std::max(area.width(), needed));
     panel->setGeometry(area);
     auto *clear = new QPushButton(QStringLiteral("重新连线"), panel);
     clear->setObjectName(name("btn_clear"));
@@ -760,13 +772,26 @@ int PaperSheet::buildWordStriking(const PaperItem &item, int y0) {
     const int points = item.value("item13").trimmed().toInt(&valid);
     const bool secondPair = ShowsSecondPair(item.value("item8"));
     int x = at.x();
+    int rowTop = at.y();
     int bottom = at.y();
     // The pieces are stored trimmed, so one space's width keeps the words apart.
     const int gap = QFontMetrics(m_textFont).horizontalAdvance(u' ');
+    const int right = m_paperWidth - 20;
     auto place = [&](QLabel *label) {
         if (label->text().trimmed().isEmpty() && !label->inherits("StrikeWord"))
             label->resize(0, label->height()); // an empty piece takes no room
-        label->move(x, at.y());
+        // The sentence keeps its natural width; a piece that would run past the paper's edge
+        // begins the next line, as a word would, and a text longer than a whole line wraps.
+        if (x > at.x() && x + label->width() > right) {
+            x = at.x();
+            rowTop = bottom;
+        }
+        if (x + label->width() > right && !label->inherits("StrikeWord")) {
+            label->setWordWrap(true);
+            const int width = std::max(1, right - x);
+            label->resize(width, label->heightForWidth(width));
+        }
+        label->move(x, rowTop);
         x = Right(label) + (label->width() > 0 ? gap : 0);
         bottom = std::max(bottom, Bottom(label));
     };

@@ -147,9 +147,14 @@ void TestPaperSheet::blankBoxOnMarker_data() {
     QTest::newRow("marker inside a word that wraps")
         << 1 << filler + u" sch(  )ol is big."_s << u"o"_s << 0 << filler + u" sch"_s << 0 << 1
         << u"sch("_s;
-    QTest::newRow("type 11: third line of an unwrapped text")
+    QTest::newRow("type 11: third line of a text with line breaks")
+        << 11 << u"Line one is long enough\nLine two\nMy name (  ) Amy."_s << u"is"_s << 1000
+        << QString() << 0 << 2 << u"My name ("_s;
+    // Open blanks keep their lines, but one longer than the paper wraps instead of running
+    // past its edge.
+    QTest::newRow("type 11: a line longer than the paper wraps")
         << 11 << u"Line one is long enough to pass the edge\nLine two\nMy name (  ) Amy."_s
-        << u"is"_s << 300 << QString() << 0 << 2 << u"My name ("_s;
+        << u"is"_s << 0 << u"Line one is long enough"_s << 0 << 3 << u"My name ("_s;
     QTest::newRow("type 12: line breaks written as CR LF")
         << 12 << u"One\r\nTwo\r\nI ﹏_ here."_s << u"am"_s << 1000 << QString() << 0 << 2
         << u"I "_s;
@@ -187,8 +192,8 @@ void TestPaperSheet::blankBoxOnMarker() {
     if (type == 1)
         QCOMPARE(box->width(),
                  metrics.horizontalAdvance(box->expected()) + 2 * metrics.horizontalAdvance(u's'));
-    if (type == 11)
-        QCOMPARE(stem()->textLayout().lineCount(), 3); // never wrapped at the paper's edge
+    if (type == 11) // its own line breaks, and a wrap only where a line is too long
+        QCOMPARE(stem()->textLayout().lineCount(), line + 1);
 }
 
 void TestPaperSheet::underlineBoxLongerThanMarker() {

@@ -3,9 +3,11 @@
 #include "testpaper/PaperFile.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <QtMath>
 
 QString OneCharacterBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -47,7 +49,8 @@ FormattedPassage FormatPassage(const PaperItem &item, const QColor &filledColour
 }
 
 StemView::StemView(const QString &text, const QFont &font, const QColor &colour, int width,
-                   QWidget *parent)
+                   QWidget *parent, const QList<QTextLayout::FormatRange> &formats,
+                   const QList<PaperGeometry::BlankSpan> &blanks)
     : QWidget(parent)
     , m_colour(colour)
     , m_width(width) {
@@ -61,37 +64,20 @@ StemView::StemView(const QString &text, const QFont &font, const QColor &colour,
     QTextOption option;
     option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout.setTextOption(option);
+    m_layout.setFormats(formats);
     m_layout.setCacheEnabled(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    relayout();
+    relayout(blanks);
 }
 
-void StemView::setFormats(const QList<QTextLayout::FormatRange> &formats) {
-    m_layout.setFormats(formats);
-    relayout();
-}
-
-void StemView::relayout() {
-    m_layout.beginLayout();
-    qreal y = 0;
+void StemView::relayout(const QList<PaperGeometry::BlankSpan> &blanks) {
+    const int height =
+        PaperGeometry::LayOutAroundBlanks(m_layout, m_width, blanks, QFontMetrics(m_layout.font()));
     qreal widest = 0;
-    for (;;) {
-        QTextLine line = m_layout.createLine();
-        if (!line.isValid())
-            break;
-        if (m_width >= 0)
-            line.setLineWidth(m_width);
-        else
-            line.setNumColumns(m_layout.text().size() + 1);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    m_layout.endLayout();
-    const int lines = m_layout.lineCount();
-    const int height = lines > 0 && !m_layout.text().isEmpty() ? qCeil(y) : 0; // empty: no room
-    resize(m_width >= 0 ? m_width : qCeil(widest), height);
-    update();
+    for (int i = 0; i < m_layout.lineCount(); ++i)
+        widest = std::max(widest, m_layout.lineAt(i).naturalTextWidth());
+    // An empty text takes no room.
+    resize(m_width >= 0 ? m_width : qCeil(widest), m_layout.text().isEmpty() ? 0 : height);
 }
 
 void StemView::paintEvent(QPaintEvent *) {
@@ -164,6 +150,19 @@ TrueFalseBox::TrueFalseBox(const QString &expected, const QFont &font, QWidget *
         if (parentWidget())
             parentWidget()->setFocus();
     });
+    m_constructing = false;
+}
+
+void TrueFalseBox::changeEvent(QEvent *event) {
+    // QComboBox builds its whole pop-up list to pass a new font or palette on to it, which made
+    // drop-downs the costliest controls of a long paper. While the box is made there is no list
+    // yet: the list, made when it first opens, takes the box's font and colours then.
+    if (m_constructing &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 ChoicePanel::ChoicePanel(bool ticks, const QString &expected, QWidget *parent)

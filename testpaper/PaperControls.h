@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testpaper/PaperGeometry.h"
 #include "testpaper/PaperJudging.h"
 
 #include <QColor>
@@ -34,10 +35,12 @@ class StemView : public QWidget {
 public:
     // `width` < 0 lays the text out unwrapped at its natural width; line breaks in the text
     // always start a new line.
+    // `formats` underline (and optionally recolour) ranges, as for the passages of types 14 and
+    // 15; they are given here so that the text is laid out once. `blanks` are the answer boxes
+    // that will stand on markers of the text: a line ends before a box that would not fit.
     StemView(const QString &text, const QFont &font, const QColor &colour, int width,
-             QWidget *parent);
-    // Underlined (and optionally recoloured) ranges, as for the passages of types 14 and 15.
-    void setFormats(const QList<QTextLayout::FormatRange> &formats);
+             QWidget *parent, const QList<QTextLayout::FormatRange> &formats = {},
+             const QList<PaperGeometry::BlankSpan> &blanks = {});
     const QTextLayout &textLayout() const { return m_layout; }
     // The text as laid out: line breaks turned into line separators, positions unchanged.
     QString layoutText() const { return m_layout.text(); }
@@ -46,7 +49,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void relayout();
+    void relayout(const QList<PaperGeometry::BlankSpan> &blanks);
 
     QTextLayout m_layout;
     QColor m_colour;
@@ -99,9 +102,13 @@ public:
     QWidget *widget() override { return this; }
     const QString &expected() const { return m_expected; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_expected;
     Verdict m_verdict = Verdict::Wrong;
+    bool m_constructing = true;
 };
 
 // The answer panel of a choice item: radio options (type 3) or tick boxes (types 4, 5).

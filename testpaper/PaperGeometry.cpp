@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 
 namespace PaperGeometry {
@@ -186,9 +187,33 @@ PicturePlacement PlacePicture(int type, const QString &placement, QSize picture,
     return result;
 }
 
+namespace {
+
+// The left edge of the box of the marker at `markerStart` on `line`.
+int BlankBoxX(const QTextLine &line, int markerStart, MarkerKind kind,
+              const QFontMetrics &metrics) {
+    switch (kind) {
+    case MarkerKind::Bracket:
+        return qRound(line.cursorToX(markerStart + 1));
+    case MarkerKind::Underline:
+        return qRound(line.cursorToX(markerStart));
+    case MarkerKind::TrueFalse:
+        return qRound(line.cursorToX(markerStart + 1)) +
+               metrics.horizontalAdvance(QLatin1Char('s'));
+    }
+    return 0;
+}
+
+} // namespace
+
+int BlankBoxWidth(MarkerKind kind, const QString &answer, const QFontMetrics &metrics) {
+    if (kind == MarkerKind::Underline)
+        return metrics.horizontalAdvance(answer + QStringLiteral("   "));
+    return metrics.horizontalAdvance(answer) + 2 * metrics.horizontalAdvance(QLatin1Char('s'));
+}
+
 QRect BlankBoxRect(const QTextLayout &layout, int markerStart, MarkerKind kind,
                    const QString &answer, const QFontMetrics &metrics) {
-    const int narrow = metrics.horizontalAdvance(QLatin1Char('s'));
     QTextLine line;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine candidate = layout.lineAt(i);
@@ -202,23 +227,41 @@ QRect BlankBoxRect(const QTextLayout &layout, int markerStart, MarkerKind kind,
         line = layout.lineAt(layout.lineCount() - 1);
     if (!line.isValid())
         return {};
-    const int top = qRound(line.y());
-    const int height = qRound(line.height());
-    switch (kind) {
-    case MarkerKind::Bracket: {
-        const int x = qRound(line.cursorToX(markerStart + 1));
-        return QRect(x, top, metrics.horizontalAdvance(answer) + 2 * narrow, height);
+    return QRect(BlankBoxX(line, markerStart, kind, metrics), qRound(line.y()),
+                 BlankBoxWidth(kind, answer, metrics), qRound(line.height()));
+}
+
+int LayOutAroundBlanks(QTextLayout &layout, int width, const QList<BlankSpan> &blanks,
+                       const QFontMetrics &metrics) {
+    const int length = int(layout.text().size());
+    qsizetype next = 0; // the first blank not yet on a line
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (width >= 0)
+            line.setLineWidth(width);
+        else
+            line.setNumColumns(length + 1);
+        const int end = line.textStart() + line.textLength();
+        for (; next < blanks.size() && blanks.at(next).markerStart < end; ++next) {
+            const BlankSpan &blank = blanks.at(next);
+            if (width < 0 || blank.markerStart <= line.textStart())
+                continue; // unwrapped, or already the first thing on its line
+            if (BlankBoxX(line, blank.markerStart, blank.kind, metrics) + blank.width > width) {
+                // The line as wide as the text before the marker breaks right before it, at a
+                // word boundary or, inside a word, anywhere.
+                const int start = line.textStart();
+                line.setLineWidth(line.cursorToX(blank.markerStart) - line.cursorToX(start));
+                if (line.textStart() + line.textLength() > blank.markerStart)
+                    line.setNumColumns(blank.markerStart - start);
+                break;
+            }
+        }
+        line.setPosition(QPointF(0, y));
+        y += line.height();
     }
-    case MarkerKind::Underline: {
-        const int x = qRound(line.cursorToX(markerStart));
-        return QRect(x, top, metrics.horizontalAdvance(answer + QStringLiteral("   ")), height);
-    }
-    case MarkerKind::TrueFalse: {
-        const int x = qRound(line.cursorToX(markerStart + 1)) + narrow;
-        return QRect(x, top, metrics.horizontalAdvance(answer) + 2 * narrow, height);
-    }
-    }
-    return {};
+    layout.endLayout();
+    return qCeil(y);
 }
 
 } // namespace PaperGeometry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -69,5 +70,21 @@ PicturePlacement PlacePicture(int type, const QString &placement, QSize picture,
 enum class MarkerKind { Bracket, Underline, TrueFalse };
 QRect BlankBoxRect(const QTextLayout &layout, int markerStart, MarkerKind kind,
                    const QString &answer, const QFontMetrics &metrics);
+// The width of that box: the answer's and the room around it. (A drop-down may need more.)
+int BlankBoxWidth(MarkerKind kind, const QString &answer, const QFontMetrics &metrics);
+
+// A blank in a text to be laid out: where its marker begins and how wide its box is.
+struct BlankSpan {
+    int markerStart = 0;
+    MarkerKind kind = MarkerKind::Bracket;
+    int width = 0;
+};
+// Lays `layout` out in lines `width` wide (< 0: unwrapped, only line breaks start a line) from
+// the top, and returns its height. A blank box that would run past the right edge moves to the
+// next line with its marker, as a word that does not fit would: its line ends before the
+// marker. A box wider than a whole line stays at the start of its line. `blanks` are in text
+// order; `metrics` measure in the blank font.
+int LayOutAroundBlanks(QTextLayout &layout, int width, const QList<BlankSpan> &blanks,
+                       const QFontMetrics &metrics);
 
 } // namespace PaperGeometry

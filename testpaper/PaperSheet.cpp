@@ -92,6 +92,18 @@ QIcon HeartIcon() {
 
 } // namespace
 
+QSize PlainLabelSize(const QLabel &label) {
+    // What QLabel's own size hint gives for one-line plain text without frame, margin or
+    // indent, measured once: the hint lays the text out three times, which made labels the
+    // costliest part of building a long paper.
+    const QFontMetrics metrics = label.fontMetrics();
+    if (label.text().isEmpty())
+        return QSize(metrics.averageCharWidth(), metrics.lineSpacing());
+    return metrics
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, label.text())
+        .size();
+}
+
 QFont PaperTextFont(const PaperStyle &style) {
     return QFont(style.fontName, style.textSize - 1);
 }
@@ -175,13 +187,15 @@ QLabel *PaperSheet::addLabel(const QString &text, const QFont &font, const QColo
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     SetColour(label, colour);
-    label->adjustSize();
+    label->resize(PlainLabelSize(*label));
     label->show();
     return label;
 }
 
-StemView *PaperSheet::addStem(const QString &text, int x, int y, int width) {
-    auto *stem = new StemView(text, m_textFont, Qt::black, width, m_sheet);
+StemView *PaperSheet::addStem(const QString &text, int x, int y, int width,
+                              const QList<QTextLayout::FormatRange> &formats,
+                              const QList<BlankSpan> &blanks) {
+    auto *stem = new StemView(text, m_textFont, Qt::black, width, m_sheet, formats, blanks);
     stem->move(x, y);
     stem->show();
     return stem;
@@ -291,6 +305,15 @@ QCheckBox *PaperSheet::addTick(ChoicePanel *panel, int option, const QString &ca
     return tick;
 }
 
+int PaperSheet::dropDownMinimumWidth() {
+    if (m_dropDownMinimumWidth < 0) {
+        // Every drop-down of the sheet has the same font and entries: one measures for all.
+        TrueFalseBox probe(QString(), m_dropDownFont, nullptr);
+        m_dropDownMinimumWidth = probe.minimumSizeHint().width();
+    }
+    return m_dropDownMinimumWidth;
+}
+
 void PaperSheet::addControl(AnswerControl *control) {
     // Which item the control answers: its place among the paper's items, from 1.
     control->widget()->setProperty("paperItem", m_itemCount);
@@ -305,7 +328,6 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
     using namespace PaperType;
     const int type = item.type;
     const bool judged = type == BracketBlanks || type == UnderlineBlanks;
-    const bool wraps = judged;
     const QString marker = BlankMarker(type);
     const MarkerKind kind =
         marker == BlankMarker(BracketBlanks) ? MarkerKind::Bracket : MarkerKind::Underline;
@@ -368,15 +390,18 @@ int PaperSheet::buildBlanks(const PaperItem &item, int y0) {
         }
         stemRect.moveTop(y);
     }
-    if (!wraps)
-        stemRect.setWidth(-1);
-    StemView *stem = addStem(text, stemRect.x(), stemRect.y(), stemRect.width());
-    if (picture && placement.placement == u"bottom")
-        picture->move(placement.picture.x(), Bottom(stem) + placement.gapBelowText);
-
+    // Open blanks keep the line breaks of their text; like the other blank items they wrap
+    // only a line that is longer than the paper, which would otherwise scroll sideways.
     const QFontMetrics metrics(m_textFont);
     const QStringList answers = item.answers();
     const QList<int> markers = MarkerPositions(text, marker);
+    QList<BlankSpan> blanks;
+    for (int i = 0; i < markers.size(); ++i)
+        blanks.append({markers.at(i), kind, BlankBoxWidth(kind, answers.value(i), metrics)});
+    StemView *stem = addStem(text, stemRect.x(), stemRect.y(), stemRect.width(), {}, blanks);
+    if (picture && placement.placement == u"bottom")
+        picture->move(placement.picture.x(), Bottom(stem) + placement.gapBelowText);
+
     for (int i = 0; i < markers.size(); ++i) {
         const QRect box =
             BlankBoxRect(stem->textLayout(), markers.at(i), kind, answers.value(i), metrics);
@@ -404,17 +429,22 @@ int PaperSheet::buildTrueFalse(const PaperItem &item, int y0) {
     const int indent = indentFor(m_textFont);
     const int y = addTitle(item, y0);
     const QString text = OneCharacterBreaks(item.value("item1"));
-    StemView *stem = addStem(text, indent, y, m_paperWidth - indent - 20);
     const QFontMetrics metrics(m_textFont);
     const QStringList answers = item.answers();
     const QList<int> markers = MarkerPositions(text, PaperType::BlankMarker(PaperType::TrueFalse));
+    // The drop-down needs room for its arrow beside the mark.
+    QList<BlankSpan> blanks;
+    for (int i = 0; i < markers.size(); ++i)
+        blanks.append({markers.at(i), MarkerKind::TrueFalse,
+                       std::max(BlankBoxWidth(MarkerKind::TrueFalse, answers.value(i), metrics),
+                                dropDownMinimumWidth())});
+    StemView *stem = addStem(text, indent, y, m_paperWidth - indent - 20, {}, blanks);
     for (int i = 0; i < markers.size(); ++i) {
         QRect box = BlankBoxRect(stem->textLayout(), markers.at(i), MarkerKind::TrueFalse,
                                  answers.value(i), metrics);
+        box.setWidth(blanks.at(i).width);
         auto *choice = new TrueFalseBox(answers.value(i), m_dropDownFont, m_sheet);
         choice->setObjectName(name("cmb_pd") + u'_' + QString::number(i + 1));
-        // The drop-down needs room for its arrow beside the mark.
-        box.setWidth(std::max(box.width(), choice->minimumSizeHint().width()));
         choice->setGeometry(box.translated(stem->pos()));
         choice->setPoints(item.points());
         choice->show();
@@ -690,7 +720,20 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
             area.setWidth(placement.text.width());
         area.setWidth(std::min(area.width(), m_paperWidth - area.x() - 10));
     }
-    area.setWidth(std::max(area.width(), layout.clearButton.right() + 10));
+    // The entries keep their columns; a panel that does not fit beside its picture goes below
+    // it, and one wider than the paper from its indent moves left, so that nothing runs past
+    // the paper's edge.
+    const int needed = layout.clearButton.right() + 10;
+    if (picture && area.x() + needed > m_paperWidth &&
+        (placement.placement == u"left" || placement.placement == u"right")) {
+        placement = PlacePicture(item.type, QStringLiteral("top"), picture->size(), top,
+                                 m_paperWidth, indent);
+        picture->move(placement.picture.topLeft());
+        area.moveTopLeft(placement.text.topLeft());
+    }
+    if (area.x() + needed > m_paperWidth)
+        area.moveLeft(std::max(0, m_paperWidth - needed));
+    area.setWidth(std::max(area.width(), needed));
     panel->setGeometry(area);
     auto *clear = new QPushButton(QStringLiteral("重新连线"), panel);
     clear->setObjectName(name("btn_clear"));
@@ -729,13 +772,26 @@ int PaperSheet::buildWordStriking(const PaperItem &item, int y0) {
     const int points = item.value("item13").trimmed().toInt(&valid);
     const bool secondPair = ShowsSecondPair(item.value("item8"));
     int x = at.x();
+    int rowTop = at.y();
     int bottom = at.y();
     // The pieces are stored trimmed, so one space's width keeps the words apart.
     const int gap = QFontMetrics(m_textFont).horizontalAdvance(u' ');
+    const int right = m_paperWidth - 20;
     auto place = [&](QLabel *label) {
         if (label->text().trimmed().isEmpty() && !label->inherits("StrikeWord"))
             label->resize(0, label->height()); // an empty piece takes no room
-        label->move(x, at.y());
+        // The sentence keeps its natural width; a piece that would run past the paper's edge
+        // begins the next line, as a word would, and a text longer than a whole line wraps.
+        if (x > at.x() && x + label->width() > right) {
+            x = at.x();
+            rowTop = bottom;
+        }
+        if (x + label->width() > right && !label->inherits("StrikeWord")) {
+            label->setWordWrap(true);
+            const int width = std::max(1, right - x);
+            label->resize(width, label->heightForWidth(width));
+        }
+        label->move(x, rowTop);
         x = Right(label) + (label->width() > 0 ? gap : 0);
         bottom = std::max(bottom, Bottom(label));
     };
@@ -885,8 +941,7 @@ int PaperSheet::buildPassage(const PaperItem &item, int y0) {
     const FormattedPassage passage = FormatPassage(item, Navy);
     const int indent = indentFor(m_textFont);
     const int top = addTitle(item, y0);
-    StemView *text = addStem(passage.text, indent, top, m_paperWidth - 2 * indent);
-    text->setFormats(passage.formats);
+    StemView *text = addStem(passage.text, indent, top, m_paperWidth - 2 * indent, passage.formats);
     text->resize(text->width(), text->height() + m_textFont.pointSize());
     return Bottom(text);
 }

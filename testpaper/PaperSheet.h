@@ -2,12 +2,14 @@
 
 #include "context/ProgramContext.h"
 #include "testpaper/PaperFile.h"
+#include "testpaper/PaperGeometry.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QTextLayout>
 #include <functional>
 
 class AnswerControl;
@@ -71,7 +73,11 @@ private:
                                     const QRect &geometry);
     QLabel *addPicture(const PaperItem &item);
     QLabel *addLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
-    StemView *addStem(const QString &text, int x, int y, int width);
+    StemView *addStem(const QString &text, int x, int y, int width,
+                      const QList<QTextLayout::FormatRange> &formats = {},
+                      const QList<PaperGeometry::BlankSpan> &blanks = {});
+    // The narrowest a true-false drop-down can be and still show its arrow beside the mark.
+    int dropDownMinimumWidth();
     void mismatch();
     void addControl(AnswerControl *control);
     // Tick box `option` (0 for A) of a choice panel, its caption wrapped to fit `width`; one
@@ -93,8 +99,13 @@ private:
     QFont m_headingFont;
     QFont m_passageTitleFont;
     QFont m_redoFont;
+    int m_dropDownMinimumWidth = -1;
     QList<AnswerControl *> m_controls;
 };
+
+// The size QLabel's size hint gives `label`, a left-aligned plain-text label without frame,
+// margin or indent, on one or more unwrapped lines.
+QSize PlainLabelSize(const QLabel &label);
 
 // The fonts of the sheet from the paper style.
 QFont PaperTextFont(const PaperStyle &style);

@@ -33,6 +33,8 @@ namespace {
 constexpr int TitleBandHeight = 89;
 constexpr int FooterHeight = 70;
 constexpr int ResultPanelWidth = 200;
+// Narrower than this the items cannot be laid out; the sheet then scrolls sideways.
+constexpr int MinimumPaperWidth = 500;
 constexpr int ToolbarIconSide = 50;
 
 // A dotted rule across the sheet.
@@ -342,8 +344,11 @@ bool Tfrm_shijuan::buildSheet() {
     if (!paper.ok)
         return false;
 
-    // The paper's width is the sheet as the window first shows it.
-    const int paperWidth = std::max(600, m_area->viewport()->width());
+    // The paper is the sheet as the window first shows it, less the room of the result panel
+    // that opens beside it on submission: the sheet is built once, and a paper laid out wider
+    // would then have to be scrolled sideways to read the marks.
+    const int paperWidth =
+        std::max(MinimumPaperWidth, m_area->viewport()->width() - ResultPanelWidth);
     m_sheet->resize(paperWidth, m_sheet->height());
     placeBands();
     PaperSheet::Media media;
@@ -363,15 +368,25 @@ bool Tfrm_shijuan::buildSheet() {
     int right = paperWidth;
     const QList<QWidget *> bands{m_title, m_shownTitle, m_topLine, m_bottomLine, m_footer};
     for (QWidget *child : m_sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!bands.contains(child))
-            right = std::max(right, child->geometry().right() + 10);
+        const int end = child->x() + child->width();
+        if (!bands.contains(child) && end > paperWidth)
+            right = std::max(right, end + 10);
     }
+    m_contentWidth = right;
     m_sheet->resize(right, m_sheetBottom + 33 + 2 + FooterHeight);
-    placeBands();
+    fitSheetWidth();
     m_clock->show();
     m_timer->start();
     setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral("——————综合测试"));
     return true;
+}
+
+void Tfrm_shijuan::fitSheetWidth() {
+    // The sheet fills the paper area, so its colour reaches the right edge, but never narrower
+    // than what the items need.
+    if (m_contentWidth > 0)
+        m_sheet->resize(std::max(m_contentWidth, m_area->viewport()->width()), m_sheet->height());
+    placeBands();
 }
 
 void Tfrm_shijuan::placeBands() {
@@ -535,6 +550,11 @@ bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
         m_blankCopy->selectAll();
         QGuiApplication::clipboard()->setText(m_blankCopy->toPlainText());
         return true;
+    }
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
+        // The paper area narrows when the result panel opens and follows the window.
+        fitSheetWidth();
+        return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::Wheel && scrollsSheet(watched)) {
         // One notch scrolls the sheet by one step of 10 px; finer wheels add up to notches.

@@ -82,6 +82,7 @@ private:
     QToolButton *addToolButton(const char *name, const QString &caption, int icon);
     QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
     void placeBands();
+    void fitSheetWidth();
     // Whether a wheel turned over `watched` scrolls the sheet: anywhere over this window but the
     // answer key.
     bool scrollsSheet(QObject *watched) const;
@@ -93,7 +94,8 @@ private:
     QString m_paperName;
     QString m_bookFolder;
     bool m_built = false;
-    int m_sheetBottom = 0; // the layout cursor after the last item
+    int m_sheetBottom = 0;  // the layout cursor after the last item
+    int m_contentWidth = 0; // the paper's width, or wider where an item runs past it
     QWidget *m_toolbar = nullptr;
     QLabel *m_shownTitle = nullptr;
     QLabel *m_title = nullptr;

@@ -7,6 +7,7 @@
 // paper; and building papers of 1,000 to 20,000 items, which must grow in step with their size.
 #include "RecordingSound.h"
 #include "SampleContent.h"
+#include "app/FontSubstitutions.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/FieldCodec.h"
@@ -240,6 +241,13 @@ void MeasureHugeStem(const QString &folder) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    // The fonts the program itself uses: the paper's Windows font names mapped onto the
+    // installed CJK faces, and the interface face. Without them every Chinese character of a
+    // paper is looked up in the fallback fonts, which the learner never pays for.
+    InstallFontSubstitutions();
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setFamily(QStringLiteral("微软雅黑"));
+    QApplication::setFont(interfaceFont);
     // --items N measures only the building of a paper of N items.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("--items")) {

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,15 +146,20 @@ void TestDemoPaperKeys::initTestCase() {
 void TestDemoPaperKeys::fullPointsFromTheKey_data() {
     QTest::addColumn<QString>("bookFolder");
     QTest::addColumn<QString>("paperName");
-    QDirIterator papers(m_out.path() + u"/Data/RJ/ceshi"_s, {u"*.xml"_s}, QDir::Files,
-                        QDirIterator::Subdirectories);
+    QTest::addColumn<QSize>("windowSize");
     int count = 0;
-    while (papers.hasNext()) {
-        const QFileInfo paper(papers.next());
-        const QString book = paper.dir().dirName();
-        QTest::newRow(qPrintable(book + u'/' + paper.completeBaseName()))
-            << book << paper.completeBaseName();
-        ++count;
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 600), QSize(800, 600)}) {
+        QDirIterator papers(m_out.path() + u"/Data/RJ/ceshi"_s, {u"*.xml"_s}, QDir::Files,
+                            QDirIterator::Subdirectories);
+        while (papers.hasNext()) {
+            const QFileInfo paper(papers.next());
+            const QString book = paper.dir().dirName();
+            QTest::newRow(qPrintable(u"%1/%2 at %3x%4"_s.arg(book, paper.completeBaseName())
+                                         .arg(size.width())
+                                         .arg(size.height())))
+                << book << paper.completeBaseName() << size;
+            ++count;
+        }
     }
     QVERIFY2(count > 0, "the demo edition has no papers");
 }
@@ -161,17 +167,19 @@ void TestDemoPaperKeys::fullPointsFromTheKey_data() {
 void TestDemoPaperKeys::fullPointsFromTheKey() {
     QFETCH(QString, bookFolder);
     QFETCH(QString, paperName);
+    QFETCH(QSize, windowSize);
     RecordingDialogs dialogs;
     RecordingSound sound;
     Random random(1);
     ProgramContext context(m_out.path(), Settings(), dialogs, random, sound);
     Tfrm_shijuan window(context);
     window.setPaper(paperName, bookFolder);
-    window.resize(1024, 600);
+    window.resize(windowSize);
     window.show();
     QVERIFY(window.builder());
     // Nothing runs past the paper's edge, so the paper never scrolls sideways.
     QCOMPARE(window.sheet()->width(), window.paperArea()->viewport()->width());
+    QCOMPARE(window.paperArea()->horizontalScrollBar()->maximum(), 0);
     const PaperRead paper = ReadPaper(window.paperFile());
     QVERIFY(paper.ok);
     // Question N of the key is the Nth question item of the paper.
@@ -202,6 +210,20 @@ void TestDemoPaperKeys::fullPointsFromTheKey() {
     QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"100分"_s);
     QCOMPARE(window.findChild<QLabel *>(u"lbl_wrong"_s)->text(), u"0题"_s);
     QCOMPARE(sound.played.value(0).section(u'/', -1), u"test1.mp3"_s);
+    // The result panel opens beside the paper, and the paper still needs no sideways scrolling.
+    QApplication::processEvents();
+    QVERIFY(window.findChild<QWidget *>(u"pnlkey"_s)->isVisible());
+    bool widePanel = false;
+    for (auto *area : window.sheet()->findChildren<MatchingArea *>())
+        widePanel = widePanel || area->width() > window.paperArea()->viewport()->width();
+    const bool fits = window.paperArea()->horizontalScrollBar()->maximum() == 0 &&
+                      window.sheet()->width() == window.paperArea()->viewport()->width();
+    if (widePanel)
+        QEXPECT_FAIL("", "a matching panel keeps its two columns and is wider than this paper",
+                     Continue);
+    QVERIFY2(fits,
+             qPrintable(u"sheet %1 px wide in a paper area of %2"_s.arg(window.sheet()->width())
+                            .arg(window.paperArea()->viewport()->width())));
 }
 
 QTEST_MAIN(TestDemoPaperKeys)

@@ -2,12 +2,21 @@
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperGeometry.h"
 
+#include <QFontMetrics>
 #include <QTest>
+#include <QTextLayout>
+#include <QtMath>
 
 using namespace PaperGeometry;
 using namespace Qt::StringLiterals;
 
 namespace {
+QFont blankFont() {
+    QFont font;
+    font.setPointSize(19);
+    return font;
+}
+
 QStringList list(std::initializer_list<const char *> items) {
     QStringList texts;
     for (const char *item : items)
@@ -31,6 +40,8 @@ private Q_SLOTS:
     void matchingPanel();
     void picturePlacement_data();
     void picturePlacement();
+    void blanksAtLineEnds_data();
+    void blanksAtLineEnds();
 };
 
 void TestPaperGeometry::titleRule_data() {
@@ -217,5 +228,105 @@ void TestPaperGeometry::picturePlacement() {
     QTEST(placed.gapBelowText, "gap");
 }
 
-QTEST_GUILESS_MAIN(TestPaperGeometry)
+void TestPaperGeometry::blanksAtLineEnds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("width");        // -1: unwrapped
+    QTest::addColumn<QList<int>>("lines"); // the line each box stands on; -1: any
+    const QFontMetrics metrics(blankFont());
+    const auto bracket = int(MarkerKind::Bracket);
+    const auto underline = int(MarkerKind::Underline);
+    const auto trueFalse = int(MarkerKind::TrueFalse);
+    const int room = metrics.horizontalAdvance(u"Tom Tom Tom ("_s);
+    const int answer = metrics.horizontalAdvance(u"morning"_s);
+    QTest::newRow("box that fits stays on its line")
+        << u"My name is (  ) Amy."_s << u"(  "_s << bracket << u"Kate"_s << 2000 << QList<int>{0};
+    QTest::newRow("bracket box past the edge moves down")
+        << u"Tom Tom Tom (  ) good."_s << u"(  "_s << bracket << u"morning"_s << room + answer / 2
+        << QList<int>{1};
+    QTest::newRow("the marker just fits, the box does not")
+        << u"Tom Tom Tom (  ) good."_s << u"(  "_s << bracket << u"morning"_s
+        << metrics.horizontalAdvance(u"Tom Tom Tom (  )"_s) + 2 << QList<int>{1};
+    QTest::newRow("underline box past the edge moves down")
+        << u"Tom Tom Tom ﹏_ and more."_s << u"﹏_"_s << underline << u"morning"_s
+        << metrics.horizontalAdvance(u"Tom Tom Tom ﹏_"_s) + 2 << QList<int>{1};
+    QTest::newRow("drop-down past the edge moves down")
+        << u"The sun is hot. (     ) Fish can fly. (     )"_s << u"(     "_s << trueFalse
+        << u"√|×"_s << metrics.horizontalAdvance(u"The sun is hot. (     ) Fish can fly. ("_s)
+        << QList<int>{0, 1};
+    QTest::newRow("two boxes, the second moves")
+        << u"I (  ) a student and you (  ) my friend."_s << u"(  "_s << bracket << u"am|are"_s
+        << metrics.horizontalAdvance(u"I (  ) a student and you ("_s) + 4 << QList<int>{0, 1};
+    QTest::newRow("box wider than a line stays at its start")
+        << u"Go (  ) now."_s << u"(  "_s << bracket << u"internationalisation"_s
+        << metrics.horizontalAdvance(u"Go (  )"_s) << QList<int>{1};
+    QTest::newRow("narrow paper, many boxes")
+        << u"A (  ) B (  ) C (  ) D (  ) E (  ) F."_s << u"(  "_s << bracket
+        << u"one|two|three|four|five"_s << 100 << QList<int>{-1, -1, -1, -1, -1};
+    QTest::newRow("marker first in the text")
+        << u"(  ) is my name."_s << u"(  "_s << bracket << u"Kate"_s << 40 << QList<int>{0};
+    QTest::newRow("unwrapped text keeps its lines")
+        << u"Tom Tom Tom (  ) good.\u2028Next (  )."_s << u"(  "_s << bracket << u"morning|x"_s
+        << -1 << QList<int>{0, 1};
+}
+
+void TestPaperGeometry::blanksAtLineEnds() {
+    QFETCH(QString, text);
+    QFETCH(QString, marker);
+    QFETCH(int, kind);
+    QFETCH(QString, answers);
+    QFETCH(int, width);
+    QFETCH(QList<int>, lines);
+    const QFontMetrics metrics(blankFont());
+    const QStringList answerList = answers.split(u'|');
+    QList<BlankSpan> blanks;
+    for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1))
+        blanks.append({int(at), MarkerKind(kind),
+                       BlankBoxWidth(MarkerKind(kind), answerList.value(blanks.size()), metrics)});
+    QCOMPARE(blanks.size(), answerList.size());
+    QTextLayout layout(text, blankFont());
+    QTextOption option;
+    option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int height = LayOutAroundBlanks(layout, width, blanks, metrics);
+    QVERIFY(layout.lineCount() > 0);
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    QCOMPARE(height, qCeil(last.y() + last.height()));
+    // No text is lost or repeated: the lines follow one another through the whole text.
+    int next = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QCOMPARE(layout.lineAt(i).textStart(), next);
+        next += layout.lineAt(i).textLength();
+    }
+    QCOMPARE(next, int(text.size()));
+    for (int i = 0; i < blanks.size(); ++i) {
+        const BlankSpan &blank = blanks.at(i);
+        const QRect box =
+            BlankBoxRect(layout, blank.markerStart, blank.kind, answerList.at(i), metrics);
+        QCOMPARE(box.width(), blank.width);
+        int line = 0;
+        while (line + 1 < layout.lineCount() &&
+               layout.lineAt(line + 1).textStart() <= blank.markerStart)
+            ++line;
+        QCOMPARE(box.y(), qRound(layout.lineAt(line).y()));
+        if (lines.at(i) >= 0)
+            QVERIFY2(line == lines.at(i),
+                     qPrintable(u"box %1 on line %2 (%3 lines), x %4, width %5 of %6"_s.arg(i)
+                                    .arg(line)
+                                    .arg(layout.lineCount())
+                                    .arg(box.x())
+                                    .arg(box.width())
+                                    .arg(width)));
+        const bool beginsLine = layout.lineAt(line).textStart() == blank.markerStart;
+        if (width >= 0 && !beginsLine)
+            QVERIFY2(
+                box.right() < width,
+                qPrintable(u"box %1 ends at %2 of %3"_s.arg(i).arg(box.right() + 1).arg(width)));
+    }
+}
+
+// Blank boxes are placed in laid-out text, which needs the fonts of a GUI application.
+QTEST_MAIN(TestPaperGeometry)
 #include "tst_papergeometry.moc"

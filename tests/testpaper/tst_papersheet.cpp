@@ -11,6 +11,7 @@
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -48,6 +49,11 @@ private Q_SLOTS:
     void underlineBoxLongerThanMarker();
     void openBlanksStayUnjudged();
     void trueFalseDropDowns();
+    void answerBoxesStayOnThePaper_data();
+    void answerBoxesStayOnThePaper();
+    void dropDownListTakesTheBoxLook();
+    void labelSizeAsQLabelGivesIt_data();
+    void labelSizeAsQLabelGivesIt();
     void mismatchBuildsOnlyTheAnalysisButton();
     void unknownTypeSkipped();
     void pictureNameLeadingOutsideNotOpened();
@@ -134,14 +140,21 @@ void TestPaperSheet::blankBoxOnMarker_data() {
         << 1 << u"Good (  ) , Ms. Lin! My (  ) is Amy."_s << u"morning|name"_s << 1000 << QString()
         << 1 << 0 << u"Good (  ) , Ms. Lin! My ("_s;
     QTest::newRow("third blank at the start of the second line")
-        << 1 << filler + u" (  ) and (  ) (  ) end."_s << u"a|b|c"_s << 0
-        << filler + u" (  ) and (  )"_s << 2 << 1 << u"("_s;
+        << 1 << filler + u" (  ) and (  ) (  ) end."_s << u"a|b|c"_s
+        << 0
+        // The line holds the second box ("b" and two narrow letters) but not the third marker.
+        << filler + u" (  ) and (bss"_s << 2 << 1 << u"("_s;
     QTest::newRow("marker inside a word that wraps")
         << 1 << filler + u" sch(  )ol is big."_s << u"o"_s << 0 << filler + u" sch"_s << 0 << 1
         << u"sch("_s;
-    QTest::newRow("type 11: third line of an unwrapped text")
+    QTest::newRow("type 11: third line of a text with line breaks")
+        << 11 << u"Line one is long enough\nLine two\nMy name (  ) Amy."_s << u"is"_s << 1000
+        << QString() << 0 << 2 << u"My name ("_s;
+    // Open blanks keep their lines, but one longer than the paper wraps instead of running
+    // past its edge.
+    QTest::newRow("type 11: a line longer than the paper wraps")
         << 11 << u"Line one is long enough to pass the edge\nLine two\nMy name (  ) Amy."_s
-        << u"is"_s << 300 << QString() << 0 << 2 << u"My name ("_s;
+        << u"is"_s << 0 << u"Line one is long enough"_s << 0 << 3 << u"My name ("_s;
     QTest::newRow("type 12: line breaks written as CR LF")
         << 12 << u"One\r\nTwo\r\nI ﹏_ here."_s << u"am"_s << 1000 << QString() << 0 << 2
         << u"I "_s;
@@ -179,8 +192,8 @@ void TestPaperSheet::blankBoxOnMarker() {
     if (type == 1)
         QCOMPARE(box->width(),
                  metrics.horizontalAdvance(box->expected()) + 2 * metrics.horizontalAdvance(u's'));
-    if (type == 11)
-        QCOMPARE(stem()->textLayout().lineCount(), 3); // never wrapped at the paper's edge
+    if (type == 11) // its own line breaks, and a wrap only where a line is too long
+        QCOMPARE(stem()->textLayout().lineCount(), line + 1);
 }
 
 void TestPaperSheet::underlineBoxLongerThanMarker() {
@@ -231,6 +244,82 @@ void TestPaperSheet::trueFalseDropDowns() {
     boxes.at(1)->setCurrentIndex(1);
     QCOMPARE(boxes.at(1)->verdict(), Verdict::Wrong);
     QCOMPARE(next, stem()->y() + stem()->height() + 40);
+}
+
+void TestPaperSheet::answerBoxesStayOnThePaper_data() {
+    QTest::addColumn<int>("paperWidth");
+    QTest::newRow("800 x 600 window") << 786;
+    QTest::newRow("narrowest paper") << 600;
+    QTest::newRow("1024 x 600 window") << 1010;
+    QTest::newRow("1366 x 768 window") << 1352;
+}
+
+void TestPaperSheet::answerBoxesStayOnThePaper() {
+    // Markers after ever longer runs of words: some land at the very end of a line.
+    QFETCH(int, paperWidth);
+    QList<PaperItem> items;
+    QString words;
+    for (int count = 0; count < 60; ++count) {
+        words += u"word "_s;
+        items.append(
+            itemOf(1, {{"item1", words + u"(  ) and (  )."_s}, {"item2", u"morning|afternoon"_s}}));
+        items.append(itemOf(2, {{"item1", words + u"﹏_ end."_s}, {"item2", u"beautiful"_s}}));
+        items.append(itemOf(8, {{"item1", words + u"Fish can fly. (     )"_s}, {"item2", u"×"_s}}));
+    }
+    m_sheet = std::make_unique<QWidget>();
+    m_sheet->resize(paperWidth, 3000);
+    m_builder = new PaperSheet(m_sheet.get(), PaperStyle(), m_dialogs, {}, paperWidth);
+    m_builder->build(items, 100);
+    QCOMPARE(m_builder->answerControls().size(), 60 * 4);
+    for (AnswerControl *control : m_builder->answerControls()) {
+        const QRect box = control->widget()->geometry();
+        QVERIFY2(box.left() >= 0 && box.right() < paperWidth,
+                 qPrintable(u"%1 at %2..%3 of %4"_s.arg(control->widget()->objectName())
+                                .arg(box.left())
+                                .arg(box.right() + 1)
+                                .arg(paperWidth)));
+    }
+}
+
+void TestPaperSheet::dropDownListTakesTheBoxLook() {
+    // The list is made only when it is first needed; it must still show the box's font and
+    // colours.
+    build(itemOf(8, {{"item1", u"The sun is hot. (     )"_s}, {"item2", u"√"_s}}));
+    TrueFalseBox *box = controls<TrueFalseBox>().value(0);
+    QVERIFY(box);
+    QFont expected(PaperStyle().fontName, PaperStyle().extraSize - 1);
+    QCOMPARE(box->font().pointSize(), expected.pointSize());
+    QCOMPARE(box->view()->font().pointSize(), expected.pointSize());
+    QCOMPARE(box->view()->font().family(), box->font().family());
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::darkGreen));
+    QCOMPARE(box->view()->palette().color(QPalette::Text), QColor(Qt::darkGreen));
+}
+
+void TestPaperSheet::labelSizeAsQLabelGivesIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    const QFont text = PaperTextFont(PaperStyle());
+    const QFont heading(u"微软雅黑"_s, PaperStyle().textSize + 2, QFont::Bold);
+    QTest::newRow("English") << u"Read and choose the right answer."_s << text;
+    QTest::newRow("Chinese") << u"一、根据要求完成下列题目，注意书写规范。"_s << text;
+    QTest::newRow("heading font") << u"第一部分 听力"_s << heading;
+    QTest::newRow("one space") << u" "_s << text;
+    QTest::newRow("empty") << QString() << text;
+    QTest::newRow("two lines") << u"First line\nsecond, longer line"_s << text;
+    QTest::newRow("tab and ampersand") << u"A\tB & C"_s << text;
+    QTest::newRow("looks like markup") << u"<b>bold</b> is not bold"_s << text;
+    QTest::newRow("longer than 2000 px") << QString(300, u'字') << text;
+}
+
+void TestPaperSheet::labelSizeAsQLabelGivesIt() {
+    // Labels of the sheet are sized once from their text instead of through their size hint.
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QWidget sheet;
+    auto *label = new QLabel(text, &sheet);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    QCOMPARE(PlainLabelSize(*label), label->sizeHint());
 }
 
 void TestPaperSheet::mismatchBuildsOnlyTheAnalysisButton() {

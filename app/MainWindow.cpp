@@ -750,6 +750,10 @@ void Tfrm_Main::closePaper() {
 
 void Tfrm_Main::firstShow() {
     m_firstShow = false;
+    // The first module may want a sound (word study pronounces its first word): it plays once
+    // the devices open, just after the first frame.
+    if (!m_soundDevicesRequested)
+        m_context.holdSoundDevices();
     LoadContentTree();
     if (!m_context.tree.complete()) {
         // Without the contents the window would stand empty with no word and no reason given.

@@ -150,10 +150,14 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     buildCard();
     buildBars();
 
+    // Whether recording is available is learnt when the sound devices open, which for the first
+    // module of a run is just after the first frame: until then the card stands as it does
+    // without recording.
     m_recording = new RecordingPanel(context.playback().engine(), context.dialogs(),
-                                     RecorderWindow::WordStudy, context.recordingAvailable(), m_card);
+                                     RecorderWindow::WordStudy, false, m_card);
     setColor(m_recording, QPalette::WindowText, StateColor);
-    m_recording->setUp();
+    m_recording->hide();
+    context.afterSoundDevicesOpen(this, [this] { setUpRecording(); });
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
 
     // Tab runs through the card as it reads: size, browsing, the word's and the meaning's
@@ -173,6 +177,19 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
 }
 
 Tfrmwordstudy::~Tfrmwordstudy() = default;
+
+void Tfrmwordstudy::setUpRecording() {
+    const bool available = m_context.recordingAvailable();
+    m_recording->setRecordingAvailable(available);
+    if (available)
+        m_recording->show();
+    m_recording->setUp();
+    // Shown already: the show step's check of the input comes now.
+    if (isVisible() && !m_needsShowStep)
+        m_recording->checkInputType();
+    if (!m_recording->isHidden() && isVisible())
+        layOutCard();
+}
 
 QScrollArea *Tfrmwordstudy::listBox() const {
     return m_listBox;

@@ -77,6 +77,7 @@ private:
 
     void buildCard();
     void buildBars();
+    void setUpRecording();
     void showCard();
     void layOutCard();
     void layOutWordLine(int left, int right);

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void tabReachesTheButtons();
     void cardAtScreenSizes_data();
     void cardAtScreenSizes();
+    void recordingLearntAfterTheFirstFrame_data();
+    void recordingLearntAfterTheFirstFrame();
     void listOfAHugeUnitIsCapped();
 
 private:
@@ -696,4 +698,54 @@ void TestWordStudy::listOfAHugeUnitIsCapped() {
 }
 
 QTEST_MAIN(TestWordStudy)
+void TestWordStudy::recordingLearntAfterTheFirstFrame_data() {
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("recording available") << true;
+    QTest::newRow("no recording") << false;
+}
+
+// As the first module of a run the window is built and shown while the sound devices are held
+// until the first frame: the card stands as without recording, the word waits, and both follow
+// the opening.
+void TestWordStudy::recordingLearntAfterTheFirstFrame() {
+    QFETCH(bool, recording);
+    const int probed = m_sound.recordingProbed;
+    m_context->holdSoundDevices();
+    m_window = new Tfrmwordstudy(*m_context);
+    m_window->resize(1100, 640);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    RecordingPanel *panel = m_window->recordingPanel();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(m_sound.played.isEmpty());
+    QCOMPARE(m_sound.recordingProbed, probed);
+    const int heldWidth = child<QWidget>(QStringLiteral("sbox"))->width();
+
+    if (recording) {
+        AudioEngine &engine = m_context->playback().engine();
+        QVERIFY(engine.isOpen() || engine.open());
+        QVERIFY(engine.isRecordingOpen() || engine.openRecording());
+    }
+    m_context->setRecordingAvailable(recording);
+    QCOMPARE(m_sound.played, QStringList{soundOf(QStringLiteral("apple"))});
+    QCOMPARE(panel->isVisible(), recording);
+    QCOMPARE(panel->recorder().isAvailable(), recording);
+    // The card is laid out as in a window built knowing the answer.
+    const int width = child<QWidget>(QStringLiteral("sbox"))->width();
+    const QRect word = child<QWidget>(QStringLiteral("lblword"))->geometry();
+    if (recording) {
+        QVERIFY(!panel->recorder().inputNames().isEmpty());
+        QVERIFY(width < heldWidth);
+    } else {
+        QCOMPARE(width, heldWidth);
+    }
+    QVERIFY(m_dialogs.shown.isEmpty());
+    delete m_window;
+    m_window = nullptr;
+    QVERIFY(open(recording));
+    QCOMPARE(m_window->recordingPanel()->isVisible(), recording);
+    QCOMPARE(child<QWidget>(QStringLiteral("sbox"))->width(), width);
+    QCOMPARE(child<QWidget>(QStringLiteral("lblword"))->geometry(), word);
+}
+
 #include "tst_wordstudy.moc"

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "context/ProgramSound.h"
+#include "sound/AudioEngine.h"
 #include "sound/SoundPlayback.h"
 
 #include <QApplication>
@@ -63,6 +64,10 @@ void ProgramContext::openSoundDevices() const {
         return;
     m_soundOpened = true;
     m_soundHeld = false;
+    // The sound library is loaded with the first device; a wrong one is named, and the program
+    // goes on without sound.
+    if (!m_sound.engineVersionSupported())
+        m_dialogs.error(nullptr, QString(), AudioEngine::VersionErrorText());
     m_recordingAvailable = m_sound.openRecording();
     m_sound.openOutput(); // a failure leaves the program silent and is not reported
     soundDevicesOpened();

@@ -301,7 +301,9 @@ void TestMainWindow::startupProbesAndEngine() {
 void TestMainWindow::wrongEngineVersion() {
     m_sound->versionSupported = false;
     QVERIFY(start());
-    QCOMPARE(m_dialogs->shown.size(), 1);
+    // Checked as the sound library is loaded, with the devices after the first frame.
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QTRY_COMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
     QVERIFY(m_dialogs->last().title.isEmpty());
     QCOMPARE(m_dialogs->last().text, QStringLiteral("播放声音的库文件版本不合适!"));

@@ -2,6 +2,7 @@
 // the off-screen shift, font substitutions and the right-click filter.
 #include "RecordingSound.h"
 #include "SampleContent.h"
+#include "app/Artwork.h"
 #include "app/FontSubstitutions.h"
 #include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
@@ -52,6 +53,8 @@ class TestAppParts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void toolbarIconsDrawnByTheBuild_data();
+    void toolbarIconsDrawnByTheBuild();
     void chineseStandardButtons_data();
     void chineseStandardButtons();
     void statusPanel2_data();
@@ -443,4 +446,32 @@ void TestAppParts::rightClickFilter() {
 }
 
 QTEST_MAIN(TestAppParts)
+void TestAppParts::toolbarIconsDrawnByTheBuild_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("baked");
+    const QStringList codes = Artwork::ToolbarIconCodes();
+    QCOMPARE(codes.size(), 9);
+    for (const QString &code : codes)
+        QTest::newRow(qPrintable(code)) << code << (code != QStringLiteral("dcxx"));
+    QTest::newRow("unknown code") << QStringLiteral("tbcs") << false;
+}
+
+// The build draws the icons without text into the resources; the toolbar shows exactly what
+// drawing them now would give.
+void TestAppParts::toolbarIconsDrawnByTheBuild() {
+    QFETCH(QString, code);
+    QFETCH(bool, baked);
+    const QImage drawn = Artwork::DrawToolbarPicture(code);
+    QCOMPARE(drawn.isNull(), code == QStringLiteral("tbcs"));
+    QCOMPARE(!Artwork::BakedToolbarPicture(code).isNull(), baked);
+    if (baked)
+        QCOMPARE(Artwork::BakedToolbarPicture(code), drawn);
+    const QIcon icon = Artwork::ToolbarIcon(code);
+    QCOMPARE(icon.isNull(), drawn.isNull());
+    if (!drawn.isNull()) {
+        const QSize size(Artwork::ToolbarPictureSize, Artwork::ToolbarPictureSize);
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(drawn.format()), drawn);
+    }
+}
+
 #include "tst_appparts.moc"

@@ -97,7 +97,8 @@ private:
     ProgramContext &m_context;
     WordStudySession *m_session;
     int m_sizeStep = SmallSizeStep;
-    bool m_needsShowStep = true; // shown by the main window rather than with it
+    bool m_needsShowStep = true;    // shown by the main window rather than with it
+    bool m_cardLayoutStale = false; // resized while hidden
 
     // Card view.
     QFrame *m_card = nullptr; // pnlword_xiangjie

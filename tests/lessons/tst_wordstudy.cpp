@@ -115,6 +115,7 @@ private Q_SLOTS:
     void cardAtScreenSizes();
     void recordingLearntAfterTheFirstFrame_data();
     void recordingLearntAfterTheFirstFrame();
+    void resizedWhileHiddenWithItsParent();
     void listOfAHugeUnitIsCapped();
 
 private:
@@ -746,6 +747,32 @@ void TestWordStudy::recordingLearntAfterTheFirstFrame() {
     QCOMPARE(m_window->recordingPanel()->isVisible(), recording);
     QCOMPARE(child<QWidget>(QStringLiteral("sbox"))->width(), width);
     QCOMPARE(child<QWidget>(QStringLiteral("lblword"))->geometry(), word);
+}
+
+// Hidden with the main window (the word table stands in for it) and resized meanwhile, the card
+// is laid out for its new size when it shows again, as a window opened at that size.
+void TestWordStudy::resizedWhileHiddenWithItsParent() {
+    {
+        QWidget main;
+        auto *window = new Tfrmwordstudy(*m_context, &main);
+        main.resize(1100, 640);
+        window->resize(1100, 640);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *box = window->findChild<QWidget *>(QStringLiteral("sbox"));
+        const int wide = box->width();
+        main.hide();
+        window->resize(700, 640);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(box->width() < wide);
+        m_window = nullptr;
+        QVERIFY(open(false));
+        m_window->resize(700, 640);
+        QCOMPARE(child<QWidget>(QStringLiteral("sbox"))->width(), box->width());
+        delete m_window;
+        m_window = nullptr;
+    }
 }
 
 #include "tst_wordstudy.moc"

@@ -265,15 +265,22 @@ QByteArray BakedPictureBytes(const QImage &picture) {
 }
 
 QImage BakedToolbarPicture(const QString &code) {
-    const QResource resource(BakedToolbarPicturePath(code));
-    // An empty file stands for an icon the build could not draw as the program would.
+    return BakedPicture(BakedToolbarPicturePath(code), ToolbarPictureSize);
+}
+
+QImage BakedPicture(const QString &path, int side) {
+    const QResource resource(path);
+    // An empty file stands for a picture the build could not draw as the program would.
     const QByteArray bytes = resource.isValid() ? resource.uncompressedData() : QByteArray();
-    constexpr int side = ToolbarPictureSize;
-    if (bytes.size() != qsizetype(side) * side * 4)
+    if (side <= 0 || bytes.size() != qsizetype(side) * side * 4)
         return {};
     return QImage(reinterpret_cast<const uchar *>(bytes.constData()), side, side, side * 4,
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
+}
+
+QString BakedProgramIconPath(int side) {
+    return QStringLiteral(":/veltaro/artwork/icon-%1.argb").arg(side);
 }
 
 QPixmap TilePicture(int tile, int size) {

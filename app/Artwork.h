@@ -27,6 +27,11 @@ QImage BakedToolbarPicture(const QString &code);
 QString BakedToolbarPicturePath(const QString &code);
 // A picture's pixels as the build stores them.
 QByteArray BakedPictureBytes(const QImage &picture);
+// A square picture the build stored under `path` in the program's resources; null when there is
+// none of that size.
+QImage BakedPicture(const QString &path, int side);
+// Where the build stores the program icon's picture of `side` pixels, read from its PNG file.
+QString BakedProgramIconPath(int side);
 // The picture of tile 1..6, `size` pixels square.
 QPixmap TilePicture(int tile, int size);
 // Icon `index` of the content tree's icon list (0 edition, 1 volume, 2 open volume, 3 unit,

@@ -6,6 +6,7 @@
 #include "app/FontSubstitutions.h"
 #include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
+#include "app/Program.h"
 #include "app/RightClickFilter.h"
 #include "app/StatusPanels.h"
 #include "app/UnitSelection.h"
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void init();
     void toolbarIconsDrawnByTheBuild_data();
     void toolbarIconsDrawnByTheBuild();
+    void programIconReadByTheBuild_data();
+    void programIconReadByTheBuild();
     void chineseStandardButtons_data();
     void chineseStandardButtons();
     void statusPanel2_data();
@@ -472,6 +475,25 @@ void TestAppParts::toolbarIconsDrawnByTheBuild() {
         const QSize size(Artwork::ToolbarPictureSize, Artwork::ToolbarPictureSize);
         QCOMPARE(icon.pixmap(size).toImage().convertToFormat(drawn.format()), drawn);
     }
+}
+
+void TestAppParts::programIconReadByTheBuild_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 64})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+// The window icon's pictures come from the build, pixel for pixel what the PNG files give.
+void TestAppParts::programIconReadByTheBuild() {
+    QFETCH(int, size);
+    const QImage file =
+        QImage(ProgramIconFile(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(file.size(), QSize(size, size));
+    QCOMPARE(Artwork::BakedPicture(Artwork::BakedProgramIconPath(size), size), file);
+    QVERIFY(Artwork::BakedPicture(Artwork::BakedProgramIconPath(size), size + 1).isNull());
+    const QIcon icon = ProgramIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(file.format()), file);
 }
 
 #include "tst_appparts.moc"

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QResource>
 #include <cmath>
 
 namespace {
@@ -184,7 +185,7 @@ void drawGlyph(QPainter &p, Glyph glyph, const QRectF &r, const QColor &accent) 
     }
 }
 
-QPixmap badge(Glyph glyph, const QColor &color, int size) {
+QImage badgeImage(Glyph glyph, const QColor &color, int size) {
     QImage image = canvas(QSize(size, size));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -193,34 +194,93 @@ QPixmap badge(Glyph glyph, const QColor &color, int size) {
     drawBadge(p, r, color);
     drawGlyph(p, glyph, r.adjusted(size * 0.16, size * 0.16, -size * 0.16, -size * 0.16), color);
     p.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
+
+QPixmap badge(Glyph glyph, const QColor &color, int size) {
+    return QPixmap::fromImage(badgeImage(glyph, color, size));
+}
+
+struct ToolbarEntry {
+    const char16_t *code;
+    Glyph glyph;
+    QColor color;
+};
+
+const ToolbarEntry ToolbarEntries[] = {
+    {u"kwxx", Glyph::Book, QColor(46, 125, 200)},
+    {u"dcxx", Glyph::Letters, QColor(56, 160, 80)},
+    {u"dclx", Glyph::Pencil, QColor(230, 130, 40)},
+    {u"jzlx", Glyph::Sheet, QColor(120, 80, 180)},
+    {u"dctx", Glyph::Headphones, QColor(20, 150, 150)},
+    {u"qsbdc", Glyph::Bulb, QColor(215, 165, 20)},
+    {u"scb", Glyph::Notebook, QColor(200, 60, 70)},
+    {u"zxxx", Glyph::Grid, QColor(70, 90, 180)},
+    {u"sz", Glyph::Gear, QColor(110, 120, 130)},
+};
 
 } // namespace
 
 namespace Artwork {
 
 QIcon ToolbarIcon(const QString &code) {
-    struct Entry {
-        const char16_t *code;
-        Glyph glyph;
-        QColor color;
-    };
-    static const Entry entries[] = {
-        {u"kwxx", Glyph::Book, QColor(46, 125, 200)},
-        {u"dcxx", Glyph::Letters, QColor(56, 160, 80)},
-        {u"dclx", Glyph::Pencil, QColor(230, 130, 40)},
-        {u"jzlx", Glyph::Sheet, QColor(120, 80, 180)},
-        {u"dctx", Glyph::Headphones, QColor(20, 150, 150)},
-        {u"qsbdc", Glyph::Bulb, QColor(215, 165, 20)},
-        {u"scb", Glyph::Notebook, QColor(200, 60, 70)},
-        {u"zxxx", Glyph::Grid, QColor(70, 90, 180)},
-        {u"sz", Glyph::Gear, QColor(110, 120, 130)},
-    };
-    for (const Entry &entry : entries)
+    QImage picture = BakedToolbarPicture(code);
+    if (picture.isNull())
+        picture = DrawToolbarPicture(code);
+    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
+}
+
+QStringList ToolbarIconCodes() {
+    QStringList codes;
+    for (const ToolbarEntry &entry : ToolbarEntries)
+        codes.append(QString::fromUtf16(entry.code));
+    return codes;
+}
+
+QImage DrawToolbarPicture(const QString &code) {
+    for (const ToolbarEntry &entry : ToolbarEntries)
         if (QStringView(entry.code) == code)
-            return QIcon(badge(entry.glyph, entry.color, 48));
+            return badgeImage(entry.glyph, entry.color, ToolbarPictureSize);
     return {};
+}
+
+bool ToolbarPictureDrawsText(const QString &code) {
+    for (const ToolbarEntry &entry : ToolbarEntries)
+        if (QStringView(entry.code) == code)
+            return entry.glyph == Glyph::Letters || entry.glyph == Glyph::Gap;
+    return false;
+}
+
+QString BakedToolbarPicturePath(const QString &code) {
+    return QStringLiteral(":/veltaro/artwork/%1.argb").arg(code);
+}
+
+QByteArray BakedPictureBytes(const QImage &picture) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray bytes;
+    for (int y = 0; y < pixels.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(pixels.constScanLine(y)),
+                     qsizetype(pixels.width()) * 4);
+    return bytes;
+}
+
+QImage BakedToolbarPicture(const QString &code) {
+    return BakedPicture(BakedToolbarPicturePath(code), ToolbarPictureSize);
+}
+
+QImage BakedPicture(const QString &path, int side) {
+    const QResource resource(path);
+    // An empty file stands for a picture the build could not draw as the program would.
+    const QByteArray bytes = resource.isValid() ? resource.uncompressedData() : QByteArray();
+    if (side <= 0 || bytes.size() != qsizetype(side) * side * 4)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(bytes.constData()), side, side, side * 4,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+QString BakedProgramIconPath(int side) {
+    return QStringLiteral(":/veltaro/artwork/icon-%1.argb").arg(side);
 }
 
 QPixmap TilePicture(int tile, int size) {

@@ -143,17 +143,15 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     buildTimers();
     buildDrillPanels();
 
-    // Start-up, in the order the frame relies on: voice, menus, the paper menu timer, the
-    // engine's version. The recording probe and the output device open after the first frame
-    // (or when a window needs them sooner), so the window never waits for the sound server.
+    // Start-up, in the order the frame relies on: voice, menus, the paper menu timer. The
+    // engine's version is checked, the recording probe run and the output device opened after
+    // the first frame (or when a window needs them sooner): the window never waits for the
+    // sound library or the sound server.
     m_femaleVoice->setChecked(true);
     m_maleVoice->setChecked(false);
     m_context.unit = CurrentUnit{};
     m_context.dictation = DictationState{};
     m_timers.value(QStringLiteral("tim_menu"))->start();
-    if (!m_context.sound().engineVersionSupported())
-        m_context.dialogs().error(nullptr, QString(),
-                                  QStringLiteral("播放声音的库文件版本不合适!"));
     m_firstShow = true;
 
     qApp->installEventFilter(this);
@@ -750,6 +748,10 @@ void Tfrm_Main::closePaper() {
 
 void Tfrm_Main::firstShow() {
     m_firstShow = false;
+    // The first module may want a sound (word study pronounces its first word): it plays once
+    // the devices open, just after the first frame.
+    if (!m_soundDevicesRequested)
+        m_context.holdSoundDevices();
     LoadContentTree();
     if (!m_context.tree.complete()) {
         // Without the contents the window would stand empty with no word and no reason given.

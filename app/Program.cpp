@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Artwork.h"
 #include "app/FontSubstitutions.h"
 #include "app/InterfaceLanguage.h"
 #include "app/RightClickFilter.h"
@@ -92,11 +93,21 @@ Program::~Program() {
 
 QIcon ProgramIcon() {
     // Title bars and task bars draw at most 64 pixels; launchers take the larger sizes from the
-    // icon theme. Each file is decoded here, before the first frame, so the large ones stay out.
+    // icon theme. The pictures are wanted before the first frame: the build has read them from
+    // their PNG files already, which spares starting Qt's image readers.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/veltaro/icons/%1/veltaro.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64}) {
+        const QImage picture = Artwork::BakedPicture(Artwork::BakedProgramIconPath(size), size);
+        if (picture.isNull())
+            icon.addFile(ProgramIconFile(size), QSize(size, size));
+        else
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     return icon;
+}
+
+QString ProgramIconFile(int size) {
+    return QStringLiteral(":/veltaro/icons/%1/veltaro.png").arg(size);
 }
 
 void Program::show() {

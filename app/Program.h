@@ -15,6 +15,8 @@ class RightClickFilter;
 
 // The program's icon in every size it ships, for its windows.
 QIcon ProgramIcon();
+// The PNG file of the program icon's picture of `size` pixels, in the resources.
+QString ProgramIconFile(int size);
 
 // The running program: the context, the main window and the windows created hidden at start.
 class Program {

@@ -2,9 +2,11 @@
 
 #include "common/Dialogs.h"
 #include "context/ProgramSound.h"
+#include "sound/AudioEngine.h"
 #include "sound/SoundPlayback.h"
 
 #include <QApplication>
+#include <utility>
 
 QString VoiceSuffix(Voice voice) {
     return voice == Voice::Male ? QStringLiteral("_m") : QString();
@@ -48,16 +50,51 @@ ProgramContext::~ProgramContext() {
 }
 
 SoundPlayback &ProgramContext::playback() const {
-    openSoundDevices();
+    needSoundDevices();
     return m_sound.playback();
+}
+
+void ProgramContext::needSoundDevices() const {
+    if (!m_soundHeld)
+        openSoundDevices();
 }
 
 void ProgramContext::openSoundDevices() const {
     if (m_soundOpened)
         return;
     m_soundOpened = true;
+    m_soundHeld = false;
+    // The sound library is loaded with the first device; a wrong one is named, and the program
+    // goes on without sound.
+    if (!m_sound.engineVersionSupported())
+        m_dialogs.error(nullptr, QString(), AudioEngine::VersionErrorText());
     m_recordingAvailable = m_sound.openRecording();
     m_sound.openOutput(); // a failure leaves the program silent and is not reported
+    soundDevicesOpened();
+}
+
+void ProgramContext::soundDevicesOpened() const {
+    if (!m_heldSound.isEmpty())
+        m_sound.playShared(std::exchange(m_heldSound, QString()));
+    runSoundSteps();
+}
+
+void ProgramContext::runSoundSteps() const {
+    // A step may ask for another; each runs once.
+    while (!m_soundSteps.empty()) {
+        auto [receiver, step] = std::move(m_soundSteps.front());
+        m_soundSteps.erase(m_soundSteps.begin());
+        if (receiver)
+            step();
+    }
+}
+
+void ProgramContext::afterSoundDevicesOpen(QObject *receiver, std::function<void()> step) const {
+    m_soundSteps.emplace_back(receiver, std::move(step));
+    if (m_soundOpened)
+        runSoundSteps();
+    else
+        needSoundDevices();
 }
 
 bool ProgramContext::recordingAvailable() const {
@@ -67,7 +104,9 @@ bool ProgramContext::recordingAvailable() const {
 
 void ProgramContext::setRecordingAvailable(bool available) {
     m_soundOpened = true;
+    m_soundHeld = false;
     m_recordingAvailable = available;
+    soundDevicesOpened();
 }
 
 void ProgramContext::chooseVoice(Voice voice) {
@@ -77,11 +116,13 @@ void ProgramContext::chooseVoice(Voice voice) {
 }
 
 void ProgramContext::playShared(const QString &path) const {
-    openSoundDevices();
-    m_sound.playShared(path);
+    needSoundDevices();
+    if (m_soundOpened)
+        m_sound.playShared(path);
+    else
+        m_heldSound = path; // the shared channel would have cut off an earlier one anyway
 }
 
 void ProgramContext::playWord(const QString &english) const {
-    openSoundDevices();
-    m_sound.playShared(WordSoundPath(m_layout, english, voiceSuffix()));
+    playShared(WordSoundPath(m_layout, english, voiceSuffix()));
 }

@@ -8,11 +8,15 @@
 #include "content/WordFile.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class Dialogs;
 class ProgramSound;
+class QObject;
 class QWidget;
 class Random;
 class SoundPlayback;
@@ -89,9 +93,17 @@ public:
     // window that plays or records, or when the main window asks after its first frame. Starting
     // the program thus never waits for the sound server before the window appears.
     void openSoundDevices() const;
+    bool soundDevicesOpen() const { return m_soundOpened; }
+    // Until the main window's first frame is drawn the devices stay closed even where a window
+    // plays: the last sound asked for meanwhile plays once they open. openSoundDevices() and
+    // recordingAvailable() still open them.
+    void holdSoundDevices() { m_soundHeld = true; }
+    // Runs `step` once the devices are open: at once when they are open or not held (opening
+    // them), else when they open. A step whose `receiver` is gone by then is dropped.
+    void afterSoundDevicesOpen(QObject *receiver, std::function<void()> step) const;
     // True when the default recording device opened; probes it on first call.
     bool recordingAvailable() const;
-    // Tests set the probe's answer without a device.
+    // Tests set the probe's answer without a device; the devices count as open.
     void setRecordingAvailable(bool available);
 
     CurrentUnit unit;
@@ -113,8 +125,17 @@ private:
     Random &m_random;
     ProgramSound &m_sound;
     Voice m_voice = Voice::Female;
+    // Opens the devices unless they are held.
+    void needSoundDevices() const;
+    // Plays the held sound and runs the steps waiting for the devices.
+    void soundDevicesOpened() const;
+    void runSoundSteps() const;
+
     mutable bool m_soundOpened = false;
+    mutable bool m_soundHeld = false;
     mutable bool m_recordingAvailable = false;
+    mutable QString m_heldSound; // asked for while the devices were held
+    mutable std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_soundSteps;
     SaveFailureReporter m_previousReporter;
     RecordsBackup m_backup;
 };

@@ -150,10 +150,14 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     buildCard();
     buildBars();
 
+    // Whether recording is available is learnt when the sound devices open, which for the first
+    // module of a run is just after the first frame: until then the card stands as it does
+    // without recording.
     m_recording = new RecordingPanel(context.playback().engine(), context.dialogs(),
-                                     RecorderWindow::WordStudy, context.recordingAvailable(), m_card);
+                                     RecorderWindow::WordStudy, false, m_card);
     setColor(m_recording, QPalette::WindowText, StateColor);
-    m_recording->setUp();
+    m_recording->hide();
+    context.afterSoundDevicesOpen(this, [this] { setUpRecording(); });
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
 
     // Tab runs through the card as it reads: size, browsing, the word's and the meaning's
@@ -173,6 +177,19 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
 }
 
 Tfrmwordstudy::~Tfrmwordstudy() = default;
+
+void Tfrmwordstudy::setUpRecording() {
+    const bool available = m_context.recordingAvailable();
+    m_recording->setRecordingAvailable(available);
+    if (available)
+        m_recording->show();
+    m_recording->setUp();
+    // Shown already: the show step's check of the input comes now.
+    if (isVisible() && !m_needsShowStep)
+        m_recording->checkInputType();
+    if (!m_recording->isHidden() && isVisible())
+        layOutCard();
+}
 
 QScrollArea *Tfrmwordstudy::listBox() const {
     return m_listBox;
@@ -354,6 +371,8 @@ void Tfrmwordstudy::buildBars() {
 void Tfrmwordstudy::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!m_needsShowStep) {
+        if (m_cardLayoutStale)
+            layOutCard();
         // Shown again with the main window: browsing goes on where it was.
         if (m_session->autoBrowse() && !m_session->autoTimer()->isActive())
             m_session->setAutoBrowse(true);
@@ -398,7 +417,11 @@ void Tfrmwordstudy::resizeEvent(QResizeEvent *event) {
     m_wordTotal->setGeometry(Margin, 0, qMax(0, w / 2 - m_toCards->width() - 40 - Margin),
                              BarHeight);
     layOutBottomButtons();
-    layOutCard();
+    // A hidden card is laid out when it is shown: the show step lays it out with its word.
+    if (isVisible())
+        layOutCard();
+    else
+        m_cardLayoutStale = true;
     if (m_listBox) {
         m_listBox->setGeometry(0, 0, w, h - BarHeight);
         layOutList();
@@ -484,11 +507,14 @@ void Tfrmwordstudy::showPicture() {
 }
 
 void Tfrmwordstudy::layOutCard() {
+    m_cardLayoutStale = false;
     const QSize card(m_card->width(), qMax(0, m_card->height() - BarHeight));
     const bool recordingShown = !m_recording->isHidden();
     const PictureBox natural = FitWordPicture(m_pictureSize, card.height());
-    const CardFrame frame = LayOutCardFrame(card, QSize(natural.width, card.height()),
-                                            m_recording->sizeHint(), recordingShown);
+    // A hidden panel takes no room: its size (costly to work out) is not asked for.
+    const CardFrame frame =
+        LayOutCardFrame(card, QSize(natural.width, card.height()),
+                        recordingShown ? m_recording->sizeHint() : QSize(), recordingShown);
     const PictureBox box =
         FitWordPicture(m_pictureSize, frame.picture.height(), frame.pictureMaxWidth);
     m_picture->setGeometry(frame.picture.x(), frame.picture.y(), box.width, frame.picture.height());

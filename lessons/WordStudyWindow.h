@@ -77,6 +77,7 @@ private:
 
     void buildCard();
     void buildBars();
+    void setUpRecording();
     void showCard();
     void layOutCard();
     void layOutWordLine(int left, int right);
@@ -96,7 +97,8 @@ private:
     ProgramContext &m_context;
     WordStudySession *m_session;
     int m_sizeStep = SmallSizeStep;
-    bool m_needsShowStep = true; // shown by the main window rather than with it
+    bool m_needsShowStep = true;    // shown by the main window rather than with it
+    bool m_cardLayoutStale = false; // resized while hidden
 
     // Card view.
     QFrame *m_card = nullptr; // pnlword_xiangjie

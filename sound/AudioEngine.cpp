@@ -1,11 +1,11 @@
 #include "sound/AudioEngine.h"
 
 #include "sound/DecodedStream.h"
+#include "sound/SdlAudio.h"
 #include "sound/SoundDecoder.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +17,12 @@
 #include <vector>
 
 namespace {
+
+// SDL, once a device has been asked for: every caller below runs after holdSdlAudio() succeeded
+// or on a device it opened.
+const SdlAudioApi &sdl() {
+    return *SdlAudio();
+}
 
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
@@ -124,12 +130,14 @@ struct AudioEngine::Private {
     bool holdSdlAudio() {
         if (sdlAudioHeld)
             return true;
+        if (!SdlAudio())
+            return false;
         // The name the sound server shows for our streams (instead of "SDL Application").
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Veltaro");
+        sdl().SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Veltaro");
         // SDL would otherwise turn SIGINT and SIGTERM into quit events that nobody reads, and
         // the program could no longer be ended from outside (a session logging out, say).
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlAudioHeld = true;
         return true;
@@ -138,7 +146,7 @@ struct AudioEngine::Private {
     void releaseSdlAudio() {
         // Kept while capture is open: the next recording would otherwise find SDL shut down.
         if (sdlAudioHeld && output == 0 && recordings.empty() && !recordingOpen) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl().QuitSubSystem(SDL_INIT_AUDIO);
             sdlAudioHeld = false;
         }
     }
@@ -310,7 +318,7 @@ struct AudioEngine::Private {
     void closeRecordingDevice(Recording &recording) {
         recording.active.store(false);
         if (recording.device) {
-            SDL_CloseAudioDevice(recording.device); // waits for a callback in progress
+            sdl().CloseAudioDevice(recording.device); // waits for a callback in progress
             recording.device = 0;
         }
     }
@@ -326,14 +334,18 @@ AudioEngine::~AudioEngine() {
 }
 
 bool AudioEngine::versionSupported() {
+    if (!SdlAudio())
+        return false;
     SDL_version linked;
-    SDL_GetVersion(&linked);
+    sdl().GetVersion(&linked);
     return linked.major == 2;
 }
 
 QString AudioEngine::versionText() {
+    if (!SdlAudio())
+        return {};
     SDL_version linked;
-    SDL_GetVersion(&linked);
+    sdl().GetVersion(&linked);
     return QStringLiteral("%1.%2.%3").arg(linked.major).arg(linked.minor).arg(linked.patch);
 }
 
@@ -354,7 +366,7 @@ static SDL_AudioSpec DeviceSpec(Uint16 samples) {
 bool AudioEngine::open() {
     d->error = AudioError::Ok;
     if (d->output) {
-        SDL_PauseAudioDevice(d->output, 0);
+        sdl().PauseAudioDevice(d->output, 0);
         return true;
     }
     if (!d->holdSdlAudio()) {
@@ -367,14 +379,14 @@ bool AudioEngine::open() {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts for the device, so the mixer always works at 44100 Hz
     // stereo 16-bit.
-    d->output = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    d->output = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!d->output) {
         // SDL stays initialised: quitting it joins the ALSA hot-plug thread, which sleeps in
         // 100 ms steps, and on a machine without a sound card the start would wait for it.
         d->error = AudioError::Device;
         return false;
     }
-    SDL_PauseAudioDevice(d->output, 0);
+    sdl().PauseAudioDevice(d->output, 0);
     return true;
 }
 
@@ -385,7 +397,7 @@ bool AudioEngine::isOpen() const {
 void AudioEngine::close() {
     d->error = AudioError::Ok;
     if (d->output) {
-        SDL_CloseAudioDevice(d->output);
+        sdl().CloseAudioDevice(d->output);
         d->output = 0;
     }
     {
@@ -399,7 +411,7 @@ void AudioEngine::close() {
 void AudioEngine::stopOutput() {
     d->error = AudioError::Ok;
     if (d->output)
-        SDL_PauseAudioDevice(d->output, 1);
+        sdl().PauseAudioDevice(d->output, 1);
 }
 
 void AudioEngine::setOutputBufferFrames(int frames) {
@@ -412,16 +424,16 @@ int AudioEngine::outputBufferFrames() const {
 
 void AudioEngine::setOutputTap(OutputTap tap) {
     if (d->output)
-        SDL_LockAudioDevice(d->output);
+        sdl().LockAudioDevice(d->output);
     d->tap = std::move(tap);
     if (d->output)
-        SDL_UnlockAudioDevice(d->output);
+        sdl().UnlockAudioDevice(d->output);
 }
 
 QString AudioEngine::outputDriver() const {
     if (!d->output)
         return {};
-    const char *name = SDL_GetCurrentAudioDriver();
+    const char *name = sdl().GetCurrentAudioDriver();
     return name ? QString::fromUtf8(name) : QString();
 }
 
@@ -446,24 +458,24 @@ bool AudioEngine::openRecording() {
     // Probe: the default capture device must really open.
     SDL_AudioSpec want = DeviceSpec(1024);
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+    const SDL_AudioDeviceID probe = sdl().OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (!probe) {
         d->error = AudioError::NotAvailable; // SDL stays initialised, as in open()
         return false;
     }
-    SDL_CloseAudioDevice(probe);
+    sdl().CloseAudioDevice(probe);
 
     d->inputs.clear();
     char *defaultName = nullptr;
     SDL_AudioSpec defaultSpec{};
     QString defaultInput;
-    if (SDL_GetDefaultAudioInfo(&defaultName, &defaultSpec, 1) == 0 && defaultName) {
+    if (sdl().GetDefaultAudioInfo(&defaultName, &defaultSpec, 1) == 0 && defaultName) {
         defaultInput = QString::fromUtf8(defaultName);
-        SDL_free(defaultName);
+        sdl().free(defaultName);
     }
-    const int count = SDL_GetNumAudioDevices(1);
+    const int count = sdl().GetNumAudioDevices(1);
     for (int i = 0; i < count; ++i) {
-        const char *name = SDL_GetAudioDeviceName(i, 1);
+        const char *name = sdl().GetAudioDeviceName(i, 1);
         if (!name)
             continue;
         Input input;
@@ -572,7 +584,7 @@ bool AudioEngine::play(SoundHandle handle, bool restart) {
         stream->seekTo(0);
     stream->playing.store(true, std::memory_order_release);
     d->wakeDecoderThread();
-    SDL_PauseAudioDevice(d->output, 0);
+    sdl().PauseAudioDevice(d->output, 0);
     return true;
 }
 
@@ -732,14 +744,14 @@ SoundHandle AudioEngine::startRecording(RecordCallback append) {
     want.callback = &Private::captureCallback;
     want.userdata = recording.get();
     SDL_AudioSpec have{};
-    recording->device = SDL_OpenAudioDevice(deviceName.isEmpty() ? nullptr : deviceName.constData(),
-                                            1, &want, &have, 0);
+    recording->device = sdl().OpenAudioDevice(
+        deviceName.isEmpty() ? nullptr : deviceName.constData(), 1, &want, &have, 0);
     if (!recording->device) {
         d->error = AudioError::Device;
         return 0;
     }
     recording->active.store(true);
-    SDL_PauseAudioDevice(recording->device, 0);
+    sdl().PauseAudioDevice(recording->device, 0);
     const SoundHandle handle = d->nextHandle++;
     d->recordings.emplace(handle, std::move(recording));
     return handle;

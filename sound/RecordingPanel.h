@@ -28,6 +28,8 @@ public:
 
     VoiceRecorder &recorder() { return *m_recorder; }
 
+    // The recording probe's answer, for a panel built before it was known; setUp() follows.
+    void setRecordingAvailable(bool available) { m_recorder->setRecordingAvailable(available); }
     // Runs the recorder's set-up and hides what must be hidden when recording is impossible.
     // The word table also hides the panel parts here when the input type is unknown; the other
     // two windows do that when they are shown (checkInputType()).

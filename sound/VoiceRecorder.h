@@ -66,6 +66,9 @@ public:
     static QString PlayGuardTitle();   // "播放说明！"
     static QString SaveGuardTitle();   // "保存说明！"
 
+    // `recordingAvailable` is the recording probe's answer where the window knows it when it is
+    // built; a window that learns it later passes false and calls setRecordingAvailable() before
+    // setUp().
     VoiceRecorder(AudioEngine &engine, Dialogs &dialogs, RecorderWindow window,
                   bool recordingAvailable, QObject *parent = nullptr);
     // Window destruction: stops a recording, releases the buffer; see
@@ -78,6 +81,7 @@ public:
     void setBarLimit(int pixels) { m_barLimit = pixels; }
     int barLimit() const { return m_barLimit; }
 
+    void setRecordingAvailable(bool available) { m_recordingAvailable = available; }
     // Set-up at window creation: lists the inputs and chooses one. false (and unavailable)
     // when the recording-available flag is clear or a step fails.
     bool setUp();

@@ -2,9 +2,11 @@
 // the off-screen shift, font substitutions and the right-click filter.
 #include "RecordingSound.h"
 #include "SampleContent.h"
+#include "app/Artwork.h"
 #include "app/FontSubstitutions.h"
 #include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
+#include "app/Program.h"
 #include "app/RightClickFilter.h"
 #include "app/StatusPanels.h"
 #include "app/UnitSelection.h"
@@ -52,6 +54,10 @@ class TestAppParts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void toolbarIconsDrawnByTheBuild_data();
+    void toolbarIconsDrawnByTheBuild();
+    void programIconReadByTheBuild_data();
+    void programIconReadByTheBuild();
     void chineseStandardButtons_data();
     void chineseStandardButtons();
     void statusPanel2_data();
@@ -443,4 +449,51 @@ void TestAppParts::rightClickFilter() {
 }
 
 QTEST_MAIN(TestAppParts)
+void TestAppParts::toolbarIconsDrawnByTheBuild_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("baked");
+    const QStringList codes = Artwork::ToolbarIconCodes();
+    QCOMPARE(codes.size(), 9);
+    for (const QString &code : codes)
+        QTest::newRow(qPrintable(code)) << code << (code != QStringLiteral("dcxx"));
+    QTest::newRow("unknown code") << QStringLiteral("tbcs") << false;
+}
+
+// The build draws the icons without text into the resources; the toolbar shows exactly what
+// drawing them now would give.
+void TestAppParts::toolbarIconsDrawnByTheBuild() {
+    QFETCH(QString, code);
+    QFETCH(bool, baked);
+    const QImage drawn = Artwork::DrawToolbarPicture(code);
+    QCOMPARE(drawn.isNull(), code == QStringLiteral("tbcs"));
+    QCOMPARE(!Artwork::BakedToolbarPicture(code).isNull(), baked);
+    if (baked)
+        QCOMPARE(Artwork::BakedToolbarPicture(code), drawn);
+    const QIcon icon = Artwork::ToolbarIcon(code);
+    QCOMPARE(icon.isNull(), drawn.isNull());
+    if (!drawn.isNull()) {
+        const QSize size(Artwork::ToolbarPictureSize, Artwork::ToolbarPictureSize);
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(drawn.format()), drawn);
+    }
+}
+
+void TestAppParts::programIconReadByTheBuild_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 64})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+// The window icon's pictures come from the build, pixel for pixel what the PNG files give.
+void TestAppParts::programIconReadByTheBuild() {
+    QFETCH(int, size);
+    const QImage file =
+        QImage(ProgramIconFile(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(file.size(), QSize(size, size));
+    QCOMPARE(Artwork::BakedPicture(Artwork::BakedProgramIconPath(size), size), file);
+    QVERIFY(Artwork::BakedPicture(Artwork::BakedProgramIconPath(size), size + 1).isNull());
+    const QIcon icon = ProgramIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(file.format()), file);
+}
+
 #include "tst_appparts.moc"

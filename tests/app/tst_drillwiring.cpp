@@ -75,9 +75,12 @@ bool TestDrillWiring::start(const SampleContentOptions &options) {
     if (!WriteSampleContent(m_dir->path(), options))
         return false;
     m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
-    if (m_program)
-        m_program->show();
-    return bool(m_program);
+    if (!m_program)
+        return false;
+    m_program->show();
+    // A learner's first click comes after the first frame, when the sound devices are open.
+    m_program->context().openSoundDevices();
+    return true;
 }
 
 QTreeWidgetItem *TestDrillWiring::unitItem(int volume, int unit) const {

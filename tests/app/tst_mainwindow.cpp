@@ -16,6 +16,7 @@
 #include "lessons/LessonClickWindow.h"
 #include "lessons/WordStudyWindow.h"
 #include "lessons/WordTableWindow.h"
+#include "sound/RecordingPanel.h"
 #include "testpaper/PaperWindow.h"
 #include "wordbook/EasyMemoRangeWindow.h"
 #include "wordbook/KeyboardGameWindow.h"
@@ -255,29 +256,41 @@ void TestMainWindow::startupFailure() {
 
 void TestMainWindow::startupProbesAndEngine_data() {
     QTest::addColumn<QString>("dianDu");
-    QTest::addColumn<int>("openedBeforeFrame");
-    // The lesson page needs no sound device for its first frame; word study's recording panel
-    // asks whether recording is available while it is built.
-    QTest::newRow("lesson module first") << "1" << 0;
-    QTest::newRow("word study first") << "0" << 1;
+    QTest::addColumn<bool>("recordingOpens");
+    // Neither first module opens a sound device for its first frame: word study's recording
+    // panel learns whether recording is available, and its first word is pronounced, once the
+    // devices open after that frame.
+    QTest::newRow("lesson module first") << "1" << false;
+    QTest::newRow("word study first") << "0" << false;
 }
 
 void TestMainWindow::startupProbesAndEngine() {
     QFETCH(QString, dianDu);
-    QFETCH(int, openedBeforeFrame);
-    m_sound->recordingOpens = false;
+    QFETCH(bool, recordingOpens);
+    m_sound->recordingOpens = recordingOpens;
     SampleContentOptions options;
     options.dianDu = dianDu;
     QVERIFY(start(options));
-    QCOMPARE(m_sound->recordingProbed, openedBeforeFrame);
-    QCOMPARE(m_sound->outputOpened, openedBeforeFrame);
+    QCOMPARE(m_sound->recordingProbed, 0);
+    QCOMPARE(m_sound->outputOpened, 0);
+    QVERIFY(m_sound->played.isEmpty());
+    Tfrmwordstudy *wordStudy = main()->wordStudyWindow();
+    QCOMPARE(wordStudy != nullptr, dianDu == QStringLiteral("0"));
     // After the first frame both are opened, once.
     QVERIFY(QTest::qWaitForWindowExposed(main()));
     QTRY_COMPARE(m_sound->outputOpened, 1);
     QTest::qWait(20);
     QCOMPARE(m_sound->outputOpened, 1);
     QCOMPARE(m_sound->recordingProbed, 1);
-    QVERIFY(!m_program->context().recordingAvailable());
+    QCOMPARE(m_program->context().recordingAvailable(), recordingOpens);
+    if (wordStudy) {
+        // The word held back is pronounced now, once; the panel stays only with recording.
+        QCOMPARE(m_sound->played.size(), 1);
+        QVERIFY(m_sound->played.first().endsWith(QStringLiteral(".mp3")));
+        QVERIFY(!wordStudy->recordingPanel()->isVisible());
+    } else {
+        QVERIFY(m_sound->played.isEmpty());
+    }
     QVERIFY(m_dialogs->shown.isEmpty());
     QCOMPARE(m_program->context().voiceNumber(), 0);
     QVERIFY(
@@ -288,7 +301,9 @@ void TestMainWindow::startupProbesAndEngine() {
 void TestMainWindow::wrongEngineVersion() {
     m_sound->versionSupported = false;
     QVERIFY(start());
-    QCOMPARE(m_dialogs->shown.size(), 1);
+    // Checked as the sound library is loaded, with the devices after the first frame.
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QTRY_COMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->last().kind, RecordingDialogs::Kind::Error);
     QVERIFY(m_dialogs->last().title.isEmpty());
     QCOMPARE(m_dialogs->last().text, QStringLiteral("播放声音的库文件版本不合适!"));
@@ -788,6 +803,8 @@ void TestMainWindow::tileWidths() {
 
 void TestMainWindow::tileHoverFrameAndSound() {
     QVERIFY(start());
+    // A learner's pointer reaches the tiles after the first frame, when the devices are open.
+    m_program->context().openSoundDevices();
     main()->moduleButton(QStringLiteral("dclx"))->click();
     ModulePage *page = main()->moduleArea()->page();
     const QString move = m_program->context().layout().feedbackSound(QStringLiteral("move.mp3"));

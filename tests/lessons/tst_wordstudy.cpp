@@ -113,6 +113,9 @@ private Q_SLOTS:
     void tabReachesTheButtons();
     void cardAtScreenSizes_data();
     void cardAtScreenSizes();
+    void recordingLearntAfterTheFirstFrame_data();
+    void recordingLearntAfterTheFirstFrame();
+    void resizedWhileHiddenWithItsParent();
     void listOfAHugeUnitIsCapped();
 
 private:
@@ -696,4 +699,80 @@ void TestWordStudy::listOfAHugeUnitIsCapped() {
 }
 
 QTEST_MAIN(TestWordStudy)
+void TestWordStudy::recordingLearntAfterTheFirstFrame_data() {
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("recording available") << true;
+    QTest::newRow("no recording") << false;
+}
+
+// As the first module of a run the window is built and shown while the sound devices are held
+// until the first frame: the card stands as without recording, the word waits, and both follow
+// the opening.
+void TestWordStudy::recordingLearntAfterTheFirstFrame() {
+    QFETCH(bool, recording);
+    const int probed = m_sound.recordingProbed;
+    m_context->holdSoundDevices();
+    m_window = new Tfrmwordstudy(*m_context);
+    m_window->resize(1100, 640);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    RecordingPanel *panel = m_window->recordingPanel();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(m_sound.played.isEmpty());
+    QCOMPARE(m_sound.recordingProbed, probed);
+    const int heldWidth = child<QWidget>(QStringLiteral("sbox"))->width();
+
+    if (recording) {
+        AudioEngine &engine = m_context->playback().engine();
+        QVERIFY(engine.isOpen() || engine.open());
+        QVERIFY(engine.isRecordingOpen() || engine.openRecording());
+    }
+    m_context->setRecordingAvailable(recording);
+    QCOMPARE(m_sound.played, QStringList{soundOf(QStringLiteral("apple"))});
+    QCOMPARE(panel->isVisible(), recording);
+    QCOMPARE(panel->recorder().isAvailable(), recording);
+    // The card is laid out as in a window built knowing the answer.
+    const int width = child<QWidget>(QStringLiteral("sbox"))->width();
+    const QRect word = child<QWidget>(QStringLiteral("lblword"))->geometry();
+    if (recording) {
+        QVERIFY(!panel->recorder().inputNames().isEmpty());
+        QVERIFY(width < heldWidth);
+    } else {
+        QCOMPARE(width, heldWidth);
+    }
+    QVERIFY(m_dialogs.shown.isEmpty());
+    delete m_window;
+    m_window = nullptr;
+    QVERIFY(open(recording));
+    QCOMPARE(m_window->recordingPanel()->isVisible(), recording);
+    QCOMPARE(child<QWidget>(QStringLiteral("sbox"))->width(), width);
+    QCOMPARE(child<QWidget>(QStringLiteral("lblword"))->geometry(), word);
+}
+
+// Hidden with the main window (the word table stands in for it) and resized meanwhile, the card
+// is laid out for its new size when it shows again, as a window opened at that size.
+void TestWordStudy::resizedWhileHiddenWithItsParent() {
+    {
+        QWidget main;
+        auto *window = new Tfrmwordstudy(*m_context, &main);
+        main.resize(1100, 640);
+        window->resize(1100, 640);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *box = window->findChild<QWidget *>(QStringLiteral("sbox"));
+        const int wide = box->width();
+        main.hide();
+        window->resize(700, 640);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(box->width() < wide);
+        m_window = nullptr;
+        QVERIFY(open(false));
+        m_window->resize(700, 640);
+        QCOMPARE(child<QWidget>(QStringLiteral("sbox"))->width(), box->width());
+        delete m_window;
+        m_window = nullptr;
+    }
+}
+
 #include "tst_wordstudy.moc"

@@ -14,6 +14,21 @@ int LastWithin(const QList<int> &positions, int top, int limit) {
     return found;
 }
 
+// The top of the item a position belongs to: the last item top before it, or -1.
+int OwnerTop(const QList<int> &itemTops, int position) {
+    int owner = -1;
+    for (int itemTop : itemTops) {
+        if (itemTop < position)
+            owner = std::max(owner, itemTop);
+    }
+    return owner;
+}
+
+bool AnyWithin(const QList<int> &positions, int after, int before) {
+    return std::any_of(positions.begin(), positions.end(),
+                       [&](int position) { return position > after && position < before; });
+}
+
 } // namespace
 
 QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList<int> &itemTops,
@@ -41,8 +56,15 @@ QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList
             if (next - bottom > pageHeight)
                 bottom = -1;
         }
-        if (bottom < 0)
+        if (bottom < 0) {
             bottom = LastWithin(lineBreaks, top, limit);
+            // An item's first line (its title, mostly) is not left alone at a page's foot: the
+            // page ends before the item, or, where the item already starts the page, runs on
+            // to the page's end.
+            const int owner = bottom >= 0 ? OwnerTop(itemTops, bottom) : -1;
+            if (owner >= top && !AnyWithin(lineBreaks, owner, bottom))
+                bottom = owner > top ? owner : limit;
+        }
         if (bottom < 0)
             bottom = limit;
         pages.append({top, bottom});

@@ -264,4 +264,12 @@ int LayOutAroundBlanks(QTextLayout &layout, int width, const QList<BlankSpan> &b
     return qCeil(y);
 }
 
+int ToolButtonWidth(int windowWidth, int buttonCount, int clockWidth, int narrowest) {
+    constexpr int FullWidth = 119;
+    if (buttonCount <= 0)
+        return FullWidth;
+    const int share = (windowWidth - clockWidth) / buttonCount;
+    return std::clamp(share, std::min(narrowest, FullWidth), FullWidth);
+}
+
 } // namespace PaperGeometry

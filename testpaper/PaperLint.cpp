@@ -3,6 +3,7 @@
 #include "testpaper/PaperFile.h"
 
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 
@@ -73,9 +74,11 @@ namespace {
 
 class Linter {
 public:
-    Linter(const ContentLayout &layout, const QString &bookFolder)
+    Linter(const ContentLayout &layout, const QString &bookFolder,
+           const PaperMediaInspector &inspectMedia)
         : m_layout(layout)
-        , m_bookFolder(bookFolder) {}
+        , m_bookFolder(bookFolder)
+        , m_inspectMedia(inspectMedia) {}
 
     void item(const PaperItem &item) {
         m_position = item.position;
@@ -91,6 +94,9 @@ public:
         if (judged && !item.pointsValid())
             report(QStringLiteral("item13 \"%1\" is not a whole number of points")
                        .arg(item.value("item13")));
+        else if (judged && item.points() < 0)
+            report(QStringLiteral("item13 \"%1\" is a negative number of points")
+                       .arg(item.value("item13")));
         if (type == PaperType::SingleChoice) {
             if (!ChoiceColumnsValid(item.value("item7")))
                 report(QStringLiteral("item7 \"%1\" is not a positive number of columns")
@@ -104,8 +110,8 @@ public:
                 if (ChoiceOptionKind(option) == OptionKind::Picture)
                     picture(option, QStringLiteral("picture option"));
                 else if (ChoiceOptionKind(option) == OptionKind::Sound)
-                    file(PaperSoundOptionPath(m_layout, option),
-                         QStringLiteral("sound option \"%1\"").arg(option));
+                    media({m_position, PaperSoundOptionPath(m_layout, option),
+                           QStringLiteral("sound option \"%1\"").arg(option), false});
             }
         }
         for (const QString &reason : UnanswerableReasons(item))
@@ -114,8 +120,8 @@ public:
             picture(item.value("item12"), QStringLiteral("item picture"));
         const QString listening = item.value("topicsnd");
         if (!listening.trimmed().isEmpty() && usesListening(type))
-            file(PaperListeningPath(m_layout, listening),
-                 QStringLiteral("listening file of \"%1\"").arg(listening));
+            media({m_position, PaperListeningPath(m_layout, listening),
+                   QStringLiteral("listening file of \"%1\"").arg(listening), false});
     }
 
     void unknown(const PaperItem &item) {
@@ -143,24 +149,29 @@ private:
         if (path.isEmpty())
             report(QStringLiteral("%1 \"%2\" leads outside the content folder").arg(what, name));
         else
-            file(path, QStringLiteral("%1 \"%2\"").arg(what, name));
+            media({m_position, path, QStringLiteral("%1 \"%2\"").arg(what, name), true});
     }
-    void file(const QString &path, const QString &what) {
-        if (!QFileInfo(path).isFile())
-            report(QStringLiteral("%1 is missing: %2").arg(what, path));
+    void media(const PaperMediaFile &file) {
+        if (m_inspectMedia) {
+            for (const QString &problem : m_inspectMedia(file))
+                report(problem);
+        } else if (!QFileInfo(file.path).isFile()) {
+            report(QStringLiteral("%1 is missing: %2").arg(file.what, file.path));
+        }
     }
     void report(const QString &text) { problems.append({m_position, text}); }
 
     const ContentLayout &m_layout;
     QString m_bookFolder;
+    PaperMediaInspector m_inspectMedia;
     int m_position = 0;
 };
 
 } // namespace
 
 QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layout,
-                              const QString &bookFolder) {
-    Linter linter(layout, bookFolder);
+                              const QString &bookFolder, const PaperMediaInspector &inspectMedia) {
+    Linter linter(layout, bookFolder, inspectMedia);
     if (PaperElementCount(paper) > MaxPaperItems)
         linter.problems.append({0, QStringLiteral("%1 items, more than the %2 a paper may have: "
                                                   "the program refuses to open it")
@@ -180,11 +191,28 @@ QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layou
         else
             linter.unknown(*item);
     }
+    const qint64 points = PaperPointsAtStake(paper);
+    if (points != 100)
+        linter.problems.append(
+            {0, QStringLiteral("the point values add up to %1, not 100").arg(points)});
     return linter.problems;
+}
+
+QString PaperProblemLine(const PaperProblem &problem) {
+    return problem.position > 0
+               ? QStringLiteral("item %1: %2").arg(problem.position).arg(problem.text)
+               : QStringLiteral("paper: %1").arg(problem.text);
 }
 
 qint64 PaperPointsAtStake(const PaperRead &paper) {
     qint64 total = 0;
+    const auto add = [&total](qint64 points, qint64 units) {
+        // Each product fits (both factors are below 2^31); only the running sum can run over.
+        const qint64 lost = points * units;
+        if (__builtin_add_overflow(total, lost, &total))
+            total =
+                lost < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    };
     for (const PaperItem &item : paper.items) {
         if (!item.blanksMatchAnswers())
             continue; // not built, so nothing of it can be lost
@@ -193,16 +221,16 @@ qint64 PaperPointsAtStake(const PaperRead &paper) {
         case PaperType::BracketBlanks:
         case PaperType::UnderlineBlanks:
         case PaperType::TrueFalse:
-            total += points * item.blankCount();
+            add(points, item.blankCount());
             break;
         case PaperType::SingleChoice:
         case PaperType::ChoiceList:
         case PaperType::ChoiceRow:
         case PaperType::Matching:
-            total += points;
+            add(points, 1);
             break;
         case PaperType::WordStriking:
-            total += points * item.value("item8").trimmed().size();
+            add(points, item.value("item8").trimmed().size());
             break;
         default:
             break;

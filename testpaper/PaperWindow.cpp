@@ -4,6 +4,7 @@
 #include "context/ProgramContext.h"
 #include "sound/SoundPlayback.h"
 #include "testpaper/PaperControls.h"
+#include "testpaper/PaperGeometry.h"
 #include "testpaper/PaperPrintCopy.h"
 #include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
@@ -309,6 +310,7 @@ QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &captio
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedSize(119, 73);
+    m_toolButtons.append(button);
     return button;
 }
 
@@ -404,7 +406,22 @@ void Tfrm_shijuan::placeBands() {
 
 void Tfrm_shijuan::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    fitToolbar();
     placeBands();
+}
+
+void Tfrm_shijuan::fitToolbar() {
+    const QFontMetrics clockMetrics(m_clock->font());
+    // The clock's longest text, and the spacing right of it.
+    const int clockWidth = clockMetrics.horizontalAdvance(PaperClockText(99 * 60 + 59)) + 30;
+    int narrowest = 0;
+    for (const QToolButton *button : std::as_const(m_toolButtons))
+        narrowest =
+            std::max(narrowest, button->fontMetrics().horizontalAdvance(button->text().trimmed()));
+    const int buttonWidth = PaperGeometry::ToolButtonWidth(width(), int(m_toolButtons.size()),
+                                                           clockWidth, narrowest + 12);
+    for (QToolButton *button : std::as_const(m_toolButtons))
+        button->setFixedWidth(buttonWidth);
 }
 
 void Tfrm_shijuan::Timer1Timer() {

@@ -89,6 +89,8 @@ private:
     // The paper file read afresh; when it cannot be read, the message is shown and the window
     // closes.
     PaperRead readPaperOrClose();
+    // Narrows the toolbar buttons in a narrow window so that the clock keeps its room.
+    void fitToolbar();
 
     ProgramContext &m_context;
     QString m_paperName;
@@ -100,6 +102,7 @@ private:
     QLabel *m_shownTitle = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_clock = nullptr;
+    QList<QToolButton *> m_toolButtons;
     QScrollArea *m_area = nullptr;
     QWidget *m_sheet = nullptr;
     QFrame *m_topLine = nullptr;

@@ -9,13 +9,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The content check on small hand-made content folders that are bad in one way each.
 class ContentCheckTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void pointTotalDoesNotWrap_data();
-    void pointTotalDoesNotWrap();
+    void paperFindings_data();
+    void paperFindings();
+    void unreadablePaperIsOneProblem();
     void wordPictureOutsideIsReported();
     void deepContentTreeIsReported();
     void unanswerablePaperItemsAreReported();
@@ -61,35 +64,84 @@ void ContentCheckTest::init() {
           "SelectedIndex=\"2\"/></v></top></unit>");
 }
 
-void ContentCheckTest::pointTotalDoesNotWrap_data() {
-    QTest::addColumn<QStringList>("points");
-    QTest::addColumn<qint64>("total");
-    QTest::addColumn<int>("problems");
-    // In 32 bits 2 x 2147483647 + 102 wraps round to exactly 100.
-    QTest::newRow("wraps to 100 in int")
-        << QStringList{QStringLiteral("2147483647"), QStringLiteral("2147483647"),
-                       QStringLiteral("102")}
-        << qint64(4294967396) << 0;
-    QTest::newRow("beyond 64 bits held at the top")
-        << QStringList{QStringLiteral("9223372036854775807"), QStringLiteral("1")}
-        << std::numeric_limits<qint64>::max() << 0;
-    QTest::newRow("negative points are a problem")
-        << QStringList{QStringLiteral("150"), QStringLiteral("-50")} << qint64(150) << 1;
+namespace {
+
+// A paper of items given as "name=value" attributes, each value stored as the program stores it.
+QByteArray PaperXml(const QList<QStringList> &items) {
+    QByteArray xml = "<shijuan>";
+    for (const QStringList &attributes : items) {
+        xml += "<ti";
+        for (const QString &attribute : attributes) {
+            const qsizetype equals = attribute.indexOf(u'=');
+            xml += ' ' + attribute.left(equals).toUtf8() + "=\"" +
+                   EncodeField(attribute.mid(equals + 1)).toHtmlEscaped().toUtf8() + '"';
+        }
+        xml += "/>";
+    }
+    return xml + "</shijuan>";
 }
 
-void ContentCheckTest::pointTotalDoesNotWrap() {
-    QFETCH(QStringList, points);
-    QFETCH(qint64, total);
-    QFETCH(int, problems);
-    QByteArray xml = "<shijuan>";
-    for (const QString &value : points)
-        xml += "<item ty=\"" + EncodeField(QStringLiteral("4")).toUtf8() + "\" item13=\"" +
-               value.toUtf8() + "\"/>";
-    xml += "</shijuan>";
-    write(QStringLiteral("p.xml"), xml);
-    QList<ContentProblem> found;
-    QCOMPARE(PaperPointTotal(m_root->filePath(QStringLiteral("p.xml")), found), total);
-    QCOMPARE(found.size(), problems);
+} // namespace
+
+void ContentCheckTest::paperFindings_data() {
+    QTest::addColumn<QList<QStringList>>("items");
+    QTest::addColumn<QStringList>("expected"); // the start of each problem of the paper, in order
+    const QStringList hundred{u"ty=4"_s, u"item13=100"_s};
+    // In 32 bits 2 x 2147483647 + 102 wraps round to exactly 100.
+    QTest::newRow("sum that would wrap in int")
+        << QList<QStringList>{{u"ty=4"_s, u"item13=2147483647"_s},
+                              {u"ty=4"_s, u"item13=2147483647"_s},
+                              {u"ty=4"_s, u"item13=102"_s}}
+        << QStringList{u"the point values add up to 4294967396, not 100"_s};
+    QTest::newRow("points beyond a whole number")
+        << QList<QStringList>{{u"ty=4"_s, u"item13=9223372036854775807"_s}, hundred}
+        << QStringList{u"item 1: item13 \"9223372036854775807\" is not a whole number of points"_s};
+    QTest::newRow("negative points")
+        << QList<QStringList>{{u"ty=4"_s, u"item13=150"_s}, {u"ty=4"_s, u"item13=-50"_s}}
+        << QStringList{u"item 2: item13 \"-50\" is a negative number of points"_s};
+    QTest::newRow("no points needed where no blank is judged")
+        << QList<QStringList>{{u"ty=1"_s, u"item1=nothing to fill"_s, u"item13="_s}, hundred}
+        << QStringList{};
+    QTest::newRow("an item not built loses no points")
+        << QList<QStringList>{{u"ty=1"_s, u"item1=a (  ) b"_s, u"item2=x|y"_s, u"item13=50"_s},
+                              hundred}
+        << QStringList{u"item 1: 1 blanks but 2 answers"_s};
+    QTest::newRow("unknown type") << QList<QStringList>{{u"ty=42"_s}, hundred}
+                                  << QStringList{u"item 1: type \"42\" is not one of 1 to 15"_s};
+    QTest::newRow("missing picture and sound options")
+        << QList<QStringList>{{u"ty=3"_s, u"item2=kite.jpg"_s, u"item3=b.mp3"_s, u"item4=c"_s,
+                               u"item6=A"_s, u"item7=2"_s, u"item13=100"_s}}
+        << QStringList{u"item 1: picture option \"kite.jpg\": missing "_s,
+                       u"item 1: sound option \"b.mp3\": missing "_s};
+    QTest::newRow("picture outside the content folder")
+        << QList<QStringList>{{u"ty=9"_s, u"item1=look"_s, u"item11=left"_s,
+                               u"item12=../../../../x.png"_s},
+                              hundred}
+        << QStringList{u"item 1: item picture \"../../../../x.png\" leads outside"_s};
+    QTest::newRow("empty paper") << QList<QStringList>{}
+                                 << QStringList{u"the point values add up to 0, not 100"_s};
+}
+
+// The check finds in a paper what lint-paper finds, by the same rules.
+void ContentCheckTest::paperFindings() {
+    QFETCH(QList<QStringList>, items);
+    QFETCH(QStringList, expected);
+    write(u"Data/RJ/ceshi/book13/p.xml"_s, PaperXml(items));
+    QStringList found;
+    for (const ContentProblem &problem : CheckContent(m_root->path()))
+        if (problem.file.endsWith(u"book13/p.xml"_s))
+            found.append(problem.message);
+    QCOMPARE(found.size(), expected.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QVERIFY2(found[i].startsWith(expected[i]), qPrintable(found[i]));
+}
+
+// A paper that is not XML is reported once, with no point total on top.
+void ContentCheckTest::unreadablePaperIsOneProblem() {
+    write(u"Data/RJ/ceshi/book13/p.xml"_s, "<shijuan><ti ty=");
+    const QStringList found = problemsMentioning(u"book13/p.xml"_s);
+    QCOMPARE(found.size(), 1);
+    QVERIFY(!found[0].contains(u"add up"_s));
 }
 
 void ContentCheckTest::wordPictureOutsideIsReported() {

@@ -5,6 +5,8 @@
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
+#include "testpaper/PaperFile.h"
+#include "testpaper/PaperLint.h"
 #include "tools/kit/ContentChecker.h"
 #include "tools/kit/DemoBuilder.h"
 #include "tools/kit/DemoXml.h"
@@ -326,10 +328,11 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(PaperBytes(paper));
         file.close();
-        QList<ContentProblem> problems;
-        QCOMPARE(PaperPointTotal(path, problems), 20 + 40 + 15 + 5);
-        QCOMPARE(problems.size(), 1);
-        QVERIFY(problems[0].message.contains(QStringLiteral("1 blanks but 2 answers")));
+        const PaperRead read = ReadPaper(path);
+        QVERIFY(read.ok);
+        QCOMPARE(PaperPointsAtStake(read), 20 + 40 + 15 + 5);
+        // The type 11 item has one blank for two answers: it is not built, so it costs nothing.
+        QVERIFY(!read.items.last().blanksMatchAnswers());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "common/RecordingDialogs.h"
 #include "context/ProgramContext.h"
 #include "testpaper/PaperControls.h"
+#include "testpaper/PaperLint.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
 #include "tools/kit/ContentChecker.h"
@@ -113,8 +114,7 @@ void TestDemoPapers::scores() {
         window.resize(1366, 768);
         window.show();
         QVERIFY(window.builder());
-        QList<ContentProblem> problems;
-        const qint64 judgedPoints = PaperPointTotal(window.paperFile(), problems);
+        const qint64 judgedPoints = PaperPointsAtStake(ReadPaper(window.paperFile()));
         QVERIFY(judgedPoints > 0);
         if (answered) {
             AnswerRight(window.builder()->answerControls());

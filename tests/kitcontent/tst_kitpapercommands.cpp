@@ -46,7 +46,7 @@ void KitPaperCommandsTest::init() {
                    field("am|is") + "\" item13=\"2\" item11=\"" + field("left") + "\" item12=\"" +
                    field("ɡirl.png") + "\"/>" + "<i ty=\"" + field("4") + "\" item2=\"" +
                    field("a") + "\" item3=\"" + field("b") + "\" item4=\"" + field("c") +
-                   "\" item8=\"" + field("13") + "\" item13=\"3\"/>");
+                   "\" item8=\"" + field("13") + "\" item13=\"96\"/>");
     writePaper(QStringLiteral("bad.xml"),
                "<i ty=\"" + field("1") + "\" item1=\"" + field("(  )") + "\" item2=\"" +
                    field("a|") + "\" item13=\"x\"/>" + "<i ty=\"" + field("42") + "\"/>" +
@@ -78,7 +78,8 @@ void KitPaperCommandsTest::commands_data() {
                        QStringLiteral("item 2: type \"42\" is not one of 1 to 15; the item is "
                                       "skipped"),
                        QStringLiteral("item 3: item picture \"../../../../secret.png\" leads "
-                                      "outside the content folder")};
+                                      "outside the content folder"),
+                       QStringLiteral("paper: the point values add up to 0, not 100")};
     QTest::newRow("unreadable paper")
         << QStringList{QStringLiteral("paper-key"), folder + QStringLiteral("broken.xml")} << 1
         << QStringList{QStringLiteral("cannot read the paper")};

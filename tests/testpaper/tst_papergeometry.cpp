@@ -42,6 +42,8 @@ private Q_SLOTS:
     void picturePlacement();
     void blanksAtLineEnds_data();
     void blanksAtLineEnds();
+    void toolButtonWidth_data();
+    void toolButtonWidth();
 };
 
 void TestPaperGeometry::titleRule_data() {
@@ -328,5 +330,29 @@ void TestPaperGeometry::blanksAtLineEnds() {
 }
 
 // Blank boxes are placed in laid-out text, which needs the fonts of a GUI application.
+void TestPaperGeometry::toolButtonWidth_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("clockWidth");
+    QTest::addColumn<int>("narrowest");
+    QTest::addColumn<int>("expected");
+    // Six buttons; a clock of 190 px with its margin, captions needing 80 px.
+    QTest::newRow("1366 wide: full size") << 1366 << 190 << 80 << 119;
+    QTest::newRow("1024 wide: full size") << 1024 << 190 << 80 << 119;
+    QTest::newRow("just wide enough") << 6 * 119 + 190 << 190 << 80 << 119;
+    QTest::newRow("800 wide: narrowed for the clock") << 800 << 190 << 80 << 101;
+    QTest::newRow("too narrow: captions still shown") << 500 << 190 << 80 << 80;
+    QTest::newRow("captions wider than a full button") << 500 << 190 << 150 << 119;
+}
+
+void TestPaperGeometry::toolButtonWidth() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, clockWidth);
+    QFETCH(int, narrowest);
+    const int width = ToolButtonWidth(windowWidth, 6, clockWidth, narrowest);
+    QTEST(width, "expected");
+    if (width > narrowest && width < 119)
+        QVERIFY(6 * width + clockWidth <= windowWidth);
+}
+
 QTEST_MAIN(TestPaperGeometry)
 #include "tst_papergeometry.moc"

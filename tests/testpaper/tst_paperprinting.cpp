@@ -164,6 +164,12 @@ void TestPaperPrinting::paginate_data() {
     QTest::newRow("item taller than a page cut at a line, page before filled")
         << 1400 << 500 << QList<int>{46, 200, 1300} << QList<int>{230, 480, 700, 960, 1250}
         << QList<PrintSlice>{{0, 480}, {480, 960}, {960, 1400}};
+    QTest::newRow("a title is not left alone at a page's foot")
+        << 1400 << 500 << QList<int>{46, 200, 1300} << QList<int>{230, 650, 1250}
+        << QList<PrintSlice>{{0, 200}, {200, 650}, {650, 1150}, {1150, 1400}};
+    QTest::newRow("an item starting the page runs on past its title")
+        << 1400 << 500 << QList<int>{46, 200, 1300} << QList<int>{230, 900, 1250}
+        << QList<PrintSlice>{{0, 200}, {200, 700}, {700, 900}, {900, 1400}};
     QTest::newRow("no line break: cut at the page's end")
         << 1200 << 500 << QList<int>{46} << QList<int>{}
         << QList<PrintSlice>{{0, 500}, {500, 1000}, {1000, 1200}};

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void listeningButtonsPlay();
     void answerKeyCopiesBlankLines();
     void toolbarIconsAllFullSize();
+    void clockNeverCut_data();
+    void clockNeverCut();
     void wheelScrollsTheSheet_data();
     void wheelScrollsTheSheet();
     void wheelNeverChangesADropDown();
@@ -330,6 +332,40 @@ void TestPaperWindow::toolbarIconsAllFullSize() {
             captionTop = button->y();
         QCOMPARE(button->y(), captionTop); // one row, so the captions line up
     }
+}
+
+void TestPaperWindow::clockNeverCut_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1024 x 600") << QSize(1024, 600);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+}
+
+// The clock shows its whole text beside the six buttons, which stay in one row apart.
+void TestPaperWindow::clockNeverCut() {
+    QFETCH(QSize, size);
+    open();
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    m_window->clockTimer()->stop();
+    auto *clock = control<QLabel>(u"pnltime"_s);
+    clock->setText(PaperClockText(59 * 60 + 59));
+    QApplication::processEvents();
+    const int needed = clock->fontMetrics().horizontalAdvance(clock->text());
+    QVERIFY2(clock->contentsRect().width() >= needed,
+             qPrintable(u"%1 < %2"_s.arg(clock->contentsRect().width()).arg(needed)));
+    QVERIFY(clock->geometry().right() < m_window->width());
+    int right = -1;
+    for (const char *name :
+         {"btnkey", "btnprint", "btnbg", "ToolButton1", "ToolButton2", "btnexit"}) {
+        auto *button = control<QToolButton>(QString::fromLatin1(name));
+        QVERIFY(button->x() > right);
+        right = button->geometry().right();
+        // The caption is shown whole.
+        QVERIFY(button->width() >=
+                button->fontMetrics().horizontalAdvance(button->text().trimmed()));
+    }
+    QVERIFY(right < clock->x());
 }
 
 void TestPaperWindow::wheelScrollsTheSheet_data() {

@@ -9,7 +9,6 @@
 #include "content/ReviewSchedule.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
-#include "content/XmlDocument.h"
 #include "lessons/LessonPages.h"
 #include "lessons/LessonViewerLayout.h"
 #include "sound/SoundFileInfo.h"
@@ -21,7 +20,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <limits>
 
 namespace {
 
@@ -403,73 +401,33 @@ private:
         }
     }
 
+    // A paper is checked by the same rules as lint-paper; its pictures and sounds are also
+    // read, as every other picture and sound of the content is.
     void checkPapers(const ContentLayout &layout, int volume) {
-        const QString folder = layout.paperFolder(BookNumber(volume));
+        const int book = BookNumber(volume);
+        const QString folder = layout.paperFolder(book);
+        const QString bookFolder = QFileInfo(folder).fileName();
         const QStringList papers =
             QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
         if (papers.isEmpty())
             problem(folder, QStringLiteral("no test papers"));
         for (const QString &name : papers) {
             const QString path = folder + u'/' + name;
-            const qsizetype before = m_problems.size();
-            const qint64 total = PaperPointTotal(path, m_problems);
-            // A file that is not a paper at all has no point total to speak of.
-            const bool unreadable = !ReadPaper(path).ok;
-            if (unreadable && m_problems.size() > before)
-                continue;
-            if (total != 100)
-                problem(path, QStringLiteral("the point values add up to %1, not 100").arg(total));
             const PaperRead paper = ReadPaper(path);
-            for (const PaperItem &item : paper.items) {
-                for (const QString &reason : UnanswerableReasons(item))
-                    problem(path, QStringLiteral("item %1: %2").arg(item.position).arg(reason));
+            if (!paper.ok) {
+                problem(path, paper.error);
+                continue;
             }
-            checkPaperMedia(layout, volume, path);
-        }
-    }
-
-    void checkPaperMedia(const ContentLayout &layout, int volume, const QString &path) {
-        XmlDocument doc;
-        if (!doc.load(path))
-            return;
-        const QString pictures = QStringLiteral("TestPicture/book%1/").arg(BookNumber(volume));
-        const ContentPaths edition(layout.editionFile(QString()));
-        for (pugi::xml_node item = doc.documentElement().first_child(); item;
-             item = item.next_sibling()) {
-            auto value = [&](const char *name) {
-                return DecodeField(attributeText(item, name));
+            const auto inspect = [&](const PaperMediaFile &file) {
+                // Problems of a sound or picture file itself name that file.
+                if (file.picture)
+                    requireImage(file.path, path, file.what);
+                else
+                    requireSound(file.path, path, file.what);
+                return QStringList();
             };
-            const QString type = value("ty");
-            const QString picture = value("item12");
-            if (picture.size() >= 5 && value("item11").size() >= 3) {
-                const QString file =
-                    inside(edition, pictures + QString(picture).replace(u'ɡ', u'g'), path,
-                           QStringLiteral("item picture"));
-                if (!file.isEmpty())
-                    requireImage(file, path, QStringLiteral("item picture"));
-            }
-            const QString listening = value("topicsnd");
-            if (!listening.trimmed().isEmpty())
-                requireSound(layout.soundFile(listening), path,
-                             QStringLiteral("listening of \"%1\"").arg(listening));
-            if (type == u"3") {
-                for (const char *name : {"item2", "item3", "item4", "item5"}) {
-                    const QString option = value(name);
-                    const QString lower = option.toLower();
-                    if (lower.contains(QStringLiteral(".jpg")) ||
-                        lower.contains(QStringLiteral(".png"))) {
-                        const QString file =
-                            inside(edition, pictures + QString(option).replace(u'ɡ', u'g'), path,
-                                   QStringLiteral("picture option"));
-                        if (!file.isEmpty())
-                            requireImage(file, path, QStringLiteral("picture option"));
-                    } else if (lower.contains(QStringLiteral(".mp3"))) {
-                        requireSound(
-                            edition.resolve(QStringLiteral("sound/") + FileNameForm(option)), path,
-                            QStringLiteral("sound option \"%1\"").arg(option));
-                    }
-                }
-            }
+            for (const PaperProblem &found : LintPaper(paper, layout, bookFolder, inspect))
+                problem(path, found.position > 0 ? PaperProblemLine(found) : found.text);
         }
     }
 
@@ -513,128 +471,7 @@ private:
     QList<ContentProblem> m_problems;
 };
 
-QStringList splitBars(const QString &value) {
-    if (value.isEmpty())
-        return {};
-    return value.split(u'|');
-}
-
 } // namespace
-
-namespace {
-
-// Points add up in 64 bits and stop at the top instead of wrapping: a sum that wrapped round
-// to exactly 100 would pass a broken paper.
-qint64 saturatingSum(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return sum;
-}
-
-qint64 saturatingProduct(qint64 a, qint64 b) {
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return (a < 0) != (b < 0) ? std::numeric_limits<qint64>::min()
-                                  : std::numeric_limits<qint64>::max();
-    return product;
-}
-
-} // namespace
-
-qint64 PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems) {
-    XmlDocument doc;
-    QString error;
-    if (!doc.load(paperPath, &error)) {
-        problems.append({paperPath, error});
-        return 0;
-    }
-    qint64 total = 0;
-    int number = 0;
-    for (pugi::xml_node item = doc.documentElement().first_child(); item;
-         item = item.next_sibling()) {
-        ++number;
-        auto value = [&](const char *name) {
-            return DecodeField(attributeText(item, name));
-        };
-        bool ok = false;
-        const int type = value("ty").toInt(&ok);
-        const QString where = QStringLiteral("item %1 (type %2)").arg(number).arg(value("ty"));
-        if (!ok || type < 1 || type > 15) {
-            problems.append({paperPath, where + QStringLiteral(": not a type 1 to 15")});
-            continue;
-        }
-        const QString pointsText = attributeText(item, "item13");
-        const qint64 points = pointsText.toLongLong(&ok);
-        // Points matter only where a unit can be wrong: a blank item without blanks has none.
-        const QString blankMarker = PaperType::BlankMarker(type);
-        const bool judged =
-            type <= 8 && (blankMarker.isEmpty() || value("item1").contains(blankMarker));
-        if (judged && (!ok || points < 0)) {
-            problems.append(
-                {paperPath, where + QStringLiteral(": item13 is not a number of points")});
-            continue;
-        }
-        const auto add = [&](qint64 count) {
-            total = saturatingSum(total, saturatingProduct(points, count));
-        };
-        const QString text = value("item1");
-        const QStringList answers = splitBars(value("item2"));
-        auto blanks = [&](const QString &marker) {
-            qsizetype count = 0;
-            for (qsizetype at = text.indexOf(marker); at >= 0;
-                 at = text.indexOf(marker, at + marker.size()))
-                ++count;
-            if (count != answers.size()) {
-                problems.append({paperPath, where + QStringLiteral(": %1 blanks but %2 answers")
-                                                        .arg(count)
-                                                        .arg(answers.size())});
-                return qint64(0); // the item is not built, so none of its points count
-            }
-            return qint64(count);
-        };
-        switch (type) {
-        case 1:
-        case 2:
-            add(blanks(type == 1 ? QStringLiteral("(  ") : QStringLiteral("﹏_")));
-            break;
-        case 11:
-        case 12:
-            blanks(type == 11 ? QStringLiteral("(  ") : QStringLiteral("﹏_"));
-            break;
-        case 8:
-            add(blanks(QStringLiteral("(     ")));
-            break;
-        case 15:
-            blanks(QStringLiteral("_______"));
-            break;
-        case 3: {
-            bool columnsOk = false;
-            if (value("item7").toInt(&columnsOk) < 1 || !columnsOk)
-                problems.append(
-                    {paperPath,
-                     where + QStringLiteral(": item7 must be a positive number of columns")});
-            if (!QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                             QStringLiteral("D")}
-                     .contains(value("item6")))
-                problems.append({paperPath, where + QStringLiteral(": item6 must be A to D")});
-            add(1);
-            break;
-        }
-        case 4:
-        case 5:
-        case 6:
-            add(1);
-            break;
-        case 7:
-            add(value("item8").trimmed().size());
-            break;
-        default:
-            break;
-        }
-    }
-    return total;
-}
 
 QList<ContentProblem> CheckContent(const QString &root) {
     return Checker(root).run();

@@ -20,7 +20,3 @@ struct ContentProblem {
 
 QList<ContentProblem> CheckContent(const QString &root);
 
-// The points a paper can lose in all, which a complete paper makes 100: each judged unit of an
-// item costs its item13. Problems with the paper's items go into `problems`. Summed in 64 bits
-// and held at the largest value rather than wrapping, so no overflow can add up to 100.
-qint64 PaperPointTotal(const QString &paperPath, QList<ContentProblem> &problems);

@@ -57,9 +57,7 @@ int lintPaper(const QStringList &args) {
     const PaperPlace place = placeOf(args.first());
     const QList<PaperProblem> problems = LintPaper(paper, place.layout, place.bookFolder);
     for (const PaperProblem &problem : problems)
-        kit::printLine(problem.position > 0
-                           ? QStringLiteral("item %1: %2").arg(problem.position).arg(problem.text)
-                           : QStringLiteral("paper: %1").arg(problem.text));
+        kit::printLine(PaperProblemLine(problem));
     if (!problems.isEmpty())
         return kit::ExitFailure;
     kit::printLine(QStringLiteral("no problems in %1 items").arg(paper.items.size()));
@@ -115,9 +113,10 @@ QList<KitCommand> paperCommands() {
         {QStringLiteral("paper-key"), QStringLiteral("PAPER.xml"),
          QStringLiteral("prints the answer key of a test paper, one line per key line"), paperKey},
         {QStringLiteral("lint-paper"), QStringLiteral("PAPER.xml"),
-         QStringLiteral("lists every problem of a test paper (blanks against answers, points, "
-                        "columns, missing or outside media, unknown types); exits 1 when there is "
-                        "one"),
+         QStringLiteral(
+             "lists every problem of a test paper (blanks against answers, points, "
+             "columns, missing or outside media, unknown types, points that do not add up to "
+             "100); exits 1 when there is one"),
          lintPaper},
         {QStringLiteral("print-paper"), QStringLiteral("PAPER.xml OUT.pdf [--size 1..5]"),
          QStringLiteral("writes the print copy of a test paper to a PDF file (A4 landscape, empty "

@@ -114,16 +114,24 @@ QList<QRect> MatchingEntries(const QList<QSize> &entrySizes) {
     return entries;
 }
 
-MatchingPanelLayout MatchingPanel(const QList<QSize> &entrySizes) {
+MatchingPanelLayout MatchingPanel(const QList<QSize> &entrySizes, int widest) {
     MatchingPanelLayout layout;
     layout.entries = MatchingEntries(entrySizes);
     int bottom = 0;
-    for (const QRect &entry : std::as_const(layout.entries))
+    int right = 0;
+    for (const QRect &entry : std::as_const(layout.entries)) {
         bottom = std::max(bottom, entry.bottom() + 1);
+        right = std::max(right, entry.right() + 1);
+    }
     layout.height = bottom + 20;
     const QSize button(100, 42);
     const int x = layout.entries.size() > 1 ? layout.entries.at(1).right() + 1 + 80 : 10;
     layout.clearButton = QRect(QPoint(x, (layout.height - button.height()) / 2), button);
+    if (layout.clearButton.right() + 1 + 10 > widest) {
+        layout.clearButton = QRect(QPoint(10, bottom + 10), button);
+        layout.height = layout.clearButton.bottom() + 1 + 20;
+    }
+    layout.width = std::max(right, layout.clearButton.right() + 1) + 10;
     return layout;
 }
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <limits>
 
 class QFontMetrics;
 class QTextLayout;
@@ -46,8 +47,12 @@ struct MatchingPanelLayout {
     QList<QRect> entries;
     int height = 0;    // 20 px below the last row
     QRect clearButton; // "重新连线": 80 px right of entry (2), centred vertically
+    int width = 0;     // 10 px right of its rightmost part
 };
-MatchingPanelLayout MatchingPanel(const QList<QSize> &entrySizes);
+// Where the button does not fit within `widest`, it goes below the entries, 10 px under the
+// last row at x 10, and the panel grows by it.
+MatchingPanelLayout MatchingPanel(const QList<QSize> &entrySizes,
+                                  int widest = std::numeric_limits<int>::max());
 
 // A picture beside an item's text block. Placements a type does not accept are laid out as
 // "top". The text block's width is -1 where the type keeps its own width.

@@ -700,13 +700,7 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
         sizes.append(entry->size());
         panel->addEntry(entry);
     }
-    const MatchingPanelLayout layout = MatchingPanel(sizes);
-    for (int i = 0; i < entries.size(); ++i)
-        entries.at(i)->setGeometry(layout.entries.at(i));
-    int right = 0;
-    for (const QRect &entry : layout.entries)
-        right = std::max(right, entry.right() + 1);
-
+    MatchingPanelLayout layout = MatchingPanel(sizes);
     QRect area(0, top, m_paperWidth - 20, layout.height);
     QLabel *picture = nullptr;
     PicturePlacement placement;
@@ -721,19 +715,24 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
         area.setWidth(std::min(area.width(), m_paperWidth - area.x() - 10));
     }
     // The entries keep their columns; a panel that does not fit beside its picture goes below
-    // it, and one wider than the paper from its indent moves left, so that nothing runs past
+    // it, its clear button goes under the entries where it does not fit beside them, and a
+    // panel still wider than the paper from its indent moves left, so that nothing runs past
     // the paper's edge.
-    const int needed = layout.clearButton.right() + 10;
-    if (picture && area.x() + needed > m_paperWidth &&
+    if (picture && area.x() + layout.width > m_paperWidth &&
         (placement.placement == u"left" || placement.placement == u"right")) {
         placement = PlacePicture(item.type, QStringLiteral("top"), picture->size(), top,
                                  m_paperWidth, indent);
         picture->move(placement.picture.topLeft());
         area.moveTopLeft(placement.text.topLeft());
     }
-    if (area.x() + needed > m_paperWidth)
-        area.moveLeft(std::max(0, m_paperWidth - needed));
-    area.setWidth(std::max(area.width(), needed));
+    if (area.x() + layout.width > m_paperWidth)
+        layout = MatchingPanel(sizes, m_paperWidth - area.x());
+    if (area.x() + layout.width > m_paperWidth)
+        area.moveLeft(std::max(0, m_paperWidth - layout.width));
+    for (int i = 0; i < entries.size(); ++i)
+        entries.at(i)->setGeometry(layout.entries.at(i));
+    area.setWidth(std::max(area.width(), layout.width));
+    area.setHeight(layout.height);
     panel->setGeometry(area);
     auto *clear = new QPushButton(QStringLiteral("重新连线"), panel);
     clear->setObjectName(name("btn_clear"));
@@ -750,7 +749,6 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
     int bottom = Bottom(panel);
     if (picture)
         bottom = std::max(bottom, Bottom(picture));
-    (void)right;
     return bottom + 20;
 }
 

@@ -151,32 +151,45 @@ void TestPaperGeometry::matchingPanel_data() {
     QTest::addColumn<QList<QRect>>("rects");
     QTest::addColumn<int>("height");
     QTest::addColumn<QRect>("clear");
+    QTest::addColumn<int>("widest");
+    QTest::addColumn<int>("width");
     QTest::newRow("two rows") << QList<QSize>{{100, 25}, {80, 25}, {150, 25}, {60, 25}}
                               << QList<QRect>{{10, 10, 100, 25},
                                               {230, 10, 80, 25},
                                               {10, 63, 150, 25},
                                               {230, 63, 60, 25}}
-                              << 108 << QRect(390, 33, 100, 42);
+                              << 108 << QRect(390, 33, 100, 42) << 1000 << 500;
+    // A narrow paper (800 x 600 with the result panel open): the button goes below.
+    QTest::newRow("button below where it does not fit")
+        << QList<QSize>{{100, 25}, {80, 25}, {150, 25}, {60, 25}}
+        << QList<QRect>{{10, 10, 100, 25}, {230, 10, 80, 25}, {10, 63, 150, 25}, {230, 63, 60, 25}}
+        << 160 << QRect(10, 98, 100, 42) << 499 << 320;
+    QTest::newRow("button just fits")
+        << QList<QSize>{{100, 25}, {80, 25}, {150, 25}, {60, 25}}
+        << QList<QRect>{{10, 10, 100, 25}, {230, 10, 80, 25}, {10, 63, 150, 25}, {230, 63, 60, 25}}
+        << 108 << QRect(390, 33, 100, 42) << 500 << 500;
     // The right column's x comes from entry (1) alone, however wide (3) is.
     QTest::newRow("three rows, wide (3)")
         << QList<QSize>{{50, 25}, {80, 25}, {300, 25}, {60, 25}, {50, 25}, {70, 25}}
         << QList<QRect>{{10, 10, 50, 25},  {180, 10, 80, 25}, {10, 63, 300, 25},
                         {180, 63, 60, 25}, {10, 116, 50, 25}, {180, 116, 70, 25}}
-        << 161 << QRect(340, 59, 100, 42);
+        << 161 << QRect(340, 59, 100, 42) << 1000 << 450;
     QTest::newRow("four rows") << QList<QSize>(8, QSize(40, 25))
                                << QList<QRect>{{10, 10, 40, 25},  {170, 10, 40, 25},
                                                {10, 63, 40, 25},  {170, 63, 40, 25},
                                                {10, 116, 40, 25}, {170, 116, 40, 25},
                                                {10, 169, 40, 25}, {170, 169, 40, 25}}
-                               << 214 << QRect(290, 86, 100, 42);
+                               << 214 << QRect(290, 86, 100, 42) << 1000 << 400;
 }
 
 void TestPaperGeometry::matchingPanel() {
     QFETCH(QList<QSize>, entries);
-    const MatchingPanelLayout layout = MatchingPanel(entries);
+    QFETCH(int, widest);
+    const MatchingPanelLayout layout = MatchingPanel(entries, widest);
     QTEST(layout.entries, "rects");
     QTEST(layout.height, "height");
     QTEST(layout.clearButton, "clear");
+    QTEST(layout.width, "width");
 }
 
 void TestPaperGeometry::picturePlacement_data() {

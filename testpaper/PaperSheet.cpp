@@ -715,9 +715,9 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
         area.setWidth(std::min(area.width(), m_paperWidth - area.x() - 10));
     }
     // The entries keep their columns; a panel that does not fit beside its picture goes below
-    // it, its clear button goes under the entries where it does not fit beside them, and a
-    // panel still wider than the paper from its indent moves left, so that nothing runs past
-    // the paper's edge.
+    // it, its clear button goes under the entries where it does not fit beside them, long
+    // entries wrap where they still do not fit, and a panel still wider than the paper from its
+    // indent moves left, so that nothing runs past the paper's edge.
     if (picture && area.x() + layout.width > m_paperWidth &&
         (placement.placement == u"left" || placement.placement == u"right")) {
         placement = PlacePicture(item.type, QStringLiteral("top"), picture->size(), top,
@@ -727,6 +727,20 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
     }
     if (area.x() + layout.width > m_paperWidth)
         layout = MatchingPanel(sizes, m_paperWidth - area.x());
+    if (layout.width > m_paperWidth) {
+        // Entries too long for two columns side by side wrap, each within its half of the
+        // paper (less the 120 px between the columns).
+        const int column = std::max(80, (m_paperWidth - 140) / 2);
+        for (int i = 0; i < entries.size(); ++i) {
+            QLabel *entry = entries.at(i);
+            if (entry->width() <= column)
+                continue;
+            entry->setWordWrap(true);
+            entry->resize(column, entry->heightForWidth(column));
+            sizes[i] = entry->size();
+        }
+        layout = MatchingPanel(sizes, m_paperWidth);
+    }
     if (area.x() + layout.width > m_paperWidth)
         area.moveLeft(std::max(0, m_paperWidth - layout.width));
     for (int i = 0; i < entries.size(); ++i)

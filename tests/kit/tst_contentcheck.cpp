@@ -66,15 +66,18 @@ void ContentCheckTest::init() {
 
 namespace {
 
-// A paper of items given as "name=value" attributes, each value stored as the program stores it.
+// A paper of items given as "name=value" attributes, each value stored as the program stores it:
+// points as plain text, the rest in the field codec.
 QByteArray PaperXml(const QList<QStringList> &items) {
     QByteArray xml = "<shijuan>";
     for (const QStringList &attributes : items) {
         xml += "<ti";
         for (const QString &attribute : attributes) {
             const qsizetype equals = attribute.indexOf(u'=');
-            xml += ' ' + attribute.left(equals).toUtf8() + "=\"" +
-                   EncodeField(attribute.mid(equals + 1)).toHtmlEscaped().toUtf8() + '"';
+            const QString name = attribute.left(equals);
+            const QString value = attribute.mid(equals + 1);
+            xml += ' ' + name.toUtf8() + "=\"" +
+                   (name == u"item13" ? value : EncodeField(value)).toHtmlEscaped().toUtf8() + '"';
         }
         xml += "/>";
     }
@@ -131,7 +134,7 @@ void ContentCheckTest::paperFindings() {
     for (const ContentProblem &problem : CheckContent(m_root->path()))
         if (problem.file.endsWith(u"book13/p.xml"_s))
             found.append(problem.message);
-    QCOMPARE(found.size(), expected.size());
+    QVERIFY2(found.size() == expected.size(), qPrintable(found.join(u'\n')));
     for (qsizetype i = 0; i < found.size(); ++i)
         QVERIFY2(found[i].startsWith(expected[i]), qPrintable(found[i]));
 }

@@ -213,14 +213,8 @@ void TestDemoPaperKeys::fullPointsFromTheKey() {
     // The result panel opens beside the paper, and the paper still needs no sideways scrolling.
     QApplication::processEvents();
     QVERIFY(window.findChild<QWidget *>(u"pnlkey"_s)->isVisible());
-    bool widePanel = false;
-    for (auto *area : window.sheet()->findChildren<MatchingArea *>())
-        widePanel = widePanel || area->width() > window.paperArea()->viewport()->width();
     const bool fits = window.paperArea()->horizontalScrollBar()->maximum() == 0 &&
                       window.sheet()->width() == window.paperArea()->viewport()->width();
-    if (widePanel)
-        QEXPECT_FAIL("", "a matching panel keeps its two columns and is wider than this paper",
-                     Continue);
     QVERIFY2(fits,
              qPrintable(u"sheet %1 px wide in a paper area of %2"_s.arg(window.sheet()->width())
                             .arg(window.paperArea()->viewport()->width())));

@@ -402,8 +402,10 @@ void TestPaperFile::lint() {
     QVERIFY2(has(9, QStringLiteral("pair \"24\" does not join")), qPrintable(seen.join(u'\n')));
     QVERIFY2(has(10, QStringLiteral("must name one word of pair 1")), qPrintable(seen.join(u'\n')));
     QVERIFY2(has(10, QStringLiteral("pair 2, which is not shown")), qPrintable(seen.join(u'\n')));
+    // The fixture's points do not come to 100, which is a problem of the paper as a whole.
+    QVERIFY2(has(0, QStringLiteral("the point values add up to")), qPrintable(seen.join(u'\n')));
     // Nothing else: the sound item, the present picture and the last pairs are fine.
-    QCOMPARE(problems.size(), 12);
+    QCOMPARE(problems.size(), 13);
 }
 
 void TestPaperFile::pointsAtStakeDoNotWrap() {

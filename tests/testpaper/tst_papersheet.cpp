@@ -61,6 +61,8 @@ private Q_SLOTS:
     void singleChoiceAboveFourColumnsOneRow();
     void choiceListWithoutTitleStartsAbove();
     void matchingConnectsAndClears();
+    void matchingStaysOnThePaper_data();
+    void matchingStaysOnThePaper();
     void wordStrikingPairs();
     void writtenAnswerHeights_data();
     void writtenAnswerHeights();
@@ -462,6 +464,56 @@ void TestPaperSheet::matchingConnectsAndClears() {
     QCOMPARE(panel->judge().pairLog(), QString());
     QCOMPARE(panel->verdict(), Verdict::Wrong);
     QCOMPARE(entries.at(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void TestPaperSheet::matchingStaysOnThePaper_data() {
+    QTest::addColumn<int>("paperWidth");
+    QTest::addColumn<QString>("entry"); // the text of every entry
+    QTest::newRow("short entries, 800 x 600 with results") << 500 << u"cat"_s;
+    QTest::newRow("long entries, 800 x 600 with results")
+        << 500 << u"What does your mother usually do on Sunday mornings?"_s;
+    QTest::newRow("long entries, 1024 x 600") << 810 << u"How often do you go to the zoo?"_s;
+    QTest::newRow("long entries, 1366 x 768") << 1152 << u"How often do you go to the zoo?"_s;
+}
+
+// However long its entries, a matching panel stays within the paper: its clear button goes
+// below the entries and long entries wrap; the two columns never overlap and still connect.
+void TestPaperSheet::matchingStaysOnThePaper() {
+    QFETCH(int, paperWidth);
+    QFETCH(QString, entry);
+    build(itemOf(6, {{"bt", u"Match."_s},
+                     {"item1", entry},
+                     {"item2", entry},
+                     {"item3", entry},
+                     {"item4", entry},
+                     {"item9", u"1423"_s},
+                     {"item13", u"5"_s}}),
+          paperWidth);
+    auto *panel = m_sheet->findChild<MatchingArea *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QVERIFY2(panel->geometry().left() >= 0 && panel->geometry().right() < paperWidth,
+             qPrintable(u"panel at %1..%2"_s.arg(panel->x()).arg(panel->geometry().right() + 1)));
+    QList<QLabel *> entries;
+    for (int number = 1; number <= 4; ++number)
+        entries.append(panel->findChild<QLabel *>(u"lbl_pd%1"_s.arg(number)));
+    auto *clear = panel->findChild<QPushButton *>(u"btn_clear1"_s);
+    QList<QWidget *> parts(entries.begin(), entries.end());
+    parts.append(clear);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QVERIFY(panel->rect().contains(parts.at(i)->geometry()));
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            QVERIFY2(!parts.at(i)->geometry().intersects(parts.at(j)->geometry()),
+                     qPrintable(parts.at(i)->objectName() + u" / "_s + parts.at(j)->objectName()));
+    }
+    // The whole entry stays readable.
+    for (QLabel *label : entries)
+        QVERIFY(label->height() >= label->heightForWidth(label->width()) ||
+                label->width() >= label->sizeHint().width());
+    for (int number : {1, 4, 2, 3})
+        QTest::mouseClick(entries.at(number - 1), Qt::LeftButton);
+    QCOMPARE(panel->verdict(), Verdict::Right);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(panel->judge().pairLog(), QString());
 }
 
 void TestPaperSheet::wordStrikingPairs() {

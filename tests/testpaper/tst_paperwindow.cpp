@@ -475,8 +475,9 @@ void TestPaperWindow::paperPastTheLimitRefused() {
     // The content author hears of it too.
     const QList<PaperProblem> problems = LintPaper(
         ReadPaper(path), ContentLayout(ContentPaths(m_dir->path()), u"RJ"_s), u"book13"_s);
-    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.size(), 2);
     QVERIFY(problems.first().text.contains(u"5001 items"_s));
+    QCOMPARE(problems.last().text, u"the point values add up to 0, not 100"_s);
 }
 
 QTEST_MAIN(TestPaperWindow)

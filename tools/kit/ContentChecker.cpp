@@ -419,11 +419,13 @@ private:
                 continue;
             }
             const auto inspect = [&](const PaperMediaFile &file) {
-                // Problems of a sound or picture file itself name that file.
+                // A missing file is the paper's problem; a file that cannot be read is its own.
+                const QString what =
+                    QStringLiteral("item %1: %2").arg(file.position).arg(file.what);
                 if (file.picture)
-                    requireImage(file.path, path, file.what);
+                    requireImage(file.path, path, what);
                 else
-                    requireSound(file.path, path, file.what);
+                    requireSound(file.path, path, what);
                 return QStringList();
             };
             for (const PaperProblem &found : LintPaper(paper, layout, bookFolder, inspect))

@@ -60,6 +60,15 @@ int OptionWidth(int panelWidth, int columns, int measuredWidth) {
     return share;
 }
 
+int FittingChoiceColumns(int columns, int optionCount, int panelWidth, int widestText) {
+    const int asked = columns >= 3 ? std::max(3, optionCount) : std::max(1, columns);
+    int shown = asked;
+    // A column's share is as OptionWidth gives it.
+    while (shown > 1 && panelWidth / shown - 1 < widestText)
+        shown = shown > 2 ? 2 : 1;
+    return shown == asked ? columns : shown;
+}
+
 QString LongestOption(const QStringList &options) {
     auto longer = [](const QString &first, const QString &second) {
         return first.size() > second.size() ? first : second;

@@ -28,6 +28,10 @@ TitleRule TitleRuleFor(int type, int paperWidth);
 // columns, or the measured width of the longest option when that is smaller, but at least 240
 // where the share allows it (options never run past the paper).
 int OptionWidth(int panelWidth, int columns, int measuredWidth);
+// The columns a single choice item's options take: its own `columns` (three and more: one
+// row), or fewer where the widest text option (`widestText`, unwrapped, with its radio) would
+// have to break inside its words: a row becomes two columns, two columns become one.
+int FittingChoiceColumns(int columns, int optionCount, int panelWidth, int widestText);
 // Which option text is measured for M: the longer of A and B (B on a tie), of C and D likewise,
 // then the longer of those two (the second on a tie).
 QString LongestOption(const QStringList &options);

@@ -496,7 +496,16 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
     panel->setObjectName(name("pnl"));
     panel->setPoints(item.points());
     const QStringList options = ChoiceOptions(item);
-    const int columns = ChoiceColumns(item.value("item7"));
+    const QFontMetrics optionMetrics(m_optionFont);
+    int widestText = 0;
+    for (int i = 0; i < options.size(); ++i) {
+        if (ChoiceOptionKind(options.at(i)) == OptionKind::Text)
+            widestText = std::max(
+                widestText,
+                optionMetrics.horizontalAdvance(QStringLiteral("(A):") + options.at(i)) + 20);
+    }
+    const int columns = FittingChoiceColumns(ChoiceColumns(item.value("item7")),
+                                             int(options.size()), panelWidth, widestText);
     QStringList textOptions;
     for (const QString &option : options)
         textOptions.append(ChoiceOptionKind(option) == OptionKind::Text ? option : QString());

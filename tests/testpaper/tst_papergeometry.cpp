@@ -32,6 +32,8 @@ private Q_SLOTS:
     void titleRule();
     void optionWidth_data();
     void optionWidth();
+    void fittingChoiceColumns_data();
+    void fittingChoiceColumns();
     void longestOption_data();
     void longestOption();
     void choiceGrid_data();
@@ -98,6 +100,30 @@ void TestPaperGeometry::optionWidth() {
     QFETCH(int, columns);
     QFETCH(int, measured);
     QTEST(OptionWidth(panel, columns, measured), "expected");
+}
+
+void TestPaperGeometry::fittingChoiceColumns_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("panelWidth");
+    QTest::addColumn<int>("widestText");
+    QTest::addColumn<int>("expected");
+    // Four options; panels as wide as the papers of these windows leave them.
+    QTest::newRow("1366 x 768: a row of four") << 4 << 1150 << 220 << 4;
+    QTest::newRow("1024 x 600: a row of four") << 4 << 880 << 200 << 4;
+    QTest::newRow("800 x 600: the row becomes two columns") << 4 << 440 << 200 << 2;
+    QTest::newRow("800 x 600: long options take one column") << 4 << 440 << 300 << 1;
+    QTest::newRow("two columns that fit") << 2 << 440 << 219 << 2;
+    QTest::newRow("two columns become one") << 2 << 440 << 220 << 1;
+    QTest::newRow("three asked, fitting, stays three") << 3 << 900 << 200 << 3;
+    QTest::newRow("one column stays, however long") << 1 << 440 << 2000 << 1;
+    QTest::newRow("no text options") << 4 << 440 << 0 << 4;
+}
+
+void TestPaperGeometry::fittingChoiceColumns() {
+    QFETCH(int, columns);
+    QFETCH(int, panelWidth);
+    QFETCH(int, widestText);
+    QTEST(FittingChoiceColumns(columns, 4, panelWidth, widestText), "expected");
 }
 
 void TestPaperGeometry::longestOption_data() {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void singleChoiceAboveFourColumnsOneRow();
     void choiceListWithoutTitleStartsAbove();
     void matchingConnectsAndClears();
+    void choiceOptionsKeepTheirWords_data();
+    void choiceOptionsKeepTheirWords();
     void matchingStaysOnThePaper_data();
     void matchingStaysOnThePaper();
     void wordStrikingPairs();
@@ -464,6 +467,40 @@ void TestPaperSheet::matchingConnectsAndClears() {
     QCOMPARE(panel->judge().pairLog(), QString());
     QCOMPARE(panel->verdict(), Verdict::Wrong);
     QCOMPARE(entries.at(0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void TestPaperSheet::choiceOptionsKeepTheirWords_data() {
+    QTest::addColumn<int>("paperWidth");
+    QTest::addColumn<int>("rows"); // the most rows the four options may take
+    QTest::newRow("800 x 600") << 500 << 4;
+    QTest::newRow("1024 x 600") << 810 << 2;
+    QTest::newRow("1366 x 768") << 1152 << 2;
+    QTest::newRow("2560 x 1440: the row asked for") << 2346 << 1;
+}
+
+// Options asked for in one row move to fewer columns on a narrow paper rather than breaking
+// inside their words.
+void TestPaperSheet::choiceOptionsKeepTheirWords() {
+    QFETCH(int, paperWidth);
+    QFETCH(int, rows);
+    build(itemOf(3, {{"item1", u"What do you say in the morning to your teacher?"_s},
+                     {"item2", u"Good morning!"_s},
+                     {"item3", u"Good afternoon!"_s},
+                     {"item4", u"Good evening!"_s},
+                     {"item5", u"Goodbye!"_s},
+                     {"item6", u"A"_s},
+                     {"item7", u"4"_s},
+                     {"item13", u"2"_s}}),
+          paperWidth);
+    QSet<int> tops;
+    for (const QChar letter : u"ABCD"_s) {
+        auto *radio = m_sheet->findChild<QRadioButton *>(u"rb_"_s + letter);
+        QVERIFY(radio);
+        QVERIFY2(!radio->text().contains(u'\n'), qPrintable(radio->text()));
+        QVERIFY(radio->mapTo(m_sheet.get(), QPoint(radio->width(), 0)).x() <= paperWidth);
+        tops.insert(radio->y());
+    }
+    QVERIFY(tops.size() <= rows);
 }
 
 void TestPaperSheet::matchingStaysOnThePaper_data() {

@@ -50,6 +50,9 @@ QList<int> MarkerPositions(const QString &text, const QString &marker) {
 }
 
 // A caption broken into the lines it takes at `width`, for buttons that cannot wrap themselves.
+// What a radio option needs beside its caption: the indicator, and a gap before the next option.
+constexpr int OptionCaptionRoom = 28;
+
 QString WrapCaption(const QString &caption, const QFont &font, int width, int *lines) {
     QTextLayout layout(caption, font);
     QTextOption option;
@@ -500,12 +503,16 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
     int widestText = 0;
     for (int i = 0; i < options.size(); ++i) {
         if (ChoiceOptionKind(options.at(i)) == OptionKind::Text)
-            widestText = std::max(
-                widestText,
-                optionMetrics.horizontalAdvance(QStringLiteral("(A):") + options.at(i)) + 20);
+            widestText =
+                std::max(widestText,
+                         optionMetrics.horizontalAdvance(QStringLiteral("(A):") + options.at(i)) +
+                             OptionCaptionRoom);
     }
+    // Captions may take the room up to the paper's edge where the panel's own share is too
+    // small for them.
+    const int room = std::max(panelWidth, m_paperWidth - panelAt.x() - 10);
     const int columns = FittingChoiceColumns(ChoiceColumns(item.value("item7")),
-                                             int(options.size()), panelWidth, widestText);
+                                             int(options.size()), room, widestText);
     QStringList textOptions;
     for (const QString &option : options)
         textOptions.append(ChoiceOptionKind(option) == OptionKind::Text ? option : QString());
@@ -513,7 +520,9 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
     measureFont.setPixelSize(32);
     const int measured = QFontMetrics(measureFont)
                              .horizontalAdvance(LongestOption(textOptions) + QStringLiteral("   "));
-    const int optionWidth = OptionWidth(panelWidth, columns, measured);
+    // A cell also holds its caption and a gap before the next, where the room allows.
+    const int optionWidth = std::max(OptionWidth(panelWidth, columns, measured),
+                                     std::min(widestText, room / std::max(1, columns) - 1));
 
     QList<QSize> cells;
     QList<QList<QWidget *>> cellWidgets;

@@ -6,29 +6,37 @@
 namespace {
 
 // The library by its file name with SDL 2's major version, as the system installs it.
-QLibrary *openLibrary() {
+std::unique_ptr<QLibrary> openLibrary() {
 #if defined(Q_OS_WIN)
-    auto *library = new QLibrary(QStringLiteral("SDL2"));
+    auto library = std::make_unique<QLibrary>(QStringLiteral("SDL2"));
 #else
-    auto *library = new QLibrary(QStringLiteral("SDL2-2.0"), 0); // libSDL2-2.0.so.0
+    auto library = std::make_unique<QLibrary>(QStringLiteral("SDL2-2.0"), 0); // libSDL2-2.0.so.0
 #endif
     if (!library->load()) {
         qWarning("cannot load the SDL 2 library: %s", qPrintable(library->errorString()));
-        delete library;
         return nullptr;
     }
-    return library; // kept loaded for the rest of the run: audio threads run in it
+    return library;
 }
+
+// The library stays loaded for the rest of the run (audio threads run in it): QLibrary does not
+// unload on destruction, so the handle is kept only to be freed at exit.
+struct LoadedSdl {
+    std::unique_ptr<QLibrary> library;
+    std::unique_ptr<SdlAudioApi> api;
+};
 
 template<typename Function> bool resolve(QLibrary &library, const char *name, Function &function) {
     function = reinterpret_cast<Function>(library.resolve(name));
     return function != nullptr;
 }
 
-std::unique_ptr<SdlAudioApi> load() {
-    QLibrary *library = openLibrary();
-    if (!library)
-        return nullptr;
+LoadedSdl load() {
+    LoadedSdl loaded;
+    loaded.library = openLibrary();
+    if (!loaded.library)
+        return loaded;
+    QLibrary *library = loaded.library.get();
     auto api = std::make_unique<SdlAudioApi>();
     const bool complete =
         resolve(*library, "SDL_GetVersion", api->GetVersion) &&
@@ -47,14 +55,15 @@ std::unique_ptr<SdlAudioApi> load() {
         resolve(*library, "SDL_free", api->free);
     if (!complete) {
         qWarning("the SDL library lacks audio functions the program needs");
-        return nullptr;
+        return loaded;
     }
-    return api;
+    loaded.api = std::move(api);
+    return loaded;
 }
 
 } // namespace
 
 const SdlAudioApi *SdlAudio() {
-    static const std::unique_ptr<SdlAudioApi> api = load();
-    return api.get();
+    static const LoadedSdl sdl = load();
+    return sdl.api.get();
 }

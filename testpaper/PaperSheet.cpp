@@ -107,8 +107,20 @@ QSize PlainLabelSize(const QLabel &label) {
         .size();
 }
 
+namespace {
+
+// A paper's text is Latin and Chinese, which read right without OpenType shaping; skipping it
+// (and so the fonts' kerning pairs) makes a long paper build about a quarter faster.
+QFont SheetFont(const QString &family, int pointSize, int weight = -1) {
+    QFont font(family, pointSize, weight);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+} // namespace
+
 QFont PaperTextFont(const PaperStyle &style) {
-    return QFont(style.fontName, style.textSize - 1);
+    return SheetFont(style.fontName, style.textSize - 1);
 }
 
 PaperSheet::PaperSheet(QWidget *sheet, const PaperStyle &style, Dialogs &dialogs, Media media,
@@ -120,10 +132,10 @@ PaperSheet::PaperSheet(QWidget *sheet, const PaperStyle &style, Dialogs &dialogs
     , m_media(std::move(media))
     , m_paperWidth(paperWidth)
     , m_textFont(PaperTextFont(style))
-    , m_optionFont(style.fontName, style.optionSize)
-    , m_dropDownFont(style.fontName, style.extraSize - 1)
-    , m_headingFont(QStringLiteral("微软雅黑"), style.textSize + 2, QFont::Bold)
-    , m_passageTitleFont(style.fontName, style.textSize + 1)
+    , m_optionFont(SheetFont(style.fontName, style.optionSize))
+    , m_dropDownFont(SheetFont(style.fontName, style.extraSize - 1))
+    , m_headingFont(SheetFont(QStringLiteral("微软雅黑"), style.textSize + 2, QFont::Bold))
+    , m_passageTitleFont(SheetFont(style.fontName, style.textSize + 1))
     , m_redoFont(QStringLiteral("仿宋_GB2312"), 16, QFont::Bold) {
 }
 

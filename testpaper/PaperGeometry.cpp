@@ -186,7 +186,8 @@ PicturePlacement PlacePicture(int type, const QString &placement, QSize picture,
         result.text = QRect(x, top, paperWidth - x - (type == SingleChoice ? 15 : 20), 0);
     } else if (result.placement == u"right") {
         result.picture = QRect(paperWidth - w - 30, top, w, h);
-        result.text = QRect(indent, top, paperWidth - w - 40, 0);
+        // The text ends 10 px before the picture, whatever its indent.
+        result.text = QRect(indent, top, std::max(1, result.picture.x() - 10 - indent), 0);
     } else if (result.placement == u"bottom") {
         const int x = type == Matching || blank ? indent : (paperWidth - w) / 2;
         result.picture = QRect(x, 0, w, h);

@@ -234,8 +234,12 @@ void TestPaperGeometry::picturePlacement_data() {
         << 3 << u"right"_s << u"top"_s << QRect(70, 500, 200, 100) << QRect(70, 620, -1, 0) << 0;
     QTest::newRow("4 left") << 4 << u"left"_s << u"left"_s << QRect(10, 500, 200, 100)
                             << QRect(220, 500, 760, 0) << 0;
-    QTest::newRow("4 right") << 4 << u"right"_s << u"right"_s << QRect(770, 500, 200, 100)
-                             << QRect(70, 500, 760, 0) << 0;
+    QTest::newRow("4 right: text stops before the picture")
+        << 4 << u"right"_s << u"right"_s << QRect(770, 500, 200, 100) << QRect(70, 500, 690, 0)
+        << 0;
+    QTest::newRow("10 right: a passage stops before the picture")
+        << 10 << u"right"_s << u"right"_s << QRect(770, 500, 200, 100) << QRect(70, 500, 690, 0)
+        << 0;
     QTest::newRow("4 bottom centred, 20 below")
         << 4 << u"bottom"_s << u"bottom"_s << QRect(400, 0, 200, 100) << QRect(70, 500, 990, 0)
         << 20;

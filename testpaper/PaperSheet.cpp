@@ -49,10 +49,10 @@ QList<int> MarkerPositions(const QString &text, const QString &marker) {
     return positions;
 }
 
-// A caption broken into the lines it takes at `width`, for buttons that cannot wrap themselves.
 // What a radio option needs beside its caption: the indicator, and a gap before the next option.
 constexpr int OptionCaptionRoom = 28;
 
+// A caption broken into the lines it takes at `width`, for buttons that cannot wrap themselves.
 QString WrapCaption(const QString &caption, const QFont &font, int width, int *lines) {
     QTextLayout layout(caption, font);
     QTextOption option;
@@ -110,7 +110,8 @@ QSize PlainLabelSize(const QLabel &label) {
 namespace {
 
 // A paper's text is Latin and Chinese, which read right without OpenType shaping; skipping it
-// (and so the fonts' kerning pairs) makes a long paper build about a quarter faster.
+// (and so the fonts' kerning pairs) takes a long paper's building down by about a quarter of
+// its instructions.
 QFont SheetFont(const QString &family, int pointSize, int weight = -1) {
     QFont font(family, pointSize, weight);
     font.setStyleStrategy(QFont::PreferNoShaping);

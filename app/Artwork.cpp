@@ -1,5 +1,7 @@
 #include "app/Artwork.h"
 
+#include "common/InstalledFont.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -75,7 +77,7 @@ void drawGlyph(QPainter &p, Glyph glyph, const QRectF &r, const QColor &accent) 
     }
     case Glyph::Letters:
     case Glyph::Gap: {
-        QFont font(QStringLiteral("微软雅黑"));
+        QFont font = InstalledFont(QStringLiteral("微软雅黑"));
         font.setBold(true);
         font.setPixelSize(int(glyph == Glyph::Letters ? 11 * u : 8 * u));
         p.setFont(font);
@@ -324,7 +326,7 @@ QPixmap NoticePicture() {
     p.setPen(QPen(QColor(255, 214, 0), 6));
     p.setBrush(QColor(60, 60, 60));
     p.drawEllipse(QRectF(5, 5, 86, 86));
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setBold(true);
     font.setPixelSize(60);
     p.setFont(font);

@@ -6,6 +6,7 @@
 #include "app/StatusPanels.h"
 #include "app/UnitSelection.h"
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
 #include "context/ProgramSound.h"
@@ -104,7 +105,7 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
         for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
             palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
         m_tree->setPalette(palette);
-        QFont font(QStringLiteral("微软雅黑"));
+        QFont font = InstalledFont(QStringLiteral("微软雅黑"));
         font.setPointSize(10);
         m_tree->setFont(font);
     }
@@ -187,7 +188,7 @@ void Tfrm_Main::buildToolbar() {
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->toggleViewAction()->setVisible(false);
     {
-        QFont font(QStringLiteral("微软雅黑"));
+        QFont font = InstalledFont(QStringLiteral("微软雅黑"));
         font.setPointSize(10);
         m_toolbar->setFont(font);
     }

@@ -3,6 +3,7 @@
 #include "app/Artwork.h"
 #include "app/ModuleLayout.h"
 #include "app/ModulePage.h"
+#include "common/InstalledFont.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ void NoWordsNotice::build() {
     m_picture->adjustSize();
     m_label = new QLabel(QStringLiteral("所选单元没有相应的单词！"), this);
     m_label->setObjectName(QStringLiteral("lbl_wordinfo"));
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setPixelSize(28);
     font.setBold(true);
     m_label->setFont(font);

@@ -1,6 +1,7 @@
 #include "app/ModulePage.h"
 
 #include "app/Artwork.h"
+#include "common/InstalledFont.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -67,7 +68,7 @@ ModulePage::ModulePage(QWidget *parent)
         palette.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x3c));
         palette.setColor(QPalette::WindowText, Qt::white);
         m_title->setPalette(palette);
-        QFont font(QStringLiteral("微软雅黑"));
+        QFont font = InstalledFont(QStringLiteral("微软雅黑"));
         font.setPixelSize(26);
         font.setBold(true);
         m_title->setFont(font);
@@ -83,7 +84,7 @@ ModulePage::ModulePage(QWidget *parent)
         title->setObjectName(QStringLiteral("lblbiaoti%1").arg(number));
         title->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         title->setMargin(12);
-        QFont font(QStringLiteral("微软雅黑"));
+        QFont font = InstalledFont(QStringLiteral("微软雅黑"));
         font.setPixelSize(24);
         font.setBold(true);
         title->setFont(font);

@@ -5,6 +5,7 @@
 #include "app/InterfaceLanguage.h"
 #include "app/RightClickFilter.h"
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "context/ProgramContext.h"
 #include "context/RecordsLock.h"
 #include "context/RecordsRecovery.h"
@@ -31,7 +32,7 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     // The interface is Chinese: one CJK family (which has Latin letters too) for every text
     // spares looking up fallback fonts for each Chinese character.
     QFont interfaceFont = QApplication::font();
-    interfaceFont.setFamily(QStringLiteral("微软雅黑"));
+    interfaceFont.setFamily(InstalledFamily(QStringLiteral("微软雅黑")));
     QApplication::setFont(interfaceFont);
 
     const ContentPaths paths = ContentPaths::Locate(programDir, recordsDir);

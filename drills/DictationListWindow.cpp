@@ -1,6 +1,7 @@
 #include "drills/DictationListWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "content/WordFile.h"
 #include "content/XmlDocument.h"
 #include "context/ProgramContext.h"
@@ -164,7 +165,7 @@ void Tfrm_wnnx_list::ensureControls() {
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->horizontalHeader()->setMinimumSectionSize(1); // the tick column is 24 wide
     m_list->setItemDelegateForColumn(AnswerColumn, new AnswerDelegate(m_list));
-    QFont listFont(QStringLiteral("微软雅黑"));
+    QFont listFont = InstalledFont(QStringLiteral("微软雅黑"));
     listFont.setPointSize(12);
     m_list->setFont(listFont);
     m_list->verticalHeader()->setDefaultSectionSize(30);

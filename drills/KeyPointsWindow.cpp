@@ -1,6 +1,7 @@
 #include "drills/KeyPointsWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "content/KeyPoints.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
@@ -56,7 +57,7 @@ Tfrm_UnitInfo::Tfrm_UnitInfo(ProgramContext &context, QWidget *parent)
     decoration->setGeometry(6, 6, 40, 40);
     m_title = new QLabel(band);
     m_title->setObjectName(QStringLiteral("lbltitle"));
-    QFont titleFont(QStringLiteral("微软雅黑"));
+    QFont titleFont = InstalledFont(QStringLiteral("微软雅黑"));
     titleFont.setPointSize(16);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
@@ -72,7 +73,7 @@ Tfrm_UnitInfo::Tfrm_UnitInfo(ProgramContext &context, QWidget *parent)
     m_text->setOpenLinks(false);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setContextMenuPolicy(Qt::NoContextMenu);
-    QFont textFont(QStringLiteral("宋体"));
+    QFont textFont = InstalledFont(QStringLiteral("宋体"));
     textFont.setPixelSize(24);
     m_text->setFont(textFont);
     QPalette palette = m_text->palette();

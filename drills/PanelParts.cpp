@@ -1,6 +1,7 @@
 #include "drills/PanelParts.h"
 
 #include "common/ClickableLabel.h"
+#include "common/InstalledFont.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -36,7 +37,7 @@ QFrame *Band(const QString &name, int height, QWidget *parent) {
 QPushButton *Button(const QString &name, const QString &caption, QWidget *parent, int pointSize) {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setPointSize(pointSize);
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
@@ -48,7 +49,7 @@ QLabel *Label(const QString &name, const QString &text, QWidget *parent, int poi
               const QColor &colour) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setPointSize(pointSize);
     label->setFont(font);
     SetTextColour(label, colour);
@@ -82,7 +83,7 @@ Option MakeOption(const QString &boxName, const QString &labelName, const QStrin
     option.label = new ClickableLabel(
         labelName, [box] { box->toggle(); }, parent);
     option.label->setText(text);
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setPointSize(12);
     option.label->setFont(font);
     SetTextColour(option.label, Qt::white);

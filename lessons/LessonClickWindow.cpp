@@ -2,6 +2,7 @@
 
 #include "common/ClickableLabel.h"
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
 #include "lessons/LessonBook.h"
@@ -163,7 +164,7 @@ QPushButton *pageButton(const QString &name, const QString &caption, QWidget *pa
 }
 
 QFont bubbleFont(int pointSize) {
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setPointSize(pointSize);
     return font;
 }
@@ -237,7 +238,7 @@ void Tfrm_LessonClick::buildPageArea() {
     m_bubbleText->hide();
     m_measure = new QLabel(m_canvas);
     m_measure->setObjectName(QStringLiteral("lblhint_cankao"));
-    QFont measureFont(QStringLiteral("微软雅黑"));
+    QFont measureFont = InstalledFont(QStringLiteral("微软雅黑"));
     measureFont.setPixelSize(20);
     m_measure->setFont(measureFont);
     m_measure->hide();
@@ -284,7 +285,7 @@ void Tfrm_LessonClick::buildInfoPanel() {
     m_infoText->setTextInteractionFlags(Qt::NoTextInteraction);
     m_infoText->installEventFilter(this);
     m_infoText->setGeometry(4, 32, InfoPanelSize.width() - 8, InfoPanelSize.height() - 36);
-    QFont infoFont(QStringLiteral("微软雅黑"));
+    QFont infoFont = InstalledFont(QStringLiteral("微软雅黑"));
     infoFont.setPointSize(12);
     m_infoText->setFont(infoFont);
     m_info->hide();
@@ -317,7 +318,7 @@ void Tfrm_LessonClick::buildControlArea() {
         QStringLiteral("lbl_book"), [this] { showVolumeMenu(); }, m_controlArea);
     m_bookLabel->setToolTip(QStringLiteral("点击此处，可以选择课本！"));
     m_bookLabel->setAlignment(Qt::AlignCenter);
-    QFont bookFont(QStringLiteral("微软雅黑"));
+    QFont bookFont = InstalledFont(QStringLiteral("微软雅黑"));
     bookFont.setPointSize(14);
     bookFont.setBold(true);
     m_bookLabel->setFont(bookFont);
@@ -334,7 +335,7 @@ void Tfrm_LessonClick::buildControlArea() {
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setFixedWidth(GridColumns * GridCellSize + 2 * m_grid->frameWidth() +
                           m_grid->verticalScrollBar()->sizeHint().width());
-    QFont gridFont(QStringLiteral("微软雅黑"));
+    QFont gridFont = InstalledFont(QStringLiteral("微软雅黑"));
     gridFont.setPointSize(11);
     m_grid->setFont(gridFont);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
@@ -519,7 +520,7 @@ void Tfrm_LessonClick::layOut() {
     // The page buttons fit the page area they stand on, whatever the window's width.
     const BottomButtons geometry = BottomButtonGeometry(m_screen.width(), areas.pageArea.width());
     m_bottomBar->resize(geometry.bar);
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
     font.setPointSize(geometry.fontPointSize);
     for (int i = 0; i < m_pageButtons.size(); ++i) {
         m_pageButtons[i]->setFont(font);

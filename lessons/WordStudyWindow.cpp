@@ -1,6 +1,7 @@
 #include "lessons/WordStudyWindow.h"
 
 #include "common/ClickableLabel.h"
+#include "common/InstalledFont.h"
 #include "context/ProgramContext.h"
 #include "lessons/HoverLabel.h"
 #include "lessons/WordStudySession.h"
@@ -59,7 +60,7 @@ void paintBackground(QWidget *widget, const QColor &color) {
 }
 
 QFont pointFont(const QString &family, int points, bool bold = false) {
-    QFont font(family);
+    QFont font = InstalledFont(family);
     font.setPointSize(qMax(1, points));
     font.setBold(bold);
     return font;

@@ -1,6 +1,7 @@
 #include "testpaper/PaperSheet.h"
 
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "content/ContentLayout.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperGeometry.h"
@@ -113,7 +114,7 @@ namespace {
 // (and so the fonts' kerning pairs) takes a long paper's building down by about a quarter of
 // its instructions.
 QFont SheetFont(const QString &family, int pointSize, int weight = -1) {
-    QFont font(family, pointSize, weight);
+    QFont font = InstalledFont(family, pointSize, weight);
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
@@ -137,7 +138,7 @@ PaperSheet::PaperSheet(QWidget *sheet, const PaperStyle &style, Dialogs &dialogs
     , m_dropDownFont(SheetFont(style.fontName, style.extraSize - 1))
     , m_headingFont(SheetFont(QStringLiteral("微软雅黑"), style.textSize + 2, QFont::Bold))
     , m_passageTitleFont(SheetFont(style.fontName, style.textSize + 1))
-    , m_redoFont(QStringLiteral("仿宋_GB2312"), 16, QFont::Bold) {
+    , m_redoFont(InstalledFont(QStringLiteral("仿宋_GB2312"), 16, QFont::Bold)) {
 }
 
 int PaperSheet::indentFor(const QFont &titleFont) const {
@@ -276,7 +277,7 @@ QToolButton *PaperSheet::addListeningButton(const QString &path, const QString &
     button->setAutoRaise(true);
     button->setIcon(button->style()->standardIcon(QStyle::SP_MediaVolume));
     button->setIconSize(QSize(32, 32));
-    button->setFont(QFont(QStringLiteral("微软雅黑"), 11));
+    button->setFont(InstalledFont(QStringLiteral("微软雅黑"), 11));
     if (!caption.isEmpty()) {
         button->setText(caption);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -529,7 +530,7 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
     QStringList textOptions;
     for (const QString &option : options)
         textOptions.append(ChoiceOptionKind(option) == OptionKind::Text ? option : QString());
-    QFont measureFont(m_style.fontName);
+    QFont measureFont = InstalledFont(m_style.fontName);
     measureFont.setPixelSize(32);
     const int measured = QFontMetrics(measureFont)
                              .horizontalAdvance(LongestOption(textOptions) + QStringLiteral("   "));
@@ -578,7 +579,7 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
             auto *play = new QToolButton(panel);
             play->setObjectName(QStringLiteral("bplay2"));
             play->setText(QStringLiteral("播放本选项听力"));
-            play->setFont(QFont(QStringLiteral("微软雅黑"), 10));
+            play->setFont(InstalledFont(QStringLiteral("微软雅黑"), 10));
             play->setIcon(play->style()->standardIcon(QStyle::SP_MediaPlay));
             play->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             play->resize(180, 40);

@@ -1,6 +1,7 @@
 #include "testpaper/PaperWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/InstalledFont.h"
 #include "context/ProgramContext.h"
 #include "sound/SoundPlayback.h"
 #include "testpaper/PaperControls.h"
@@ -193,7 +194,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     QPalette red = m_clock->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_clock->setPalette(red);
-    QFont clockFont(QStringLiteral("微软雅黑"), 14);
+    QFont clockFont = InstalledFont(QStringLiteral("微软雅黑"), 14);
     clockFont.setBold(true);
     m_clock->setFont(clockFont);
     m_clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -218,7 +219,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     m_shownTitle = new QLabel(m_sheet);
     m_shownTitle->setObjectName(QStringLiteral("lblbiaoti_show"));
     m_shownTitle->setAlignment(Qt::AlignCenter);
-    QFont titleFont(QStringLiteral("微软雅黑"));
+    QFont titleFont = InstalledFont(QStringLiteral("微软雅黑"));
     titleFont.setPixelSize(37);
     m_shownTitle->setFont(titleFont);
     m_shownTitle->hide();
@@ -230,7 +231,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
         new QLabel(QStringLiteral("Veltaro 初中英语同步学习 · 模拟测试卷仅供学习使用"), m_sheet);
     m_footer->setObjectName(QStringLiteral("lbl_bot"));
     m_footer->setAlignment(Qt::AlignCenter);
-    QFont footerFont(QStringLiteral("微软雅黑"));
+    QFont footerFont = InstalledFont(QStringLiteral("微软雅黑"));
     footerFont.setPixelSize(12);
     m_footer->setFont(footerFont);
 
@@ -241,7 +242,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     scoreBox->setObjectName(QStringLiteral("pnlscore"));
     auto *scoreRows = new QGridLayout(scoreBox);
     auto *scoreHeading = new QLabel(QStringLiteral("测试情况"), scoreBox);
-    QFont headingFont(QStringLiteral("微软雅黑"), 12, QFont::Bold);
+    QFont headingFont = InstalledFont(QStringLiteral("微软雅黑"), 12, QFont::Bold);
     scoreHeading->setFont(headingFont);
     scoreRows->addWidget(scoreHeading, 0, 0, 1, 2);
     m_score = addScoreRow(scoreBox, QStringLiteral("成　绩："), "lbl_pingjia", 1);
@@ -255,7 +256,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     m_key = new QPlainTextEdit(m_resultPanel);
     m_key->setObjectName(QStringLiteral("txtkey"));
     m_key->setReadOnly(true);
-    QFont keyFont(QStringLiteral("微软雅黑"));
+    QFont keyFont = InstalledFont(QStringLiteral("微软雅黑"));
     keyFont.setPixelSize(16);
     m_key->setFont(keyFont);
     result->addWidget(m_key);

@@ -8,6 +8,7 @@
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "app/FontSubstitutions.h"
+#include "common/InstalledFont.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/FieldCodec.h"
@@ -246,7 +247,7 @@ int main(int argc, char **argv) {
     // paper is looked up in the fallback fonts, which the learner never pays for.
     InstallFontSubstitutions();
     QFont interfaceFont = QApplication::font();
-    interfaceFont.setFamily(QStringLiteral("微软雅黑"));
+    interfaceFont.setFamily(InstalledFamily(QStringLiteral("微软雅黑")));
     QApplication::setFont(interfaceFont);
     // --items N measures only the building of a paper of N items.
     const QStringList arguments = QApplication::arguments();

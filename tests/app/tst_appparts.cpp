@@ -10,6 +10,7 @@
 #include "app/RightClickFilter.h"
 #include "app/StatusPanels.h"
 #include "app/UnitSelection.h"
+#include "common/InstalledFont.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
 #include "content/IniFile.h"
@@ -20,8 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +84,8 @@ private Q_SLOTS:
     void offscreenShiftRestoresPlace();
     void fontSubstitutes_data();
     void fontSubstitutes();
+    void installedFontDrawsAsTheWindowsName_data();
+    void installedFontDrawsAsTheWindowsName();
     void rightClickFilter();
 
 private:
@@ -423,6 +430,48 @@ void TestAppParts::fontSubstitutes() {
     QFETCH(QStringList, installed);
     QFETCH(QStringList, expected);
     QCOMPARE(FontSubstitutes(family, installed), expected);
+}
+
+void TestAppParts::installedFontDrawsAsTheWindowsName_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("weight");
+    QTest::newRow("yahei 9") << "微软雅黑" << 9 << int(QFont::Normal);
+    QTest::newRow("yahei 10 bold") << "微软雅黑" << 10 << int(QFont::Bold);
+    QTest::newRow("yahei 20 bold") << "微软雅黑" << 20 << int(QFont::Bold);
+    QTest::newRow("song 12") << "宋体" << 12 << int(QFont::Normal);
+    QTest::newRow("song 14 bold") << "宋体" << 14 << int(QFont::Bold);
+    QTest::newRow("fangsong 16 bold") << "仿宋_GB2312" << 16 << int(QFont::Bold);
+    QTest::newRow("no substitute") << "Arial" << 12 << int(QFont::Normal);
+}
+
+// Asking for the installed face must choose and draw exactly what the Windows name did.
+void TestAppParts::installedFontDrawsAsTheWindowsName() {
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, weight);
+    InstallFontSubstitutions();
+    const QStringList substitutes = FontSubstitutes(family, QFontDatabase::families());
+    // Qt keeps substitutes in lower case and matches families regardless of case.
+    QCOMPARE(InstalledFamily(family).toLower(), substitutes.value(0, family).toLower());
+
+    const QFont named(family, points, weight);
+    const QFont installed = InstalledFont(family, points, weight);
+    const QFontInfo namedInfo(named), installedInfo(installed);
+    QCOMPARE(installedInfo.family(), namedInfo.family());
+    QCOMPARE(installedInfo.styleName(), namedInfo.styleName());
+    QCOMPARE(installedInfo.pixelSize(), namedInfo.pixelSize());
+    QCOMPARE(installedInfo.bold(), namedInfo.bold());
+
+    auto draw = [](const QFont &font) {
+        QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("第1单元 Unit 1 Wavy"));
+        return image;
+    };
+    QCOMPARE(draw(installed), draw(named));
 }
 
 void TestAppParts::rightClickFilter() {

@@ -246,13 +246,6 @@ QImage DrawToolbarPicture(const QString &code) {
     return {};
 }
 
-bool ToolbarPictureDrawsText(const QString &code) {
-    for (const ToolbarEntry &entry : ToolbarEntries)
-        if (QStringView(entry.code) == code)
-            return entry.glyph == Glyph::Letters || entry.glyph == Glyph::Gap;
-    return false;
-}
-
 QString BakedToolbarPicturePath(const QString &code) {
     return QStringLiteral(":/veltaro/artwork/%1.argb").arg(code);
 }
@@ -320,7 +313,16 @@ QIcon PaperIcon() {
 }
 
 QPixmap NoticePicture() {
-    QImage image = canvas(QSize(96, 96));
+    const QImage baked = BakedPicture(BakedNoticePicturePath(), NoticePictureSize);
+    return QPixmap::fromImage(baked.isNull() ? DrawNoticePicture() : baked);
+}
+
+QString BakedNoticePicturePath() {
+    return QStringLiteral(":/veltaro/artwork/notice.argb");
+}
+
+QImage DrawNoticePicture() {
+    QImage image = canvas(QSize(NoticePictureSize, NoticePictureSize));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 214, 0), 6));
@@ -332,7 +334,7 @@ QPixmap NoticePicture() {
     p.setFont(font);
     p.drawText(QRectF(5, 5, 86, 86), Qt::AlignCenter, QStringLiteral("!"));
     p.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 QPixmap FramePicture(ModuleLayout::FramePiece piece, QSize size) {

@@ -18,11 +18,9 @@ QStringList ToolbarIconCodes();
 // A toolbar icon's picture, ToolbarPictureSize pixels square; null for an unknown code.
 inline constexpr int ToolbarPictureSize = 48;
 QImage DrawToolbarPicture(const QString &code);
-// Whether the picture holds text: text is drawn with the fonts of the machine it runs on, so
-// such a picture is always drawn at run time.
-bool ToolbarPictureDrawsText(const QString &code);
 // The picture drawn by the build (its raw premultiplied pixels in the program's resources, so
-// that the first frame does not draw the icons); null where the build drew none.
+// that the first frame does not draw the icons); null where the build drew none. The letters
+// of the word-study icon are drawn with the CJK face the program depends on, as the build has it.
 QImage BakedToolbarPicture(const QString &code);
 QString BakedToolbarPicturePath(const QString &code);
 // A picture's pixels as the build stores them.
@@ -38,7 +36,11 @@ QPixmap TilePicture(int tile, int size);
 // 4 chosen unit; other indexes repeat the list).
 QPixmap TreePicture(int index);
 QIcon PaperIcon();
+// The "no words" picture, NoticePictureSize pixels square: the one the build drew, else drawn now.
+inline constexpr int NoticePictureSize = 96;
 QPixmap NoticePicture();
+QImage DrawNoticePicture();
+QString BakedNoticePicturePath();
 QPixmap FramePicture(ModuleLayout::FramePiece piece, QSize size);
 
 } // namespace Artwork

@@ -1,12 +1,14 @@
-// Draws the toolbar icons at build time, exactly as the program would, into files of raw pixels
-// that go into the program's resources:
+// Draws the toolbar icons and the "no words" picture at build time, exactly as the program would,
+// into files of raw pixels that go into the program's resources:
 //
 //   veltaro-bake-artwork OUTDIR CODE...
+//   veltaro-bake-artwork --notice OUT
 //   veltaro-bake-artwork --picture IN.png OUT     (a picture file's pixels, as Qt reads them)
 //
-// An icon that holds text is written empty: the program draws it with the fonts of the machine
-// it runs on.
+// Letters in a picture are drawn with the fonts the program asks for, mapped onto the installed
+// faces as the program maps them.
 #include "app/Artwork.h"
+#include "app/FontSubstitutions.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -28,7 +30,11 @@ bool write(const QString &path, const QByteArray &bytes) {
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
     const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--notice"))
+        return write(arguments[2], Artwork::BakedPictureBytes(Artwork::DrawNoticePicture())) ? 0
+                                                                                             : 1;
     if (arguments.size() == 4 && arguments[1] == QStringLiteral("--picture")) {
         const QImage picture(arguments[2]);
         if (picture.isNull()) {
@@ -51,10 +57,7 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "no toolbar icon %s\n", qPrintable(code));
             return 1;
         }
-        const QByteArray bytes =
-            Artwork::ToolbarPictureDrawsText(code)
-                ? QByteArray()
-                : Artwork::BakedPictureBytes(Artwork::DrawToolbarPicture(code));
+        const QByteArray bytes = Artwork::BakedPictureBytes(Artwork::DrawToolbarPicture(code));
         if (!write(out.filePath(code + QStringLiteral(".argb")), bytes))
             return 1;
     }

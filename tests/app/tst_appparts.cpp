@@ -61,6 +61,7 @@ private Q_SLOTS:
     void init();
     void toolbarIconsDrawnByTheBuild_data();
     void toolbarIconsDrawnByTheBuild();
+    void noticePictureDrawnByTheBuild();
     void programIconReadByTheBuild_data();
     void programIconReadByTheBuild();
     void chineseStandardButtons_data();
@@ -504,15 +505,16 @@ void TestAppParts::toolbarIconsDrawnByTheBuild_data() {
     const QStringList codes = Artwork::ToolbarIconCodes();
     QCOMPARE(codes.size(), 9);
     for (const QString &code : codes)
-        QTest::newRow(qPrintable(code)) << code << (code != QStringLiteral("dcxx"));
+        QTest::newRow(qPrintable(code)) << code << true;
     QTest::newRow("unknown code") << QStringLiteral("tbcs") << false;
 }
 
-// The build draws the icons without text into the resources; the toolbar shows exactly what
-// drawing them now would give.
+// The build draws the icons into the resources, the letters of "dcxx" too; the toolbar shows
+// exactly what drawing them now would give.
 void TestAppParts::toolbarIconsDrawnByTheBuild() {
     QFETCH(QString, code);
     QFETCH(bool, baked);
+    InstallFontSubstitutions();
     const QImage drawn = Artwork::DrawToolbarPicture(code);
     QCOMPARE(drawn.isNull(), code == QStringLiteral("tbcs"));
     QCOMPARE(!Artwork::BakedToolbarPicture(code).isNull(), baked);
@@ -524,6 +526,18 @@ void TestAppParts::toolbarIconsDrawnByTheBuild() {
         const QSize size(Artwork::ToolbarPictureSize, Artwork::ToolbarPictureSize);
         QCOMPARE(icon.pixmap(size).toImage().convertToFormat(drawn.format()), drawn);
     }
+}
+
+// The "no words" picture holds a letter too; the build's is what the program would draw.
+void TestAppParts::noticePictureDrawnByTheBuild() {
+    InstallFontSubstitutions();
+    const QImage drawn = Artwork::DrawNoticePicture();
+    QCOMPARE(drawn.size(), QSize(Artwork::NoticePictureSize, Artwork::NoticePictureSize));
+    const QImage baked =
+        Artwork::BakedPicture(Artwork::BakedNoticePicturePath(), Artwork::NoticePictureSize);
+    QVERIFY(!baked.isNull());
+    QCOMPARE(baked, drawn);
+    QCOMPARE(Artwork::NoticePicture().toImage().convertToFormat(drawn.format()), drawn);
 }
 
 void TestAppParts::programIconReadByTheBuild_data() {

@@ -53,6 +53,29 @@ protected:
     }
 };
 
+// A tile's picture, drawn for its size when the tile is first painted at that size: while word
+// study covers the page no tile is painted, and the sizes the page passes through on its way to
+// the window's final size are never drawn.
+class TileIcon : public QWidget {
+public:
+    TileIcon(int tile, QWidget *parent)
+        : QWidget(parent)
+        , m_tile(tile) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (m_picture.width() != width())
+            m_picture = Artwork::TilePicture(m_tile, width());
+        QPainter(this).drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    int m_tile;
+    QPixmap m_picture;
+};
+
 } // namespace
 
 ModulePage::ModulePage(QWidget *parent)
@@ -78,8 +101,7 @@ ModulePage::ModulePage(QWidget *parent)
         const int number = i + 1;
         auto *tile = new TilePanel(this);
         tile->setObjectName(QStringLiteral("pnl%1").arg(number));
-        m_icons[i] = new QLabel(tile);
-        m_icons[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_icons[i] = new TileIcon(number, tile);
         auto *title = new TileTitleLabel(QString::fromUtf16(TileTitles[i]), tile);
         title->setObjectName(QStringLiteral("lblbiaoti%1").arg(number));
         title->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -169,11 +191,6 @@ void ModulePage::applyLayout() {
         // The icon sits centred at the top of the tile with room for the title below it.
         const int iconSize =
             i < 2 ? 170 * r.width() / ModuleLayout::LessonTileSize.width() : r.width() - 50;
-        // Hidden tiles get their pictures when they are shown.
-        if (m_iconSize[i] != iconSize && !m_tiles[i]->isHidden()) {
-            m_icons[i]->setPixmap(Artwork::TilePicture(i + 1, iconSize));
-            m_iconSize[i] = iconSize;
-        }
         m_icons[i]->setGeometry((r.width() - iconSize) / 2, i < 2 ? 22 : 15, iconSize, iconSize);
     }
     for (QLabel *piece : m_frame)

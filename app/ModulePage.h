@@ -56,8 +56,7 @@ private:
 
     QLabel *m_title = nullptr;
     std::array<QFrame *, 6> m_tiles{};
-    std::array<QLabel *, 6> m_icons{};
+    std::array<QWidget *, 6> m_icons{};
     std::array<TileTitleLabel *, 6> m_titles{};
     std::array<QLabel *, ModuleLayout::FramePieceCount> m_frame{};
-    int m_iconSize[6] = {};
 };

@@ -3,8 +3,6 @@
 #include "content/ContentPaths.h"
 #include "content/IniFile.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr int VolumeCount = 5;
@@ -77,8 +75,7 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
     const QStringList commaParts = page->split(u',');
     QStringList parts;
     for (qsizetype i = 0; i < commaParts.size() && parts.size() < VolumeCount; ++i) {
-        const QStringList words =
-            commaParts[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList words = commaParts[i].simplified().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) {
             parts.append(QString());
             continue;
@@ -112,11 +109,12 @@ SettingsLoad LoadSettings(const ContentPaths &paths) {
     }
 
     // Page names are separated by commas and by blanks alike.
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
     for (int volume = 1; volume <= VolumeCount; ++volume) {
         const auto labels = ini.value(QStringLiteral("Book"), QStringLiteral("page%1").arg(volume));
-        s.volumePageLabels.append(labels ? labels->split(separators, Qt::SkipEmptyParts)
-                                         : QStringList());
+        s.volumePageLabels.append(
+            labels
+                ? QString(*labels).replace(u',', u' ').simplified().split(u' ', Qt::SkipEmptyParts)
+                : QStringList());
     }
     s.bookWidth = toPageSide(ini.value(basic, QStringLiteral("ibook_Width"))).value_or(1506);
     s.bookHeight = toPageSide(ini.value(basic, QStringLiteral("ibook_height"))).value_or(1050);

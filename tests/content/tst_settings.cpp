@@ -58,6 +58,7 @@ void SettingsTest::pageCounts_data() {
     const QList<int> five{40, 50, 60, 70, 80};
     QTest::newRow("five with commas") << QByteArray("40,50,60,70,80") << true << five;
     QTest::newRow("blanks separate too") << QByteArray("40 50, 60 ,70  80") << true << five;
+    QTest::newRow("tabs separate too") << QByteArray("40\t50,\t60 ,70 \t80") << true << five;
     QTest::newRow("six parts, sixth ignored") << QByteArray("40,50,60,70,80,x") << true << five;
     QTest::newRow("four parts") << QByteArray("40,50,60,70") << false << QList<int>();
     QTest::newRow("non-integer among first five")

@@ -4,7 +4,6 @@
 #include "content/ContentPaths.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -52,11 +51,38 @@ QByteArray declaredEncoding(const QByteArray &bytes) {
     const qsizetype end = bytes.indexOf("?>");
     if (end < 0 || end > 4096)
         return {};
-    static const QRegularExpression encoding(
-        QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._:-]*)\\1"));
-    const QRegularExpressionMatch match =
-        encoding.match(QString::fromLatin1(bytes.constData(), end));
-    return match.hasMatch() ? match.captured(2).toLatin1() : QByteArray();
+    // The encoding pseudo-attribute: white space, "encoding", "=" with white space around it,
+    // and a quoted name that starts with a letter.
+    const auto isNameChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == ':' || c == '-';
+    };
+    const QByteArray head = bytes.left(end);
+    for (qsizetype at = head.indexOf("encoding", 5); at > 0;
+         at = head.indexOf("encoding", at + 1)) {
+        if (!isXmlSpace(head[at - 1]))
+            continue;
+        qsizetype i = at + 8;
+        while (i < head.size() && isXmlSpace(head[i]))
+            ++i;
+        if (i >= head.size() || head[i] != '=')
+            continue;
+        ++i;
+        while (i < head.size() && isXmlSpace(head[i]))
+            ++i;
+        if (i >= head.size() || (head[i] != '"' && head[i] != '\''))
+            continue;
+        const char quote = head[i++];
+        const qsizetype name = i;
+        if (i >= head.size() ||
+            !((head[i] >= 'A' && head[i] <= 'Z') || (head[i] >= 'a' && head[i] <= 'z')))
+            continue;
+        while (i < head.size() && isNameChar(head[i]))
+            ++i;
+        if (i < head.size() && head[i] == quote)
+            return head.mid(name, i - name);
+    }
+    return {};
 }
 
 bool isUnicodeName(const QByteArray &name) {

@@ -1,6 +1,7 @@
 // Start-up benchmark: runs Veltaro's start-up probe and the bare tree window alternately, each
 // as a fresh process, and prints the median time from process launch to the first drawn frame,
-// the ratio of the two and the peak memory.
+// the ratio of the two and the peak memory. A second yardstick, the bare window with its entries
+// in Chinese, is measured alongside: its ratio shows how much of the difference is Chinese text.
 //
 //   veltaro-startup-bench [--runs N] [--module lesson|wordstudy|both] [--program-dir DIR]
 //   veltaro-startup-bench --write-sample DIR    (only writes the sample content folder)
@@ -70,40 +71,55 @@ struct Figures {
     long peakKb = 0;
 };
 
-// Runs both probes alternately `runs` times on the content in `programDir`.
-bool measure(const QString &programDir, int runs, Figures &veltaro, Figures &bare) {
+// Runs the three probes in turn `runs` times on the content in `programDir`.
+bool measure(const QString &programDir, int runs, Figures &veltaro, Figures &bare,
+             Figures &bareChinese) {
     const QString here = QCoreApplication::applicationDirPath();
-    const QString veltaroProbe = here + QStringLiteral("/veltaro-startup-probe");
-    const QString bareProbe = here + QStringLiteral("/bare-tree-probe");
-    QList<double> veltaroMs, bareMs, veltaroCpu, bareCpu;
-    // One warm-up run each, so that both start from a warm file cache.
+    struct Probe {
+        QString program;
+        QStringList arguments;
+        const char *name;
+        Figures *figures;
+        QList<double> ms, cpu;
+    };
+    Probe probes[] = {
+        {here + QStringLiteral("/veltaro-startup-probe"),
+         {programDir},
+         "Veltaro",
+         &veltaro,
+         {},
+         {}},
+        {here + QStringLiteral("/bare-tree-probe"), {}, "bare tree", &bare, {}, {}},
+        {here + QStringLiteral("/bare-chinese-tree-probe"),
+         {},
+         "bare Chinese tree",
+         &bareChinese,
+         {},
+         {}},
+    };
+    // One warm-up run each, so that all start from a warm file cache.
     Sample sample;
-    runOnce(veltaroProbe, {programDir}, sample);
-    runOnce(bareProbe, {}, sample);
+    for (const Probe &probe : probes)
+        runOnce(probe.program, probe.arguments, sample);
     for (int run = 0; run < runs; ++run) {
-        if (!runOnce(veltaroProbe, {programDir}, sample)) {
-            std::fprintf(stderr, "the Veltaro probe did not report a shown window\n");
-            return false;
+        for (Probe &probe : probes) {
+            if (!runOnce(probe.program, probe.arguments, sample)) {
+                std::fprintf(stderr, "the %s probe did not report a shown window\n", probe.name);
+                return false;
+            }
+            probe.ms.append(sample.ms);
+            probe.cpu.append(sample.cpuMs);
+            probe.figures->peakKb = std::max(probe.figures->peakKb, sample.peakKb);
         }
-        veltaroMs.append(sample.ms);
-        veltaroCpu.append(sample.cpuMs);
-        veltaro.peakKb = std::max(veltaro.peakKb, sample.peakKb);
-        if (!runOnce(bareProbe, {}, sample)) {
-            std::fprintf(stderr, "the bare tree probe did not report a shown window\n");
-            return false;
-        }
-        bareMs.append(sample.ms);
-        bareCpu.append(sample.cpuMs);
-        bare.peakKb = std::max(bare.peakKb, sample.peakKb);
     }
-    veltaro.ms = median(veltaroMs);
-    veltaro.cpu = median(veltaroCpu);
-    bare.ms = median(bareMs);
-    bare.cpu = median(bareCpu);
+    for (const Probe &probe : probes) {
+        probe.figures->ms = median(probe.ms);
+        probe.figures->cpu = median(probe.cpu);
+    }
     return true;
 }
 
-void print(const char *module, const Figures &v, const Figures &b) {
+void print(const char *module, const Figures &v, const Figures &b, const Figures &c) {
     std::printf("%s first\n", module);
     std::printf("                             to first frame    cpu time    peak memory\n");
     std::printf("veltaro start-up median:     %8.1f ms     %8.1f ms   %6.1f MB\n", v.ms, v.cpu,
@@ -112,6 +128,11 @@ void print(const char *module, const Figures &v, const Figures &b) {
                 b.peakKb / 1024.0);
     std::printf("ratio veltaro / bare window: %8.2f        %8.2f\n", b.ms > 0 ? v.ms / b.ms : 0.0,
                 b.cpu > 0 ? v.cpu / b.cpu : 0.0);
+    // The same window drawing Chinese in the interface's faces: what Chinese text costs at all.
+    std::printf("bare Chinese tree median:    %8.1f ms     %8.1f ms   %6.1f MB\n", c.ms, c.cpu,
+                c.peakKb / 1024.0);
+    std::printf("ratio veltaro / Chinese one: %8.2f        %8.2f\n", c.ms > 0 ? v.ms / c.ms : 0.0,
+                c.cpu > 0 ? v.cpu / c.cpu : 0.0);
 }
 
 } // namespace
@@ -178,10 +199,10 @@ int main(int argc, char *argv[]) {
         qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")).toUtf8().constData(),
         runs);
     for (const auto &[name, folder] : std::as_const(cases)) {
-        Figures veltaro, bare;
-        if (!measure(folder, runs, veltaro, bare))
+        Figures veltaro, bare, bareChinese;
+        if (!measure(folder, runs, veltaro, bare, bareChinese))
             return 1;
-        print(name.constData(), veltaro, bare);
+        print(name.constData(), veltaro, bare, bareChinese);
     }
     std::printf("target: each ratio (time and cpu) at most 1.50, peak memory under 60 MB\n");
     return 0;

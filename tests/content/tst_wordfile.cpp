@@ -47,6 +47,8 @@ private Q_SLOTS:
     void hugeCounterNeverShrinks();
     void encodings_data();
     void encodings();
+    void declarationSpellings_data();
+    void declarationSpellings();
     void unreadableBytesAreNeverRewritten_data();
     void unreadableBytesAreNeverRewritten();
     void saveKeepsLayoutOfDeepFile();
@@ -588,6 +590,37 @@ void WordFileTest::saveChangesOnlyTheValue() {
     QList<WordRecord> records;
     QVERIFY(ReadWordRecords(m_path, records));
     QCOMPARE(records.value(1).fav, QStringLiteral("<\"&'>"));
+}
+
+void WordFileTest::declarationSpellings_data() {
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<bool>("gbk");
+    QTest::newRow("double quotes")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?>") << true;
+    QTest::newRow("single quotes, blanks round =")
+        << QByteArray("<?xml version='1.0' encoding = 'gb2312' ?>") << true;
+    QTest::newRow("tab and line break before")
+        << QByteArray("<?xml version=\"1.0\"\r\n\tencoding=\"GBK\"?>") << true;
+    QTest::newRow("a longer name ending in encoding first")
+        << QByteArray("<?xml version=\"1.0\" myencoding=\"UTF-8\" encoding=\"GBK\"?>") << true;
+    QTest::newRow("name not starting with a letter")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"-GBK\"?>") << false;
+    QTest::newRow("none declared") << QByteArray("<?xml version=\"1.0\"?>") << false;
+}
+
+// The declared encoding is found however the declaration is spaced and quoted; a declaration
+// that names none properly leaves the file read as UTF-8.
+void WordFileTest::declarationSpellings() {
+    QFETCH(QByteArray, declaration);
+    QFETCH(bool, gbk);
+    const QString body = QStringLiteral("<words><a t=\"中文\"/></words>");
+    const QByteArray bytes =
+        declaration + (gbk ? QStringEncoder("GBK").encode(body) : QByteArray(body.toUtf8()));
+    XmlDocument doc;
+    QString error;
+    QVERIFY2(doc.loadFromString(bytes, &error), qPrintable(error));
+    QCOMPARE(attributeText(doc.childAt(0), "t"), QStringLiteral("中文"));
+    QCOMPARE(doc.encodingName().toUpper().startsWith(QStringLiteral("GB")), gbk);
 }
 
 void WordFileTest::characterOutsideEncodingWrittenAsReference() {

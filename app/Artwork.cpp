@@ -295,16 +295,40 @@ QPixmap TilePicture(int tile, int size) {
     }
 }
 
+namespace {
+
+struct TreeEntry {
+    Glyph glyph;
+    QColor color;
+};
+
+const TreeEntry TreeEntries[TreePictureCount] = {{Glyph::Grid, QColor(70, 90, 180)},
+                                                 {Glyph::Book, QColor(46, 125, 200)},
+                                                 {Glyph::Book, QColor(230, 130, 40)},
+                                                 {Glyph::List, QColor(56, 160, 80)},
+                                                 {Glyph::Pencil, QColor(200, 60, 70)}};
+
+} // namespace
+
+QImage DrawTreePicture(int index) {
+    const TreeEntry &entry =
+        TreeEntries[((index % TreePictureCount) + TreePictureCount) % TreePictureCount];
+    return badgeImage(entry.glyph, entry.color, TreePictureSize);
+}
+
+QString BakedTreePicturePath(int index) {
+    return QStringLiteral(":/veltaro/artwork/tree-%1.argb")
+        .arg(((index % TreePictureCount) + TreePictureCount) % TreePictureCount);
+}
+
 QPixmap TreePicture(int index) {
-    static const Glyph glyphs[] = {Glyph::Grid, Glyph::Book, Glyph::Book, Glyph::List,
-                                   Glyph::Pencil};
-    static const QColor colors[] = {QColor(70, 90, 180), QColor(46, 125, 200), QColor(230, 130, 40),
-                                    QColor(56, 160, 80), QColor(200, 60, 70)};
-    const int i = ((index % 5) + 5) % 5;
-    // Every node of the tree uses one of these: draw each once.
-    static QPixmap cache[5];
-    if (cache[i].isNull())
-        cache[i] = badge(glyphs[i], colors[i], 20);
+    const int i = ((index % TreePictureCount) + TreePictureCount) % TreePictureCount;
+    // Every node of the tree uses one of these: each is read (or drawn) once.
+    static QPixmap cache[TreePictureCount];
+    if (cache[i].isNull()) {
+        const QImage baked = BakedPicture(BakedTreePicturePath(i), TreePictureSize);
+        cache[i] = QPixmap::fromImage(baked.isNull() ? DrawTreePicture(i) : baked);
+    }
     return cache[i];
 }
 

@@ -33,8 +33,13 @@ QString BakedProgramIconPath(int side);
 // The picture of tile 1..6, `size` pixels square.
 QPixmap TilePicture(int tile, int size);
 // Icon `index` of the content tree's icon list (0 edition, 1 volume, 2 open volume, 3 unit,
-// 4 chosen unit; other indexes repeat the list).
+// 4 chosen unit; other indexes repeat the list), TreePictureSize pixels square: the picture the
+// build drew, else drawn now.
+inline constexpr int TreePictureCount = 5;
+inline constexpr int TreePictureSize = 20;
 QPixmap TreePicture(int index);
+QImage DrawTreePicture(int index);
+QString BakedTreePicturePath(int index);
 QIcon PaperIcon();
 // The "no words" picture, NoticePictureSize pixels square: the one the build drew, else drawn now.
 inline constexpr int NoticePictureSize = 96;

@@ -1,8 +1,9 @@
-// Draws the toolbar icons and the "no words" picture at build time, exactly as the program would,
-// into files of raw pixels that go into the program's resources:
+// Draws the toolbar icons, the content tree's icons and the "no words" picture at build time,
+// exactly as the program would, into files of raw pixels that go into the program's resources:
 //
 //   veltaro-bake-artwork OUTDIR CODE...
 //   veltaro-bake-artwork --notice OUT
+//   veltaro-bake-artwork --tree INDEX OUT        (a picture of the content tree, 0 to 4)
 //   veltaro-bake-artwork --picture IN.png OUT     (a picture file's pixels, as Qt reads them)
 //
 // Letters in a picture are drawn with the fonts the program asks for, mapped onto the installed
@@ -32,6 +33,16 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
     const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--tree")) {
+        bool ok = false;
+        const int index = arguments[2].toInt(&ok);
+        if (!ok || index < 0 || index >= Artwork::TreePictureCount) {
+            std::fprintf(stderr, "no tree picture %s\n", qPrintable(arguments[2]));
+            return 1;
+        }
+        return write(arguments[3], Artwork::BakedPictureBytes(Artwork::DrawTreePicture(index))) ? 0
+                                                                                                : 1;
+    }
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("--notice"))
         return write(arguments[2], Artwork::BakedPictureBytes(Artwork::DrawNoticePicture())) ? 0
                                                                                              : 1;

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void toolbarIconsDrawnByTheBuild_data();
     void toolbarIconsDrawnByTheBuild();
     void noticePictureDrawnByTheBuild();
+    void treePicturesDrawnByTheBuild_data();
+    void treePicturesDrawnByTheBuild();
     void programIconReadByTheBuild_data();
     void programIconReadByTheBuild();
     void chineseStandardButtons_data();
@@ -538,6 +540,26 @@ void TestAppParts::noticePictureDrawnByTheBuild() {
     QVERIFY(!baked.isNull());
     QCOMPARE(baked, drawn);
     QCOMPARE(Artwork::NoticePicture().toImage().convertToFormat(drawn.format()), drawn);
+}
+
+void TestAppParts::treePicturesDrawnByTheBuild_data() {
+    QTest::addColumn<int>("index");
+    for (int index = 0; index < Artwork::TreePictureCount; ++index)
+        QTest::newRow(qPrintable(QString::number(index))) << index;
+}
+
+// The tree's icons come from the build, as drawing them would give; indexes past the list repeat
+// it.
+void TestAppParts::treePicturesDrawnByTheBuild() {
+    QFETCH(int, index);
+    const QImage drawn = Artwork::DrawTreePicture(index);
+    QCOMPARE(drawn.size(), QSize(Artwork::TreePictureSize, Artwork::TreePictureSize));
+    QCOMPARE(Artwork::BakedPicture(Artwork::BakedTreePicturePath(index), Artwork::TreePictureSize),
+             drawn);
+    QCOMPARE(Artwork::TreePicture(index).toImage().convertToFormat(drawn.format()), drawn);
+    QCOMPARE(Artwork::TreePicture(index + Artwork::TreePictureCount).toImage(),
+             Artwork::TreePicture(index).toImage());
+    QVERIFY(Artwork::DrawTreePicture(index) != Artwork::DrawTreePicture(index + 1));
 }
 
 void TestAppParts::programIconReadByTheBuild_data() {

@@ -1,6 +1,7 @@
 #include "sound/SdlAudio.h"
 
-#include <QLibrary>
+#include "sound/LibraryFunction.h"
+
 #include <memory>
 
 namespace {
@@ -26,11 +27,6 @@ struct LoadedSdl {
     std::unique_ptr<SdlAudioApi> api;
 };
 
-template<typename Function> bool resolve(QLibrary &library, const char *name, Function &function) {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
 LoadedSdl load() {
     LoadedSdl loaded;
     loaded.library = openLibrary();
@@ -39,20 +35,20 @@ LoadedSdl load() {
     QLibrary *library = loaded.library.get();
     auto api = std::make_unique<SdlAudioApi>();
     const bool complete =
-        resolve(*library, "SDL_GetVersion", api->GetVersion) &&
-        resolve(*library, "SDL_SetHint", api->SetHint) &&
-        resolve(*library, "SDL_InitSubSystem", api->InitSubSystem) &&
-        resolve(*library, "SDL_QuitSubSystem", api->QuitSubSystem) &&
-        resolve(*library, "SDL_OpenAudioDevice", api->OpenAudioDevice) &&
-        resolve(*library, "SDL_CloseAudioDevice", api->CloseAudioDevice) &&
-        resolve(*library, "SDL_PauseAudioDevice", api->PauseAudioDevice) &&
-        resolve(*library, "SDL_LockAudioDevice", api->LockAudioDevice) &&
-        resolve(*library, "SDL_UnlockAudioDevice", api->UnlockAudioDevice) &&
-        resolve(*library, "SDL_GetCurrentAudioDriver", api->GetCurrentAudioDriver) &&
-        resolve(*library, "SDL_GetDefaultAudioInfo", api->GetDefaultAudioInfo) &&
-        resolve(*library, "SDL_GetNumAudioDevices", api->GetNumAudioDevices) &&
-        resolve(*library, "SDL_GetAudioDeviceName", api->GetAudioDeviceName) &&
-        resolve(*library, "SDL_free", api->free);
+        ResolveFunction(*library, "SDL_GetVersion", api->GetVersion) &&
+        ResolveFunction(*library, "SDL_SetHint", api->SetHint) &&
+        ResolveFunction(*library, "SDL_InitSubSystem", api->InitSubSystem) &&
+        ResolveFunction(*library, "SDL_QuitSubSystem", api->QuitSubSystem) &&
+        ResolveFunction(*library, "SDL_OpenAudioDevice", api->OpenAudioDevice) &&
+        ResolveFunction(*library, "SDL_CloseAudioDevice", api->CloseAudioDevice) &&
+        ResolveFunction(*library, "SDL_PauseAudioDevice", api->PauseAudioDevice) &&
+        ResolveFunction(*library, "SDL_LockAudioDevice", api->LockAudioDevice) &&
+        ResolveFunction(*library, "SDL_UnlockAudioDevice", api->UnlockAudioDevice) &&
+        ResolveFunction(*library, "SDL_GetCurrentAudioDriver", api->GetCurrentAudioDriver) &&
+        ResolveFunction(*library, "SDL_GetDefaultAudioInfo", api->GetDefaultAudioInfo) &&
+        ResolveFunction(*library, "SDL_GetNumAudioDevices", api->GetNumAudioDevices) &&
+        ResolveFunction(*library, "SDL_GetAudioDeviceName", api->GetAudioDeviceName) &&
+        ResolveFunction(*library, "SDL_free", api->free);
     if (!complete) {
         qWarning("the SDL library lacks audio functions the program needs");
         return loaded;

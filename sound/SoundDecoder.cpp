@@ -1,14 +1,12 @@
 #include "sound/SoundDecoder.h"
 
+#include "sound/CodecLibraries.h"
 #include "sound/SoundFileInfo.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mpg123.h>
-#include <mutex>
-#include <sndfile.h>
 #include <vector>
 
 namespace {
@@ -140,14 +138,18 @@ class SndfileDecoder final : public SoundDecoder {
 public:
     ~SndfileDecoder() override {
         if (m_file)
-            sf_close(m_file);
+            m_sf->close(m_file);
     }
 
     // false with `mpeg` set when libsndfile found an MPEG stream, which libmpg123 decodes.
     bool open(std::unique_ptr<Source> source, AudioError &error, bool &mpeg) {
         m_source = std::move(source);
+        if (!m_sf) {
+            error = AudioError::FileOpen;
+            return false;
+        }
         SF_INFO info{};
-        m_file = sf_open_virtual(&sfIo, SFM_READ, &info, m_source.get());
+        m_file = m_sf->openVirtual(&sfIo, SFM_READ, &info, m_source.get());
         if (!m_file) {
             error = AudioError::FileOpen;
             return false;
@@ -170,7 +172,7 @@ public:
 
     std::unique_ptr<Source> takeSource() {
         if (m_file)
-            sf_close(m_file);
+            m_sf->close(m_file);
         m_file = nullptr;
         m_source->offset = 0;
         return std::move(m_source);
@@ -178,19 +180,20 @@ public:
 
     qint64 read(qint16 *out, qint64 frames) override {
         if (!m_float)
-            return std::max<sf_count_t>(0, sf_readf_short(m_file, out, frames));
+            return std::max<sf_count_t>(0, m_sf->readfShort(m_file, out, frames));
         // Anything but 16-bit PCM may exceed full scale slightly; clip rather than wrap.
         m_floats.resize(size_t(frames * m_channels));
         const sf_count_t got =
-            std::max<sf_count_t>(0, sf_readf_float(m_file, m_floats.data(), frames));
+            std::max<sf_count_t>(0, m_sf->readfFloat(m_file, m_floats.data(), frames));
         for (size_t i = 0; i < size_t(got * m_channels); ++i)
             out[i] = qint16(std::lrint(std::clamp(m_floats[i], -1.0f, 1.0f) * 32767.0f));
         return got;
     }
 
-    bool seek(qint64 frame) override { return sf_seek(m_file, frame, SEEK_SET) >= 0; }
+    bool seek(qint64 frame) override { return m_sf->seek(m_file, frame, SEEK_SET) >= 0; }
 
 private:
+    const SndfileApi *m_sf = Sndfile();
     std::unique_ptr<Source> m_source;
     SNDFILE *m_file = nullptr;
     bool m_float = false;
@@ -210,38 +213,38 @@ class Mpg123Decoder final : public SoundDecoder {
 public:
     ~Mpg123Decoder() override {
         if (m_handle) {
-            mpg123_close(m_handle);
-            mpg123_delete(m_handle);
+            m_mpg->close(m_handle);
+            m_mpg->destroy(m_handle);
         }
     }
 
     bool open(std::unique_ptr<Source> source, AudioError &error) {
-        static std::once_flag initialised;
-        std::call_once(initialised, [] { mpg123_init(); });
         m_source = std::move(source);
         m_mp3 = true;
         error = AudioError::FileOpen;
+        if (!m_mpg)
+            return false;
         int code = MPG123_OK;
-        m_handle = mpg123_new(nullptr, &code);
+        m_handle = m_mpg->create(nullptr, &code);
         if (!m_handle)
             return false;
-        mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        m_mpg->param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         // A full index (grown as needed), so that a seek far into a long recording starts
         // decoding close to its target.
-        mpg123_param(m_handle, MPG123_INDEX_SIZE, -1000, 0);
-        if (mpg123_replace_reader_handle(m_handle, &mpgRead, &mpgSeek, nullptr) != MPG123_OK ||
+        m_mpg->param(m_handle, MPG123_INDEX_SIZE, -1000, 0);
+        if (m_mpg->replaceReaderHandle(m_handle, &mpgRead, &mpgSeek, nullptr) != MPG123_OK ||
             !openStream(error))
             return false;
         m_headerFrames = std::max<qint64>(-1, m_estimate);
         long joined = 0;
         double unused = 0;
-        if (mpg123_getstate(m_handle, MPG123_FRANKENSTEIN, &joined, &unused) == MPG123_OK &&
+        if (m_mpg->getState(m_handle, MPG123_FRANKENSTEIN, &joined, &unused) == MPG123_OK &&
             joined != 0) {
             // Clips joined one after the other: the first clip's Info tag would trim and shift
             // the whole stream, and seeks into the later clips would land hundreds of samples
             // off. Read as plain frames, every clip is whole and every seek exact.
-            mpg123_close(m_handle);
-            mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
+            m_mpg->close(m_handle);
+            m_mpg->param(m_handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
             m_source->offset = 0;
             if (!openStream(error))
                 return false;
@@ -255,7 +258,7 @@ public:
         size_t done = 0;
         while (done < wanted) {
             size_t got = 0;
-            const int code = mpg123_read(m_handle, reinterpret_cast<unsigned char *>(out) + done,
+            const int code = m_mpg->read(m_handle, reinterpret_cast<unsigned char *>(out) + done,
                                          wanted - done, &got);
             done += got;
             if (code == MPG123_NEW_FORMAT)
@@ -273,7 +276,7 @@ public:
     bool seek(qint64 frame) override {
         constexpr qint64 WarmUpFrames = 8 * 1152;
         const qint64 from = std::max<qint64>(0, frame - WarmUpFrames);
-        if (mpg123_seek(m_handle, off_t(from), SEEK_SET) < 0)
+        if (m_mpg->seek(m_handle, off_t(from), SEEK_SET) < 0)
             return false;
         m_warmUp.resize(size_t(WarmUpFrames * m_channels));
         for (qint64 left = frame - from; left > 0;) {
@@ -289,12 +292,12 @@ private:
     // Opens the source from its start, takes the format of its first frame and scans it.
     bool openStream(AudioError &error) {
         allowOnly(0, 0);
-        if (mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
+        if (m_mpg->openHandle(m_handle, m_source.get()) != MPG123_OK)
             return false;
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        if (m_mpg->getFormat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
             channels <= 0) {
             error = AudioError::Format;
             return false;
@@ -304,29 +307,30 @@ private:
         allowOnly(rate, channels);
         m_channels = channels;
         m_sampleRate = int(rate);
-        m_estimate = mpg123_length(m_handle);
+        m_estimate = m_mpg->length(m_handle);
         // The scan walks every frame: the exact length, and an index for exact seeks. Should
         // it fail, the header's length is all there is.
-        mpg123_scan(m_handle);
-        m_frames = std::max<qint64>(0, mpg123_length(m_handle));
+        m_mpg->scan(m_handle);
+        m_frames = std::max<qint64>(0, m_mpg->length(m_handle));
         return true;
     }
 
     // rate 0: every rate the library offers, mono or stereo; always signed 16-bit.
     void allowOnly(long rate, int channels) {
-        mpg123_format_none(m_handle);
+        m_mpg->formatNone(m_handle);
         const long *rates = nullptr;
         size_t count = 0;
-        mpg123_rates(&rates, &count);
+        m_mpg->rates(&rates, &count);
         const int layout = channels == 1   ? MPG123_MONO
                            : channels == 2 ? MPG123_STEREO
                                            : (MPG123_MONO | MPG123_STEREO);
         for (size_t i = 0; i < count; ++i) {
             if (rate == 0 || rates[i] == rate)
-                mpg123_format(m_handle, rates[i], layout, MPG123_ENC_SIGNED_16);
+                m_mpg->format(m_handle, rates[i], layout, MPG123_ENC_SIGNED_16);
         }
     }
 
+    const Mpg123Api *m_mpg = Mpg123();
     std::unique_ptr<Source> m_source;
     mpg123_handle *m_handle = nullptr;
     qint64 m_estimate = -1; // the length before the scan

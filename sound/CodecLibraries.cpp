@@ -22,61 +22,55 @@ std::unique_ptr<QLibrary> openLibrary(const char *name, int major) {
     return library;
 }
 
-#define VELTARO_RESOLVE(library, api, member, function)                                            \
-    ResolveFunction(library, VELTARO_EXPORTED_NAME(function), api->member)
-
-Loaded<SndfileApi> loadSndfile() {
-    Loaded<SndfileApi> loaded;
-    loaded.library = openLibrary("sndfile", 1); // libsndfile.so.1
+// The library `name` with its functions, resolved by `resolveAll`; no api when either fails.
+template<typename Api, typename ResolveAll>
+Loaded<Api> load(const char *name, int major, ResolveAll resolveAll) {
+    Loaded<Api> loaded;
+    loaded.library = openLibrary(name, major);
     if (!loaded.library)
         return loaded;
-    QLibrary &library = *loaded.library;
-    auto api = std::make_unique<SndfileApi>();
-    const bool complete = VELTARO_RESOLVE(library, api, openVirtual, sf_open_virtual) &&
-                          VELTARO_RESOLVE(library, api, close, sf_close) &&
-                          VELTARO_RESOLVE(library, api, readfShort, sf_readf_short) &&
-                          VELTARO_RESOLVE(library, api, readfFloat, sf_readf_float) &&
-                          VELTARO_RESOLVE(library, api, seek, sf_seek);
-    if (!complete) {
-        qWarning("the sndfile library lacks functions the program needs");
+    auto api = std::make_unique<Api>();
+    if (!resolveAll(*loaded.library, *api)) {
+        qWarning("the %s library lacks functions the program needs", name);
         return loaded;
     }
     loaded.api = std::move(api);
     return loaded;
+}
+
+#define VELTARO_RESOLVE(member, function)                                                          \
+    ResolveFunction(library, VELTARO_EXPORTED_NAME(function), api.member)
+
+Loaded<SndfileApi> loadSndfile() {
+    // libsndfile.so.1
+    return load<SndfileApi>("sndfile", 1, [](QLibrary &library, SndfileApi &api) {
+        return VELTARO_RESOLVE(openVirtual, sf_open_virtual) && VELTARO_RESOLVE(close, sf_close) &&
+               VELTARO_RESOLVE(readfShort, sf_readf_short) &&
+               VELTARO_RESOLVE(readfFloat, sf_readf_float) && VELTARO_RESOLVE(seek, sf_seek);
+    });
 }
 
 Loaded<Mpg123Api> loadMpg123() {
-    Loaded<Mpg123Api> loaded;
-    loaded.library = openLibrary("mpg123", 0); // libmpg123.so.0
-    if (!loaded.library)
-        return loaded;
-    QLibrary &library = *loaded.library;
-    auto api = std::make_unique<Mpg123Api>();
-    const bool complete =
-        VELTARO_RESOLVE(library, api, init, mpg123_init) &&
-        VELTARO_RESOLVE(library, api, create, mpg123_new) &&
-        VELTARO_RESOLVE(library, api, destroy, mpg123_delete) &&
-        VELTARO_RESOLVE(library, api, param, mpg123_param) &&
-        VELTARO_RESOLVE(library, api, replaceReaderHandle, mpg123_replace_reader_handle) &&
-        VELTARO_RESOLVE(library, api, openHandle, mpg123_open_handle) &&
-        VELTARO_RESOLVE(library, api, getState, mpg123_getstate) &&
-        VELTARO_RESOLVE(library, api, getFormat, mpg123_getformat) &&
-        VELTARO_RESOLVE(library, api, close, mpg123_close) &&
-        VELTARO_RESOLVE(library, api, read, mpg123_read) &&
-        VELTARO_RESOLVE(library, api, seek, mpg123_seek) &&
-        VELTARO_RESOLVE(library, api, length, mpg123_length) &&
-        VELTARO_RESOLVE(library, api, scan, mpg123_scan) &&
-        VELTARO_RESOLVE(library, api, formatNone, mpg123_format_none) &&
-        VELTARO_RESOLVE(library, api, rates, mpg123_rates) &&
-        VELTARO_RESOLVE(library, api, format, mpg123_format);
-    if (!complete) {
-        qWarning("the mpg123 library lacks functions the program needs");
-        return loaded;
-    }
-    api->init();
-    loaded.api = std::move(api);
+    // libmpg123.so.0
+    Loaded<Mpg123Api> loaded = load<Mpg123Api>("mpg123", 0, [](QLibrary &library, Mpg123Api &api) {
+        return VELTARO_RESOLVE(init, mpg123_init) && VELTARO_RESOLVE(create, mpg123_new) &&
+               VELTARO_RESOLVE(destroy, mpg123_delete) && VELTARO_RESOLVE(param, mpg123_param) &&
+               VELTARO_RESOLVE(replaceReaderHandle, mpg123_replace_reader_handle) &&
+               VELTARO_RESOLVE(openHandle, mpg123_open_handle) &&
+               VELTARO_RESOLVE(getState, mpg123_getstate) &&
+               VELTARO_RESOLVE(getFormat, mpg123_getformat) &&
+               VELTARO_RESOLVE(close, mpg123_close) && VELTARO_RESOLVE(read, mpg123_read) &&
+               VELTARO_RESOLVE(seek, mpg123_seek) && VELTARO_RESOLVE(length, mpg123_length) &&
+               VELTARO_RESOLVE(scan, mpg123_scan) &&
+               VELTARO_RESOLVE(formatNone, mpg123_format_none) &&
+               VELTARO_RESOLVE(rates, mpg123_rates) && VELTARO_RESOLVE(format, mpg123_format);
+    });
+    if (loaded.api)
+        loaded.api->init();
     return loaded;
 }
+
+#undef VELTARO_RESOLVE
 
 } // namespace
 

@@ -308,21 +308,24 @@ const TreeEntry TreeEntries[TreePictureCount] = {{Glyph::Grid, QColor(70, 90, 18
                                                  {Glyph::List, QColor(56, 160, 80)},
                                                  {Glyph::Pencil, QColor(200, 60, 70)}};
 
+// Indexes past the list repeat it.
+int treeSlot(int index) {
+    return ((index % TreePictureCount) + TreePictureCount) % TreePictureCount;
+}
+
 } // namespace
 
 QImage DrawTreePicture(int index) {
-    const TreeEntry &entry =
-        TreeEntries[((index % TreePictureCount) + TreePictureCount) % TreePictureCount];
+    const TreeEntry &entry = TreeEntries[treeSlot(index)];
     return badgeImage(entry.glyph, entry.color, TreePictureSize);
 }
 
 QString BakedTreePicturePath(int index) {
-    return QStringLiteral(":/veltaro/artwork/tree-%1.argb")
-        .arg(((index % TreePictureCount) + TreePictureCount) % TreePictureCount);
+    return QStringLiteral(":/veltaro/artwork/tree-%1.argb").arg(treeSlot(index));
 }
 
 QPixmap TreePicture(int index) {
-    const int i = ((index % TreePictureCount) + TreePictureCount) % TreePictureCount;
+    const int i = treeSlot(index);
     // Every node of the tree uses one of these: each is read (or drawn) once.
     static QPixmap cache[TreePictureCount];
     if (cache[i].isNull()) {

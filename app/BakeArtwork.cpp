@@ -1,9 +1,8 @@
 // Draws the toolbar icons, the content tree's icons and the "no words" picture at build time,
 // exactly as the program would, into files of raw pixels that go into the program's resources:
 //
-//   veltaro-bake-artwork OUTDIR CODE...
-//   veltaro-bake-artwork --notice OUT
-//   veltaro-bake-artwork --tree INDEX OUT        (a picture of the content tree, 0 to 4)
+//   veltaro-bake-artwork OUTDIR CODE...           (the toolbar icons named, the tree's icons
+//                                                 and the no-words picture)
 //   veltaro-bake-artwork --picture IN.png OUT     (a picture file's pixels, as Qt reads them)
 //
 // Letters in a picture are drawn with the fonts the program asks for, mapped onto the installed
@@ -12,6 +11,7 @@
 #include "app/FontSubstitutions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
@@ -27,25 +27,18 @@ bool write(const QString &path, const QByteArray &bytes) {
     return false;
 }
 
+// A picture into OUTDIR under the file name of its place in the program's resources.
+bool writeBaked(const QDir &out, const QString &resourcePath, const QImage &picture) {
+    return write(out.filePath(QFileInfo(resourcePath).fileName()),
+                 Artwork::BakedPictureBytes(picture));
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
     const QStringList arguments = app.arguments();
-    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--tree")) {
-        bool ok = false;
-        const int index = arguments[2].toInt(&ok);
-        if (!ok || index < 0 || index >= Artwork::TreePictureCount) {
-            std::fprintf(stderr, "no tree picture %s\n", qPrintable(arguments[2]));
-            return 1;
-        }
-        return write(arguments[3], Artwork::BakedPictureBytes(Artwork::DrawTreePicture(index))) ? 0
-                                                                                                : 1;
-    }
-    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--notice"))
-        return write(arguments[2], Artwork::BakedPictureBytes(Artwork::DrawNoticePicture())) ? 0
-                                                                                             : 1;
     if (arguments.size() == 4 && arguments[1] == QStringLiteral("--picture")) {
         const QImage picture(arguments[2]);
         if (picture.isNull()) {
@@ -54,7 +47,7 @@ int main(int argc, char *argv[]) {
         }
         return write(arguments[3], Artwork::BakedPictureBytes(picture)) ? 0 : 1;
     }
-    if (arguments.size() < 3) {
+    if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: veltaro-bake-artwork OUTDIR CODE...\n");
         return 2;
     }
@@ -68,9 +61,13 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "no toolbar icon %s\n", qPrintable(code));
             return 1;
         }
-        const QByteArray bytes = Artwork::BakedPictureBytes(Artwork::DrawToolbarPicture(code));
-        if (!write(out.filePath(code + QStringLiteral(".argb")), bytes))
+        if (!writeBaked(out, Artwork::BakedToolbarPicturePath(code),
+                        Artwork::DrawToolbarPicture(code)))
             return 1;
     }
-    return 0;
+    for (int index = 0; index < Artwork::TreePictureCount; ++index) {
+        if (!writeBaked(out, Artwork::BakedTreePicturePath(index), Artwork::DrawTreePicture(index)))
+            return 1;
+    }
+    return writeBaked(out, Artwork::BakedNoticePicturePath(), Artwork::DrawNoticePicture()) ? 0 : 1;
 }

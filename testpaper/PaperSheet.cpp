@@ -553,7 +553,7 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
         case OptionKind::Text: {
             int lines = 1;
             radio->setText(WrapCaption(letter + option, m_optionFont, optionWidth - 20, &lines));
-            radio->resize(optionWidth, lines * QFontMetrics(m_optionFont).lineSpacing() + 6);
+            radio->resize(optionWidth, lines * optionMetrics.lineSpacing() + 6);
             cell = radio->size();
             break;
         }

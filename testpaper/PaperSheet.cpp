@@ -111,8 +111,8 @@ QSize PlainLabelSize(const QLabel &label) {
 namespace {
 
 // A paper's text is Latin and Chinese, which read right without OpenType shaping; skipping it
-// (and so the fonts' kerning pairs) takes a long paper's building down by about a quarter of
-// its instructions.
+// takes a long paper's building down by about a quarter of its instructions. The price: no
+// kerning pairs, and Latin letters set at their hinted widths, a little wider apart.
 QFont SheetFont(const QString &family, int pointSize, int weight = -1) {
     QFont font = InstalledFont(family, pointSize, weight);
     font.setStyleStrategy(QFont::PreferNoShaping);

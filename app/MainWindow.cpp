@@ -76,7 +76,7 @@ constexpr int SoundDevicesDelayMs = 100;
 
 } // namespace
 
-Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
+MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
     : QMainWindow(parent)
     , m_context(context) {
     setObjectName(QStringLiteral("Tfrm_Main"));
@@ -109,7 +109,7 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
         font.setPointSize(10);
         m_tree->setFont(font);
     }
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { tv_muluChange(); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { chooseTreeUnit(); });
     m_moduleArea = new ModuleArea(m_splitter);
     m_splitter->addWidget(m_tree);
     m_splitter->addWidget(m_moduleArea);
@@ -138,7 +138,7 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     connect(page, &ModulePage::tileHovered, this, [this] {
         m_context.playShared(m_context.layout().feedbackSound(QStringLiteral("move.mp3")));
     });
-    connect(page, &ModulePage::tileClicked, this, &Tfrm_Main::tileClick);
+    connect(page, &ModulePage::tileClicked, this, &MainWindow::openTile);
 
     buildMenus();
     buildTimers();
@@ -158,13 +158,13 @@ Tfrm_Main::Tfrm_Main(ProgramContext &context, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-Tfrm_Main::~Tfrm_Main() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     m_context.mainWindow = nullptr;
 }
 
-QToolButton *Tfrm_Main::addButton(const QString &name, const QString &code,
-                                  const QString &caption) {
+QToolButton *MainWindow::addButton(const QString &name, const QString &code,
+                                   const QString &caption) {
     auto *button = new QToolButton(m_toolbar);
     button->setObjectName(name);
     button->setText(caption);
@@ -178,7 +178,7 @@ QToolButton *Tfrm_Main::addButton(const QString &name, const QString &code,
     return button;
 }
 
-void Tfrm_Main::buildToolbar() {
+void MainWindow::buildToolbar() {
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("TOBzhuanti"));
     m_toolbar->setMovable(false);
@@ -217,15 +217,15 @@ void Tfrm_Main::buildToolbar() {
     for (const QString &code : ModuleGroup)
         m_buttons.value(code)->setCheckable(true);
     papers->setCheckable(true); // raised by word study like the module buttons
-    connect(lesson, &QToolButton::clicked, this, &Tfrm_Main::lessonModuleClick);
-    connect(wordStudy, &QToolButton::clicked, this, &Tfrm_Main::wordStudyClick);
-    connect(practice, &QToolButton::clicked, this, &Tfrm_Main::wordPracticeClick);
-    connect(dictation, &QToolButton::clicked, this, &Tfrm_Main::dictationClick);
-    connect(easy, &QToolButton::clicked, this, &Tfrm_Main::easyMemorisationClick);
+    connect(lesson, &QToolButton::clicked, this, &MainWindow::openLessons);
+    connect(wordStudy, &QToolButton::clicked, this, &MainWindow::openWordStudy);
+    connect(practice, &QToolButton::clicked, this, &MainWindow::openWordPractice);
+    connect(dictation, &QToolButton::clicked, this, &MainWindow::openDictation);
+    connect(easy, &QToolButton::clicked, this, &MainWindow::openEasyMemorisation);
     connect(papers, &QToolButton::clicked, papers, [papers] { papers->setChecked(false); });
 }
 
-int Tfrm_Main::widestCaption(std::size_t sizeIndex) {
+int MainWindow::widestCaption(std::size_t sizeIndex) {
     // Measured only when asked: each caption size loads a font of its own, and the fitting asks
     // for a smaller size only when the larger ones do not fit.
     int &widest = m_widestCaption[sizeIndex];
@@ -240,7 +240,7 @@ int Tfrm_Main::widestCaption(std::size_t sizeIndex) {
     return widest;
 }
 
-void Tfrm_Main::fitToolbar() {
+void MainWindow::fitToolbar() {
     const QStyle *style = m_toolbar->style();
     const QMargins margins = m_toolbar->contentsMargins();
     const int frame = style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, m_toolbar) +
@@ -267,7 +267,7 @@ void Tfrm_Main::fitToolbar() {
         button->setFixedSize(fit.buttonWidth, 79);
 }
 
-void Tfrm_Main::clearHoverAfterMenu(QToolButton *button) {
+void MainWindow::clearHoverAfterMenu(QToolButton *button) {
     // The open menu takes the mouse, so the button never hears that the pointer left it and
     // would stay drawn as hovered; once the menu is gone it is told, unless the pointer is
     // really back over it.
@@ -281,7 +281,7 @@ void Tfrm_Main::clearHoverAfterMenu(QToolButton *button) {
     button->update();
 }
 
-void Tfrm_Main::buildMenus() {
+void MainWindow::buildMenus() {
     m_paperMenu = new QMenu(this);
     m_paperMenu->setObjectName(QStringLiteral("pop_ceshi"));
     for (int volume = 1; volume <= VolumeCount; ++volume) {
@@ -310,7 +310,7 @@ void Tfrm_Main::buildMenus() {
         entry->setToolTip(VolumeName(volume));
         entry->setStatusTip(VolumeName(volume));
         connect(entry, &QAction::triggered, this, [this, volume] {
-            Tfrm_shengci_Practice *practice = m_windows.newWordPractice;
+            NewWordPracticeWindow *practice = m_windows.newWordPractice;
             if (!practice)
                 return;
             const QString name = VolumeName(volume);
@@ -341,7 +341,7 @@ void Tfrm_Main::buildMenus() {
     connect(keyboard, &QAction::triggered, this, [this] {
         // A running dictation is restarted through its own button before the game opens.
         if (m_timers.value(QStringLiteral("tim_tx"))->isActive())
-            dictationClick();
+            openDictation();
         if (m_windows.keyboardGame)
             m_windows.keyboardGame->show();
     });
@@ -398,7 +398,7 @@ void Tfrm_Main::buildMenus() {
     }
 }
 
-void Tfrm_Main::buildTimers() {
+void MainWindow::buildTimers() {
     const struct {
         const char16_t *name;
         int interval;
@@ -415,10 +415,10 @@ void Tfrm_Main::buildTimers() {
     }
     QTimer *menu = m_timers.value(QStringLiteral("tim_menu"));
     menu->setSingleShot(true);
-    connect(menu, &QTimer::timeout, this, &Tfrm_Main::tim_menuTimer);
+    connect(menu, &QTimer::timeout, this, &MainWindow::buildPaperMenu);
 }
 
-void Tfrm_Main::buildDrillPanels() {
+void MainWindow::buildDrillPanels() {
     // The panels are empty frames until a drill first starts in them.
     const auto timer = [this](const char16_t *name) {
         return m_timers.value(QString::fromUtf16(name));
@@ -431,11 +431,11 @@ void Tfrm_Main::buildDrillPanels() {
     for (QFrame *panel :
          std::initializer_list<QFrame *>{m_wordMemory, m_listening, m_letters, m_dictation})
         m_moduleArea->addDrillPanel(panel);
-    connect(m_wordMemory, &WordMemoryPanel::leave, this, &Tfrm_Main::leaveDrill);
-    connect(m_listening, &ListeningChoicePanel::leave, this, &Tfrm_Main::leaveDrill);
+    connect(m_wordMemory, &WordMemoryPanel::leave, this, &MainWindow::leaveDrill);
+    connect(m_listening, &ListeningChoicePanel::leave, this, &MainWindow::leaveDrill);
     connect(m_listening, &ListeningChoicePanel::practicePageRequested, this,
-            &Tfrm_Main::wordPracticeClick);
-    connect(m_letters, &LetterCompletionPanel::leave, this, &Tfrm_Main::leaveDrill);
+            &MainWindow::openWordPractice);
+    connect(m_letters, &LetterCompletionPanel::leave, this, &MainWindow::leaveDrill);
     connect(m_dictation, &DictationPanel::noWords, this,
             [this] { m_moduleArea->showOnly(m_moduleArea->notice()); });
     // A drill takes its keys while it is up, whichever control has the focus.
@@ -448,29 +448,29 @@ void Tfrm_Main::buildDrillPanels() {
     });
 }
 
-void Tfrm_Main::leaveDrill() {
+void MainWindow::leaveDrill() {
     m_timers.value(QStringLiteral("tim_shape"))->stop();
     for (QWidget *panel : std::initializer_list<QWidget *>{m_wordMemory, m_listening, m_letters})
         panel->hide();
     m_moduleArea->page()->show();
 }
 
-void Tfrm_Main::chooseVoice(bool male) {
+void MainWindow::chooseVoice(bool male) {
     m_femaleVoice->setChecked(!male);
     m_maleVoice->setChecked(male);
     m_context.chooseVoice(male ? Voice::Male : Voice::Female);
 }
 
-void Tfrm_Main::setModuleDown(const QString &code) {
+void MainWindow::setModuleDown(const QString &code) {
     for (const QString &member : ModuleGroup)
         m_buttons.value(member)->setChecked(member == code);
 }
 
-bool Tfrm_Main::isDown(const QString &code) const {
+bool MainWindow::isDown(const QString &code) const {
     return m_buttons.value(code)->isChecked();
 }
 
-void Tfrm_Main::LoadContentTree() {
+void MainWindow::loadContentTree() {
     m_tree->clear();
     QHash<QPair<int, int>, QIcon> icons;
     std::function<void(QTreeWidgetItem *, const ContentTreeNode &)> addChildren =
@@ -496,7 +496,7 @@ void Tfrm_Main::LoadContentTree() {
     m_tree->setCurrentItem(nullptr);
 }
 
-void Tfrm_Main::tv_muluChange() {
+void MainWindow::chooseTreeUnit() {
     QTreeWidgetItem *item = m_tree->currentItem();
     // Top and volume nodes leave the current unit as it is.
     if (!item || item->childCount() > 0)
@@ -523,21 +523,21 @@ void Tfrm_Main::tv_muluChange() {
     }
 
     if (isDown(QStringLiteral("dcxx")))
-        wordStudyClick();
+        openWordStudy();
     else if (isDown(QStringLiteral("dclx")))
-        wordPracticeClick();
+        openWordPractice();
     else if (isDown(QStringLiteral("dctx")))
-        dictationClick();
+        openDictation();
     else if (isDown(QStringLiteral("kwxx")))
-        lessonModuleClick();
+        openLessons();
 }
 
-void Tfrm_Main::stopDictationTimers() {
+void MainWindow::stopDictationTimers() {
     m_timers.value(QStringLiteral("tim_tx"))->stop();
     m_timers.value(QStringLiteral("tim_left"))->stop();
 }
 
-void Tfrm_Main::closeSpelling() {
+void MainWindow::closeSpelling() {
     if (m_spelling) {
         m_spelling->close();
         m_spelling->deleteLater();
@@ -545,14 +545,14 @@ void Tfrm_Main::closeSpelling() {
     }
 }
 
-void Tfrm_Main::closeModuleWindows() {
+void MainWindow::closeModuleWindows() {
     // Closed, not only hidden, so that its recording and sounds stop with it.
     if (m_wordStudy)
         m_wordStudy->close();
     closeSpelling();
 }
 
-void Tfrm_Main::ShowModule(const QString &code) {
+void MainWindow::showModule(const QString &code) {
     m_statusBar->setFocus();
     ModulePage *page = m_moduleArea->page();
     if (code == QLatin1String("kwxx") || code == QLatin1String("dclx")) {
@@ -580,16 +580,16 @@ void Tfrm_Main::ShowModule(const QString &code) {
     // "tbcs" changes nothing.
 }
 
-void Tfrm_Main::showNoWords() {
+void MainWindow::showNoWords() {
     m_moduleArea->showOnly(m_moduleArea->notice());
     m_context.dialogs().information(this, NoWordsTitle, NoWordsText);
 }
 
-void Tfrm_Main::lessonModuleClick() {
-    ShowModule(QStringLiteral("kwxx"));
+void MainWindow::openLessons() {
+    showModule(QStringLiteral("kwxx"));
 }
 
-void Tfrm_Main::wordStudyClick() {
+void MainWindow::openWordStudy() {
     setModuleDown(QStringLiteral("dcxx"));
     if (!m_context.unit.hasWords()) {
         closeModuleWindows();
@@ -599,9 +599,9 @@ void Tfrm_Main::wordStudyClick() {
     if (m_wordStudy) {
         m_wordStudy->close(); // shown again below, which reads the new unit
     } else {
-        m_wordStudy = new Tfrmwordstudy(m_context, m_moduleArea);
-        connect(m_wordStudy, &Tfrmwordstudy::practiceRequested, this,
-                &Tfrm_Main::wordPracticeClick);
+        m_wordStudy = new WordStudyWindow(m_context, m_moduleArea);
+        connect(m_wordStudy, &WordStudyWindow::practiceRequested, this,
+                &MainWindow::openWordPractice);
         m_moduleArea->adoptChildWindow(m_wordStudy);
     }
     m_moduleArea->hideAllPanels();
@@ -615,34 +615,34 @@ void Tfrm_Main::wordStudyClick() {
     m_wordStudy->show();
 }
 
-void Tfrm_Main::wordPracticeClick() {
-    ShowModule(QStringLiteral("dclx"));
+void MainWindow::openWordPractice() {
+    showModule(QStringLiteral("dclx"));
     if (!m_context.unit.hasWords())
         showNoWords();
 }
 
-void Tfrm_Main::dictationClick() {
-    ShowModule(QStringLiteral("dctx"));
+void MainWindow::openDictation() {
+    showModule(QStringLiteral("dctx"));
     m_dictation->setResultWindow(m_windows.dictationList);
     m_dictation->enter();
 }
 
-void Tfrm_Main::easyMemorisationClick() {
+void MainWindow::openEasyMemorisation() {
     if (m_windows.easyMemoRange)
         m_windows.easyMemoRange->show();
 }
 
-void Tfrm_Main::tileClick(int number) {
+void MainWindow::openTile(int number) {
     switch (number) {
     case 1: {
-        auto *viewer = new Tfrm_LessonClick(m_context);
+        auto *viewer = new LessonClickWindow(m_context);
         viewer->show();
         ShiftOffscreen(this, 5000);
         break;
     }
     case 2: {
         if (!m_keyPoints)
-            m_keyPoints = new Tfrm_UnitInfo(m_context, this);
+            m_keyPoints = new KeyPointsWindow(m_context, this);
         m_keyPoints->setUnit(BookNumber(m_context.unit.volume), m_context.unit.unit);
         const QTreeWidgetItem *selected = m_tree->currentItem();
         const QString name =
@@ -654,25 +654,25 @@ void Tfrm_Main::tileClick(int number) {
     }
     case 3:
         m_context.dictation.position = 0;
-        ShowModule(QStringLiteral("dcjy"));
+        showModule(QStringLiteral("dcjy"));
         m_wordMemory->start();
         break;
     case 4:
         if (!m_listening->canStart())
             break; // too few words: the learner was told, the page stays
         m_context.dictation.position = 0;
-        ShowModule(QStringLiteral("tylx"));
+        showModule(QStringLiteral("tylx"));
         m_listening->start();
         break;
     case 5:
         m_context.dictation.position = 0;
-        ShowModule(QStringLiteral("bqdc"));
+        showModule(QStringLiteral("bqdc"));
         m_letters->start();
         m_letters->setFocus();
         break;
     case 6:
         closeSpelling();
-        m_spelling = new Tfrm_WordPinXie(m_context, m_moduleArea);
+        m_spelling = new SpellingWindow(m_context, m_moduleArea);
         m_moduleArea->adoptChildWindow(m_spelling);
         m_spelling->show();
         break;
@@ -681,7 +681,7 @@ void Tfrm_Main::tileClick(int number) {
     }
 }
 
-void Tfrm_Main::tim_menuTimer() {
+void MainWindow::buildPaperMenu() {
     m_timers.value(QStringLiteral("tim_menu"))->stop();
     m_paperPlan = PlanPaperMenu(m_context.settings(), m_context.layout());
     auto addPaper = [this](QMenu *menu, const QString &name, int book, const QString &volumeName) {
@@ -712,13 +712,13 @@ void Tfrm_Main::tim_menuTimer() {
     }
 }
 
-void Tfrm_Main::openPaper(const QString &paperName, int book, const QString &volumeName) {
+void MainWindow::openPaper(const QString &paperName, int book, const QString &volumeName) {
     if (m_paper) {
         m_paper->disconnect(this);
         m_paper->deleteLater();
     }
     m_paperHost->move(-5000, 0);
-    m_paper = new Tfrm_shijuan(m_context, m_paperHost);
+    m_paper = new PaperWindow(m_context, m_paperHost);
     m_paperHost->layout()->addWidget(m_paper);
     const PaperChoice choice = ChoosePaper(m_paperPlan, paperName, book, volumeName);
     m_paper->setPaper(choice.paperName, choice.bookFolder);
@@ -726,7 +726,7 @@ void Tfrm_Main::openPaper(const QString &paperName, int book, const QString &vol
     m_paper->shownTitle()->show();
     m_paper->title()->setText(QString());
     m_paper->clock()->setText(QStringLiteral("计时开始"));
-    connect(m_paper, &Tfrm_shijuan::closed, this, &Tfrm_Main::closePaper);
+    connect(m_paper, &PaperWindow::closed, this, &MainWindow::closePaper);
 
     m_paperHost->setGeometry(rect());
     m_paperHost->show();
@@ -738,7 +738,7 @@ void Tfrm_Main::openPaper(const QString &paperName, int book, const QString &vol
     m_timers.value(QStringLiteral("tim_shape"))->stop();
 }
 
-void Tfrm_Main::closePaper() {
+void MainWindow::closePaper() {
     m_paperHost->hide();
     m_statusBar->show();
     if (m_paper) {
@@ -747,13 +747,13 @@ void Tfrm_Main::closePaper() {
     }
 }
 
-void Tfrm_Main::firstShow() {
+void MainWindow::firstShow() {
     m_firstShow = false;
     // The first module may want a sound (word study pronounces its first word): it plays once
     // the devices open, just after the first frame.
     if (!m_soundDevicesRequested)
         m_context.holdSoundDevices();
-    LoadContentTree();
+    loadContentTree();
     if (!m_context.tree.complete()) {
         // Without the contents the window would stand empty with no word and no reason given.
         const QString path = QDir::toNativeSeparators(m_context.layout().unitTreeFile());
@@ -786,14 +786,14 @@ void Tfrm_Main::firstShow() {
         return;
     if (m_context.settings().lessonModuleAtStart) {
         setModuleDown(QStringLiteral("kwxx"));
-        lessonModuleClick();
+        openLessons();
     } else {
         setModuleDown(QStringLiteral("dcxx"));
-        wordStudyClick();
+        openWordStudy();
     }
 }
 
-void Tfrm_Main::showEvent(QShowEvent *event) {
+void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (m_firstShow)
         firstShow();
@@ -803,7 +803,7 @@ void Tfrm_Main::showEvent(QShowEvent *event) {
     setWindowTitle(QStringLiteral("Veltaro"));
 }
 
-void Tfrm_Main::hideEvent(QHideEvent *event) {
+void MainWindow::hideEvent(QHideEvent *event) {
     QMainWindow::hideEvent(event);
     // Minimising is no reason to stop dictating; only a window taking this one's place is.
     if (event->spontaneous())
@@ -811,7 +811,7 @@ void Tfrm_Main::hideEvent(QHideEvent *event) {
     m_timers.value(QStringLiteral("tim_tx"))->stop();
 }
 
-void Tfrm_Main::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event) {
     // While a paper is open, a close request closes only the paper.
     if (m_paper && m_paper->isVisible()) {
         event->ignore();
@@ -824,14 +824,14 @@ void Tfrm_Main::closeEvent(QCloseEvent *event) {
     Q_EMIT programEnding();
 }
 
-void Tfrm_Main::resizeEvent(QResizeEvent *event) {
+void MainWindow::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     fitToolbar();
     if (m_paperHost->isVisible())
         m_paperHost->setGeometry(rect());
 }
 
-bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event) {
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (!m_soundDevicesRequested && watched == this && event->type() == QEvent::Paint) {
         // The first frame is being drawn: the sound devices open a moment after it is on
         // screen, long before a learner's first click could want a sound (a window that plays

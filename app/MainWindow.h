@@ -30,58 +30,58 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class StatusPanels;
-class Tfrm_BDC_FW;
-class Tfrm_LessonClick;
-class Tfrm_shengci_Practice;
-class Tfrm_wnnx_list;
-class TfrmABCKeyboard;
-class Tfrmdcb;
-class Tfrmscb;
+class EasyMemoRangeWindow;
+class LessonClickWindow;
+class NewWordPracticeWindow;
+class DictationListWindow;
+class KeyboardGameWindow;
+class WordTableWindow;
+class NewWordBookWindow;
 class WordMemoryPanel;
 
 // The windows created hidden at start, after the main window, that live until the end.
 struct StartWindows {
-    Tfrmscb *newWordBook = nullptr;
-    Tfrm_shengci_Practice *newWordPractice = nullptr;
-    Tfrm_wnnx_list *dictationList = nullptr;
-    Tfrm_WordPinXie *spelling = nullptr;
-    Tfrm_BDC_FW *easyMemoRange = nullptr;
-    TfrmABCKeyboard *keyboardGame = nullptr;
-    Tfrmdcb *wordTable = nullptr;
+    NewWordBookWindow *newWordBook = nullptr;
+    NewWordPracticeWindow *newWordPractice = nullptr;
+    DictationListWindow *dictationList = nullptr;
+    SpellingWindow *spelling = nullptr;
+    EasyMemoRangeWindow *easyMemoRange = nullptr;
+    KeyboardGameWindow *keyboardGame = nullptr;
+    WordTableWindow *wordTable = nullptr;
 };
 
 // The main window: toolbar of modules, the content tree, the module area and the status bar.
 // Choosing a unit in the tree makes it the current unit; the toolbar, the tiles and the menus lead
 // to every activity of the program.
-class Tfrm_Main : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString Version = QStringLiteral("3.1.2.36");
 
-    explicit Tfrm_Main(ProgramContext &context, QWidget *parent = nullptr);
-    ~Tfrm_Main() override;
+    explicit MainWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     void setStartWindows(const StartWindows &windows) { m_windows = windows; }
     const StartWindows &startWindows() const { return m_windows; }
 
     // Builds the content tree from unit.xml as read at start.
-    void LoadContentTree();
+    void loadContentTree();
     // The tree's selection changed: a unit node becomes the current unit.
-    void tv_muluChange();
+    void chooseTreeUnit();
     // Switches the module area: kwxx, dclx, dcjy, tylx, bqdc, dctx, tbcs.
-    void ShowModule(const QString &code);
+    void showModule(const QString &code);
 
     // Toolbar handlers.
-    void lessonModuleClick();     // "   课文学习   "
-    void wordStudyClick();        // "   单词学习   "
-    void wordPracticeClick();     // "   单词练习   "
-    void dictationClick();        // "  单词听写  "
-    void easyMemorisationClick(); // "轻松背单词"
+    void openLessons();          // "   课文学习   "
+    void openWordStudy();        // "   单词学习   "
+    void openWordPractice();     // "   单词练习   "
+    void openDictation();        // "  单词听写  "
+    void openEasyMemorisation(); // "轻松背单词"
     // Tile handlers (1..6).
-    void tileClick(int number);
+    void openTile(int number);
 
     // The handler of `tim_menu`: builds the test-paper menu and stops the timer.
-    void tim_menuTimer();
+    void buildPaperMenu();
     // Opens a paper as the test-paper menu does.
     void openPaper(const QString &paperName, int book, const QString &volumeName);
 
@@ -92,10 +92,10 @@ public:
     ModuleArea *moduleArea() const { return m_moduleArea; }
     StatusPanels *statusPanels() const { return m_statusPanels; }
     QWidget *paperHost() const { return m_paperHost; }
-    Tfrm_shijuan *paperWindow() const { return m_paper; }
-    Tfrmwordstudy *wordStudyWindow() const { return m_wordStudy; }
-    Tfrm_WordPinXie *moduleSpellingWindow() const { return m_spelling; }
-    Tfrm_UnitInfo *keyPointsWindow() const { return m_keyPoints; }
+    PaperWindow *paperWindow() const { return m_paper; }
+    WordStudyWindow *wordStudyWindow() const { return m_wordStudy; }
+    SpellingWindow *moduleSpellingWindow() const { return m_spelling; }
+    KeyPointsWindow *keyPointsWindow() const { return m_keyPoints; }
     QMenu *paperMenu() const { return m_paperMenu; }
     QMenu *newWordMenu() const { return m_newWordMenu; }
     QMenu *specialMenu() const { return m_specialMenu; }
@@ -175,10 +175,10 @@ private:
     QAction *m_maleVoice = nullptr;
     PaperMenuPlan m_paperPlan;
 
-    QPointer<Tfrm_shijuan> m_paper;
-    QPointer<Tfrmwordstudy> m_wordStudy;
-    QPointer<Tfrm_WordPinXie> m_spelling;
-    QPointer<Tfrm_UnitInfo> m_keyPoints;
+    QPointer<PaperWindow> m_paper;
+    QPointer<WordStudyWindow> m_wordStudy;
+    QPointer<SpellingWindow> m_spelling;
+    QPointer<KeyPointsWindow> m_keyPoints;
     WordMemoryPanel *m_wordMemory = nullptr;
     ListeningChoicePanel *m_listening = nullptr;
     LetterCompletionPanel *m_letters = nullptr;

@@ -63,7 +63,7 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     program->m_rightClicks = std::make_unique<RightClickFilter>();
     qApp->installEventFilter(program->m_rightClicks.get());
 
-    program->m_main = std::make_unique<Tfrm_Main>(context);
+    program->m_main = std::make_unique<MainWindow>(context);
 
     // The windows that live for the whole run, hidden, in this order.
     StartWindows &w = program->m_windows;
@@ -71,13 +71,13 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
         program->m_ownedWindows.emplace_back(window);
         return window;
     };
-    w.newWordBook = keep(new Tfrmscb(context));
-    w.newWordPractice = keep(new Tfrm_shengci_Practice(context));
-    w.dictationList = keep(new Tfrm_wnnx_list(context));
-    w.spelling = keep(new Tfrm_WordPinXie(context));
-    w.easyMemoRange = keep(new Tfrm_BDC_FW(context));
-    w.keyboardGame = keep(new TfrmABCKeyboard(context));
-    w.wordTable = keep(new Tfrmdcb(context));
+    w.newWordBook = keep(new NewWordBookWindow(context));
+    w.newWordPractice = keep(new NewWordPracticeWindow(context));
+    w.dictationList = keep(new DictationListWindow(context));
+    w.spelling = keep(new SpellingWindow(context));
+    w.easyMemoRange = keep(new EasyMemoRangeWindow(context));
+    w.keyboardGame = keep(new KeyboardGameWindow(context));
+    w.wordTable = keep(new WordTableWindow(context));
     w.newWordBook->setPracticeWindow(w.newWordPractice);
     program->m_main->setStartWindows(w);
     return program;

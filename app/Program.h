@@ -32,7 +32,7 @@ public:
     ~Program();
 
     ProgramContext &context() const { return *m_context; }
-    Tfrm_Main *mainWindow() const { return m_main.get(); }
+    MainWindow *mainWindow() const { return m_main.get(); }
     const StartWindows &windows() const { return m_windows; }
 
     // Shows the main window maximised, centred for when it is restored.
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<RecordsLock> m_lock;
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<RightClickFilter> m_rightClicks;
-    std::unique_ptr<Tfrm_Main> m_main;
+    std::unique_ptr<MainWindow> m_main;
     StartWindows m_windows;
     std::vector<std::unique_ptr<QWidget>> m_ownedWindows;
 };

@@ -50,7 +50,7 @@ int main(int argc, char *argv[]) {
         Program::start(QApplication::applicationDirPath(), dialogs, random, sound);
     if (!program)
         return 1;
-    QObject::connect(program->mainWindow(), &Tfrm_Main::programEnding, &app, &QApplication::quit,
+    QObject::connect(program->mainWindow(), &MainWindow::programEnding, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     program->show();
     return app.exec();

@@ -110,7 +110,7 @@ NewWordFlagging FlagNewWords(const QString &wordFile, const QStringList &tickedP
     return result;
 }
 
-Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
+DictationListWindow::DictationListWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context) {
     setObjectName(QStringLiteral("Tfrm_wnnx_list"));
@@ -119,7 +119,7 @@ Tfrm_wnnx_list::Tfrm_wnnx_list(ProgramContext &context, QWidget *parent)
     PanelParts::Paint(this, Qt::black);
 }
 
-void Tfrm_wnnx_list::ensureControls() {
+void DictationListWindow::ensureControls() {
     // Built on first use rather than at start: the window is created hidden with the program,
     // and its table and fonts would otherwise delay the main window's first frame.
     if (m_list)
@@ -133,10 +133,10 @@ void Tfrm_wnnx_list::ensureControls() {
     m_all = new QCheckBox(QStringLiteral("选择全部"), header);
     m_all->setObjectName(QStringLiteral("chkall"));
     PanelParts::SetTextColour(m_all, Qt::white);
-    connect(m_all, &QCheckBox::clicked, this, &Tfrm_wnnx_list::setAllTicked);
+    connect(m_all, &QCheckBox::clicked, this, &DictationListWindow::setAllTicked);
     m_add = PanelParts::Button(QStringLiteral("btnjudge"), QStringLiteral("将选中单词加入生词本"),
                                header, 12);
-    connect(m_add, &QPushButton::clicked, this, &Tfrm_wnnx_list::addTickedToNewWords);
+    connect(m_add, &QPushButton::clicked, this, &DictationListWindow::addTickedToNewWords);
     m_totals = PanelParts::Label(QStringLiteral("lbltotal"), QString(), header, 12, Qt::white);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 4, 12, 4);
@@ -192,8 +192,8 @@ void Tfrm_wnnx_list::ensureControls() {
     layout->addWidget(m_status);
 }
 
-void Tfrm_wnnx_list::showResults(const UnitWords &words, const QStringList &typedAnswers,
-                                 const QString &wordFile, const QPoint &topLeft) {
+void DictationListWindow::showResults(const UnitWords &words, const QStringList &typedAnswers,
+                                      const QString &wordFile, const QPoint &topLeft) {
     ensureControls();
     m_wordFile = wordFile;
     m_typing = !typedAnswers.isEmpty();
@@ -235,22 +235,22 @@ void Tfrm_wnnx_list::showResults(const UnitWords &words, const QStringList &type
     activateWindow();
 }
 
-QTableWidget *Tfrm_wnnx_list::list() {
+QTableWidget *DictationListWindow::list() {
     ensureControls();
     return m_list;
 }
 
-QLabel *Tfrm_wnnx_list::totals() {
+QLabel *DictationListWindow::totals() {
     ensureControls();
     return m_totals;
 }
 
-bool Tfrm_wnnx_list::isTicked(int row) const {
+bool DictationListWindow::isTicked(int row) const {
     const QTableWidgetItem *item = m_list ? m_list->item(row, TickColumn) : nullptr;
     return item && item->checkState() == Qt::Checked;
 }
 
-void Tfrm_wnnx_list::clickRow(int row) {
+void DictationListWindow::clickRow(int row) {
     QTableWidgetItem *tick = m_list ? m_list->item(row, TickColumn) : nullptr;
     if (!tick)
         return;
@@ -258,14 +258,14 @@ void Tfrm_wnnx_list::clickRow(int row) {
     tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-void Tfrm_wnnx_list::setAllTicked(bool tick) {
+void DictationListWindow::setAllTicked(bool tick) {
     ensureControls();
     m_all->setChecked(tick);
     for (int row = 0; row < m_list->rowCount(); ++row)
         m_list->item(row, TickColumn)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
 }
 
-void Tfrm_wnnx_list::addTickedToNewWords() {
+void DictationListWindow::addTickedToNewWords() {
     ensureControls();
     Dialogs &dialogs = m_context.dialogs();
     if (m_list->rowCount() == 0) {
@@ -298,7 +298,7 @@ void Tfrm_wnnx_list::addTickedToNewWords() {
             QStringLiteral("已经成功将选中的%1个单词加入生词！").arg(flagging.flagged));
 }
 
-void Tfrm_wnnx_list::fitColumns() {
+void DictationListWindow::fitColumns() {
     if (!m_list)
         return;
     // The list fills the window's width; its frame is not room for columns.
@@ -314,17 +314,17 @@ void Tfrm_wnnx_list::fitColumns() {
     m_list->setColumnHidden(PositionColumn, true);
 }
 
-void Tfrm_wnnx_list::showEvent(QShowEvent *event) {
+void DictationListWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     fitColumns();
 }
 
-void Tfrm_wnnx_list::resizeEvent(QResizeEvent *event) {
+void DictationListWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     fitColumns();
 }
 
-void Tfrm_wnnx_list::keyPressEvent(QKeyEvent *event) {
+void DictationListWindow::keyPressEvent(QKeyEvent *event) {
     // Esc closes the list, as it would a dialog; the list and the buttons pass the key on.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -333,7 +333,7 @@ void Tfrm_wnnx_list::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void Tfrm_wnnx_list::closeEvent(QCloseEvent *event) {
+void DictationListWindow::closeEvent(QCloseEvent *event) {
     m_context.dictation.typedAnswers.clear();
     if (m_list)
         m_list->setRowCount(0);

@@ -24,10 +24,10 @@ NewWordFlagging FlagNewWords(const QString &wordFile, const QStringList &tickedP
 
 // The result window of a dictation: every word with its meaning, the learner's answer and the
 // judgement; ticked words can be put into the new-word book. Always on top of the main window.
-class Tfrm_wnnx_list : public QWidget {
+class DictationListWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_wnnx_list(ProgramContext &context, QWidget *parent = nullptr);
+    explicit DictationListWindow(ProgramContext &context, QWidget *parent = nullptr);
 
     // Fills the list and shows the window at `topLeft`. Typing mode is told by a non-empty list
     // of answers. The words are flagged in `wordFile`, the file they were dictated from.

@@ -149,7 +149,7 @@ void DictationPanel::build() {
     PanelParts::ShowNewChildren(this);
 }
 
-void DictationPanel::setResultWindow(Tfrm_wnnx_list *window) {
+void DictationPanel::setResultWindow(DictationListWindow *window) {
     m_results = window;
 }
 

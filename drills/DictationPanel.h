@@ -14,7 +14,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class Tfrm_wnnx_list;
+class DictationListWindow;
 
 // The dictation panel `pnl_wnnx`: the choice view (paper or typing, word interval) and the
 // dictation view `pnl_wnnx_main`, which reads the unit's words one after another. The rules of a
@@ -28,7 +28,7 @@ public:
                    QWidget *parent = nullptr);
     ~DictationPanel() override;
 
-    void setResultWindow(Tfrm_wnnx_list *window);
+    void setResultWindow(DictationListWindow *window);
 
     // Entering the module ("  单词听写  "): the checks for units of no and of one word, then the
     // choice view.
@@ -68,7 +68,7 @@ private:
     ProgramContext &m_context;
     QTimer *m_interval;
     QTimer *m_countdown;
-    QPointer<Tfrm_wnnx_list> m_results;
+    QPointer<DictationListWindow> m_results;
     std::unique_ptr<DictationSession> m_session;
     std::unique_ptr<ChannelSlot> m_keySound;
     int m_intervalMs = DictationIntervalAt(DefaultDictationIntervalIndex);

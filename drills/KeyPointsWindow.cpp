@@ -35,7 +35,7 @@ QIcon BookIcon() {
 
 } // namespace
 
-Tfrm_UnitInfo::Tfrm_UnitInfo(ProgramContext &context, QWidget *parent)
+KeyPointsWindow::KeyPointsWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context) {
     setObjectName(QStringLiteral("Tfrm_UnitInfo"));
@@ -93,12 +93,12 @@ Tfrm_UnitInfo::Tfrm_UnitInfo(ProgramContext &context, QWidget *parent)
     setGeometry(QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
 
-void Tfrm_UnitInfo::setUnit(int book, int unit) {
+void KeyPointsWindow::setUnit(int book, int unit) {
     m_book = book;
     m_unit = unit;
 }
 
-void Tfrm_UnitInfo::loadKeyPoints() {
+void KeyPointsWindow::loadKeyPoints() {
     m_text->clear();
     const int volume = m_book - 12;
     const QString path = m_context.layout().keyPointsFile(volume);
@@ -114,7 +114,7 @@ void Tfrm_UnitInfo::loadKeyPoints() {
     KeyPointsDocument::Fill(*m_text->document(), read.text);
 }
 
-void Tfrm_UnitInfo::keyPressEvent(QKeyEvent *event) {
+void KeyPointsWindow::keyPressEvent(QKeyEvent *event) {
     // Esc closes the window, as it would a dialog; the text view passes the key on.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -123,7 +123,7 @@ void Tfrm_UnitInfo::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void Tfrm_UnitInfo::showEvent(QShowEvent *event) {
+void KeyPointsWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         loadKeyPoints();

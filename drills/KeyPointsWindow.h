@@ -8,10 +8,10 @@ class QTextBrowser;
 
 // The key points of one unit, shown modally over the main window: read from the volume's
 // key-points file each time the window shows.
-class Tfrm_UnitInfo : public QWidget {
+class KeyPointsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_UnitInfo(ProgramContext &context, QWidget *parent = nullptr);
+    explicit KeyPointsWindow(ProgramContext &context, QWidget *parent = nullptr);
 
     // The book number (13..17) and unit number whose key points are shown.
     void setUnit(int book, int unit);

@@ -70,8 +70,8 @@ void WordMemoryPanel::build() {
         button->setFixedSize(150, 46);
     m_remember->setToolTip(QStringLiteral("快捷键：回车键或空格键"));
     m_forgot->setToolTip(QStringLiteral("快捷键：N 键"));
-    connect(m_remember, &QPushButton::clicked, this, &WordMemoryPanel::rememberClick);
-    connect(m_forgot, &QPushButton::clicked, this, &WordMemoryPanel::notRememberClick);
+    connect(m_remember, &QPushButton::clicked, this, &WordMemoryPanel::markRemembered);
+    connect(m_forgot, &QPushButton::clicked, this, &WordMemoryPanel::markForgotten);
     connect(m_back, &QPushButton::clicked, this, [this] {
         m_slideIn->stop();
         m_shrink->stop();
@@ -196,7 +196,7 @@ void WordMemoryPanel::slideInTick() {
     m_word->move(m_word->x(), qMin(*next, qMax(restTop(), lowest)));
 }
 
-void WordMemoryPanel::rememberClick() {
+void WordMemoryPanel::markRemembered() {
     if (!m_drill || m_shrink->isActive())
         return;
     m_drill->remembered();
@@ -209,7 +209,7 @@ void WordMemoryPanel::rememberClick() {
     startSlideIn(WordMemoryDrill::StartTop);
 }
 
-void WordMemoryPanel::notRememberClick() {
+void WordMemoryPanel::markForgotten() {
     if (!m_drill || m_shrink->isActive())
         return;
     if (!m_drill->finished()) {

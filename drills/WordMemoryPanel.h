@@ -25,8 +25,8 @@ public:
 
     // Starts with a fresh copy of the current unit's words; the caller shows the panel.
     void start();
-    void rememberClick();    // "我记住了"
-    void notRememberClick(); // "没记住"
+    void markRemembered(); // "我记住了"
+    void markForgotten();  // "没记住"
     // One tick of each animation.
     void slideInTick();
     void shrinkTick();

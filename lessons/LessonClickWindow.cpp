@@ -72,7 +72,7 @@ private:
 // A region: invisible, with the hand cursor; it reports the pointer and clicks to the viewer.
 class RegionSpot : public QWidget {
 public:
-    RegionSpot(int number, Tfrm_LessonClick *viewer, QWidget *parent)
+    RegionSpot(int number, LessonClickWindow *viewer, QWidget *parent)
         : QWidget(parent)
         , m_number(number)
         , m_viewer(viewer) {
@@ -92,7 +92,7 @@ protected:
 
 private:
     int m_number;
-    Tfrm_LessonClick *m_viewer;
+    LessonClickWindow *m_viewer;
 };
 
 // The highlight frame: a red outline, solid and rounded or dotted.
@@ -171,7 +171,7 @@ QFont bubbleFont(int pointSize) {
 
 } // namespace
 
-Tfrm_LessonClick::Tfrm_LessonClick(ProgramContext &context, QWidget *parent)
+LessonClickWindow::LessonClickWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_book(new LessonBook(context.layout(), context.settings(), context.dialogs(), this))
@@ -200,27 +200,27 @@ Tfrm_LessonClick::Tfrm_LessonClick(ProgramContext &context, QWidget *parent)
     // Borderless over the whole screen, with a taskbar button of its own.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(m_screen);
-    connect(m_book, &LessonBook::pageShown, this, &Tfrm_LessonClick::drawPage);
+    connect(m_book, &LessonBook::pageShown, this, &LessonClickWindow::drawPage);
     layOut();
     fitPicture();
     sizePicture();
 }
 
-Tfrm_LessonClick::~Tfrm_LessonClick() = default;
+LessonClickWindow::~LessonClickWindow() = default;
 
-void Tfrm_LessonClick::buildPageArea() {
-    m_sbox = new QScrollArea(this);
-    m_sbox->setObjectName(QStringLiteral("sbox"));
-    m_sbox->setFrameShape(QFrame::NoFrame);
-    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette black = m_sbox->palette();
+void LessonClickWindow::buildPageArea() {
+    m_pageArea = new QScrollArea(this);
+    m_pageArea->setObjectName(QStringLiteral("sbox"));
+    m_pageArea->setFrameShape(QFrame::NoFrame);
+    m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette black = m_pageArea->palette();
     black.setColor(QPalette::Window, Qt::black);
-    m_sbox->setPalette(black);
+    m_pageArea->setPalette(black);
     m_canvas = new QWidget;
     m_canvas->setPalette(black);
     m_canvas->setAutoFillBackground(true);
-    m_sbox->setWidget(m_canvas);
+    m_pageArea->setWidget(m_canvas);
 
     m_picture = new PagePicture(m_canvas);
     m_picture->installEventFilter(this);
@@ -244,7 +244,7 @@ void Tfrm_LessonClick::buildPageArea() {
     m_measure->hide();
 }
 
-void Tfrm_LessonClick::buildInfoPanel() {
+void LessonClickWindow::buildInfoPanel() {
     m_info = new QFrame(m_canvas);
     m_info->setObjectName(QStringLiteral("pnl_info"));
     m_info->resize(InfoPanelSize);
@@ -291,9 +291,9 @@ void Tfrm_LessonClick::buildInfoPanel() {
     m_info->hide();
 }
 
-void Tfrm_LessonClick::buildControlArea() {
+void LessonClickWindow::buildControlArea() {
     m_controlStrip = new ClickableLabel(
-        QStringLiteral("pnlcontrol"), [this] { controlAreaClick(); }, this);
+        QStringLiteral("pnlcontrol"), [this] { toggleControlArea(); }, this);
     m_controlStrip->setText(QStringLiteral(">"));
     m_controlStrip->setAlignment(Qt::AlignCenter);
     m_controlStrip->setToolTip(QStringLiteral("点击隐藏或显示“控制区”"));
@@ -365,7 +365,7 @@ void Tfrm_LessonClick::buildControlArea() {
     layout->addWidget(m_recording);
 }
 
-void Tfrm_LessonClick::buildBottomBar() {
+void LessonClickWindow::buildBottomBar() {
     m_bottomBar = new QFrame(this);
     m_bottomBar->setObjectName(QStringLiteral("pnlbot"));
     m_bottomBar->setAutoFillBackground(true);
@@ -385,14 +385,14 @@ void Tfrm_LessonClick::buildBottomBar() {
     m_pageButtons = buttons;
     connect(buttons[0], &QPushButton::clicked, this,
             [this] { m_zoomMenu->popup(m_bottomBar->mapToGlobal(QPoint(11, 11))); });
-    connect(m_fullButton, &QPushButton::clicked, this, &Tfrm_LessonClick::fullScreenClick);
+    connect(m_fullButton, &QPushButton::clicked, this, &LessonClickWindow::toggleFullScreen);
     connect(buttons[2], &QPushButton::clicked, m_book, &LessonBook::contentsPage);
     connect(buttons[3], &QPushButton::clicked, m_book, &LessonBook::previousPage);
     connect(buttons[4], &QPushButton::clicked, m_book, &LessonBook::nextPage);
     connect(buttons[5], &QPushButton::clicked, this, &QWidget::close);
 }
 
-void Tfrm_LessonClick::buildMenus() {
+void LessonClickWindow::buildMenus() {
     m_zoomMenu = new QMenu(this);
     m_zoomMenu->setObjectName(QStringLiteral("pmpoplist"));
     const auto item = [](QMenu *menu, const QString &name, const QString &caption) {
@@ -454,7 +454,7 @@ void Tfrm_LessonClick::buildMenus() {
 }
 
 // The show step: the first volume's contents, the control area, the main window out of the way.
-void Tfrm_LessonClick::showEvent(QShowEvent *event) {
+void LessonClickWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_shownOnce)
         return;
@@ -476,7 +476,7 @@ void Tfrm_LessonClick::showEvent(QShowEvent *event) {
     setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral("——————图文点读"));
 }
 
-void Tfrm_LessonClick::chooseVolume(int bookNumber) {
+void LessonClickWindow::chooseVolume(int bookNumber) {
     const int volume = VolumeOfBook(bookNumber);
     m_bookLabel->setText(QStringLiteral("《") + VolumeName(volume) + QStringLiteral("》▼"));
     // Each volume starts at the normal speed; the recording panel keeps its recording.
@@ -500,7 +500,7 @@ void Tfrm_LessonClick::chooseVolume(int bookNumber) {
     syncGrid();
 }
 
-void Tfrm_LessonClick::showVolumeMenu() {
+void LessonClickWindow::showVolumeMenu() {
     if (m_context.settings().singleVolumeMode())
         return;
     const QPoint at(m_controlStrip->x() + 60,
@@ -508,14 +508,14 @@ void Tfrm_LessonClick::showVolumeMenu() {
     m_volumeMenu->popup(mapToGlobal(at));
 }
 
-void Tfrm_LessonClick::syncGrid() {
+void LessonClickWindow::syncGrid() {
     m_syncingGrid = true;
     if (m_book->rowCount() > 0)
         m_grid->setCurrentCell(m_book->gridRow(), m_book->gridColumn());
     m_syncingGrid = false;
 }
 
-void Tfrm_LessonClick::layOut() {
+void LessonClickWindow::layOut() {
     ViewerAreas areas = LayOutViewer(size(), m_controlShown, QSize());
     // The page buttons fit the page area they stand on, whatever the window's width.
     const BottomButtons geometry = BottomButtonGeometry(m_screen.width(), areas.pageArea.width());
@@ -527,7 +527,7 @@ void Tfrm_LessonClick::layOut() {
         m_pageButtons[i]->setGeometry(geometry.button(i));
     }
     areas.bottomBar = BottomBarRect(areas.pageArea, geometry.bar);
-    m_sbox->setGeometry(areas.pageArea);
+    m_pageArea->setGeometry(areas.pageArea);
     m_controlStrip->setGeometry(areas.controlStrip);
     m_controlArea->setVisible(m_controlShown);
     if (m_controlShown)
@@ -536,47 +536,47 @@ void Tfrm_LessonClick::layOut() {
     m_bottomBar->raise();
 }
 
-QRect Tfrm_LessonClick::pictureRect() const {
+QRect LessonClickWindow::pictureRect() const {
     return m_picture->geometry();
 }
 
-QWidget *Tfrm_LessonClick::regionLabel(int number) const {
+QWidget *LessonClickWindow::regionLabel(int number) const {
     return m_regionLabels.value(number - 1);
 }
 
-void Tfrm_LessonClick::fitPicture() {
+void LessonClickWindow::fitPicture() {
     const QSize nominal(m_context.settings().bookWidth, m_context.settings().bookHeight);
-    m_scale = BoundedScalePercent(FitScalePercent(m_sbox->size(), nominal), nominal);
+    m_scale = BoundedScalePercent(FitScalePercent(m_pageArea->size(), nominal), nominal);
 }
 
-void Tfrm_LessonClick::sizePicture() {
+void LessonClickWindow::sizePicture() {
     const QSize picture = PictureSize(
         QSize(m_context.settings().bookWidth, m_context.settings().bookHeight), m_scale);
-    const int left = PictureLeft(m_sbox->width(), picture.width());
+    const int left = PictureLeft(m_pageArea->width(), picture.width());
     m_picture->setGeometry(left, 0, picture.width(), picture.height());
-    m_canvas->resize(std::max(m_sbox->width(), left + picture.width()),
-                     std::max(m_sbox->height(), picture.height()));
+    m_canvas->resize(std::max(m_pageArea->width(), left + picture.width()),
+                     std::max(m_pageArea->height(), picture.height()));
 }
 
-void Tfrm_LessonClick::applyScrollBars() {
+void LessonClickWindow::applyScrollBars() {
     const QSize picture = m_picture->size();
-    m_sbox->setHorizontalScrollBarPolicy(
-        picture.width() > m_sbox->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_sbox->setVerticalScrollBarPolicy(
-        picture.height() > m_sbox->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_pageArea->setHorizontalScrollBarPolicy(
+        picture.width() > m_pageArea->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_pageArea->setVerticalScrollBarPolicy(
+        picture.height() > m_pageArea->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-void Tfrm_LessonClick::setScale(int percent) {
+void LessonClickWindow::setScale(int percent) {
     m_scale = BoundedScalePercent(
         percent, QSize(m_context.settings().bookWidth, m_context.settings().bookHeight));
-    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sizePicture();
     m_book->showAgain();
     applyScrollBars();
 }
 
-void Tfrm_LessonClick::fontStep(bool bigger) {
+void LessonClickWindow::fontStep(bool bigger) {
     const FontSizeStep step =
         bigger ? BiggerBubbleFont(m_bubbleFont) : SmallerBubbleFont(m_bubbleFont);
     if (step.refused) {
@@ -590,7 +590,7 @@ void Tfrm_LessonClick::fontStep(bool bigger) {
 }
 
 // Shows the page the book has just read: the picture, then its regions.
-void Tfrm_LessonClick::drawPage() {
+void LessonClickWindow::drawPage() {
     m_info->hide();
     hideHover();
     syncGrid();
@@ -605,7 +605,7 @@ void Tfrm_LessonClick::drawPage() {
         m_image = image;
         static_cast<PagePicture *>(m_picture)->setImage(m_image);
     }
-    const int left = PictureLeft(m_sbox->width(), m_picture->width());
+    const int left = PictureLeft(m_pageArea->width(), m_picture->width());
     m_picture->move(left, 0);
     for (QWidget *label : std::as_const(m_regionLabels))
         label->hide();
@@ -619,21 +619,21 @@ void Tfrm_LessonClick::drawPage() {
     }
 }
 
-void Tfrm_LessonClick::hideHover() {
+void LessonClickWindow::hideHover() {
     m_frame->hide();
     m_bubbleBox->hide();
     m_bubbleText->hide();
 }
 
-const LessonRegion *Tfrm_LessonClick::regionOf(int number) const {
+const LessonRegion *LessonClickWindow::regionOf(int number) const {
     const QList<LessonRegion> &regions = m_book->regions();
     if (number < 1 || number > regions.size())
         return nullptr;
     return &regions[number - 1];
 }
 
-void Tfrm_LessonClick::showBubble(const QRect &rect, const QString &text, const QColor &textColor,
-                                  const QColor &background) {
+void LessonClickWindow::showBubble(const QRect &rect, const QString &text, const QColor &textColor,
+                                   const QColor &background) {
     auto *box = static_cast<BubbleBox *>(m_bubbleBox);
     box->setColor(background);
     box->setGeometry(rect);
@@ -649,7 +649,7 @@ void Tfrm_LessonClick::showBubble(const QRect &rect, const QString &text, const 
     m_bubbleText->raise();
 }
 
-void Tfrm_LessonClick::regionEntered(int number) {
+void LessonClickWindow::regionEntered(int number) {
     const LessonRegion *region = regionOf(number);
     if (!region)
         return;
@@ -683,11 +683,11 @@ void Tfrm_LessonClick::regionEntered(int number) {
     }
 }
 
-void Tfrm_LessonClick::regionLeft() {
+void LessonClickWindow::regionLeft() {
     hideHover();
 }
 
-void Tfrm_LessonClick::regionClicked(int number) {
+void LessonClickWindow::regionClicked(int number) {
     const LessonRegion *found = regionOf(number);
     if (!found)
         return;
@@ -715,7 +715,7 @@ void Tfrm_LessonClick::regionClicked(int number) {
     }
 }
 
-void Tfrm_LessonClick::openNote(const LessonRegion &note, const QRect &placed) {
+void LessonClickWindow::openNote(const LessonRegion &note, const QRect &placed) {
     m_infoText->setPlainText(InterpretationText(note));
     // The scroll bar shows when the laid-out text is taller than the box: counting lines
     // against a fixed 11 hid the last line of a ten-line note.
@@ -729,7 +729,7 @@ void Tfrm_LessonClick::openNote(const LessonRegion &note, const QRect &placed) {
     m_info->raise();
 }
 
-void Tfrm_LessonClick::fullScreenClick() {
+void LessonClickWindow::toggleFullScreen() {
     if (m_fullScreen) {
         m_fullScreen = false;
         setWindowFlags(Qt::Window);
@@ -749,9 +749,9 @@ void Tfrm_LessonClick::fullScreenClick() {
     refit(m_book->gridRow() == 0 && m_book->gridColumn() == 0);
 }
 
-void Tfrm_LessonClick::refit(bool toContents) {
-    m_sbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_sbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+void LessonClickWindow::refit(bool toContents) {
+    m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fitPicture();
     sizePicture();
     if (toContents)
@@ -761,14 +761,14 @@ void Tfrm_LessonClick::refit(bool toContents) {
     applyScrollBars();
 }
 
-void Tfrm_LessonClick::controlAreaClick() {
+void LessonClickWindow::toggleControlArea() {
     m_controlShown = !m_controlShown;
     m_controlStrip->setText(m_controlShown ? QStringLiteral(">") : QStringLiteral("<"));
     layOut();
     refit(false);
 }
 
-void Tfrm_LessonClick::resizeEvent(QResizeEvent *event) {
+void LessonClickWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     layOut();
     hideHover();
@@ -780,13 +780,14 @@ void Tfrm_LessonClick::resizeEvent(QResizeEvent *event) {
         drawPage();
 }
 
-bool Tfrm_LessonClick::eventFilter(QObject *watched, QEvent *event) {
+bool LessonClickWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_picture) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             m_info->hide();
-            if (mouse->button() == Qt::LeftButton && (m_sbox->horizontalScrollBar()->isVisible() ||
-                                                      m_sbox->verticalScrollBar()->isVisible()))
+            if (mouse->button() == Qt::LeftButton &&
+                (m_pageArea->horizontalScrollBar()->isVisible() ||
+                 m_pageArea->verticalScrollBar()->isVisible()))
                 m_dragOrigin = mouse->globalPosition().toPoint();
             else
                 m_dragOrigin = QPoint();
@@ -795,10 +796,10 @@ bool Tfrm_LessonClick::eventFilter(QObject *watched, QEvent *event) {
             if ((mouse->buttons() & Qt::LeftButton) && !m_dragOrigin.isNull()) {
                 const QPoint now = mouse->globalPosition().toPoint();
                 const QPoint offset = now - m_dragOrigin;
-                m_sbox->horizontalScrollBar()->setValue(m_sbox->horizontalScrollBar()->value() -
-                                                        offset.x());
-                m_sbox->verticalScrollBar()->setValue(m_sbox->verticalScrollBar()->value() -
-                                                      offset.y());
+                m_pageArea->horizontalScrollBar()->setValue(
+                    m_pageArea->horizontalScrollBar()->value() - offset.x());
+                m_pageArea->verticalScrollBar()->setValue(m_pageArea->verticalScrollBar()->value() -
+                                                          offset.y());
                 m_dragOrigin = now;
             }
         }
@@ -834,7 +835,7 @@ bool Tfrm_LessonClick::eventFilter(QObject *watched, QEvent *event) {
 
 // Esc closes what a learner expects it to: the interpretation panel first, then full screen
 // (the window keeps going with a border). The window itself closes only by "返回".
-void Tfrm_LessonClick::keyPressEvent(QKeyEvent *event) {
+void LessonClickWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -842,11 +843,11 @@ void Tfrm_LessonClick::keyPressEvent(QKeyEvent *event) {
     if (m_info->isVisible())
         m_info->hide();
     else if (m_fullScreen)
-        fullScreenClick();
+        toggleFullScreen();
     event->accept();
 }
 
-void Tfrm_LessonClick::closeEvent(QCloseEvent *event) {
+void LessonClickWindow::closeEvent(QCloseEvent *event) {
     m_recording->recorder().closeWindow();
     m_channel->stop();
     // The main window was moved off the screen when the viewer opened.

@@ -24,11 +24,11 @@ struct LessonRegion;
 // pictures with invisible regions over them, the page grid and the recording panel at the right,
 // the page buttons below. What it knows and decides is in LessonBook and the rules of
 // LessonViewerLayout; this class applies them.
-class Tfrm_LessonClick : public QWidget {
+class LessonClickWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_LessonClick(ProgramContext &context, QWidget *parent = nullptr);
-    ~Tfrm_LessonClick() override;
+    explicit LessonClickWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~LessonClickWindow() override;
 
     LessonBook &book() const { return *m_book; }
     LessonChannel &lessonChannel() const { return *m_channel; }
@@ -52,8 +52,8 @@ public:
     void regionClicked(int number);
 
     // The menu items, by name; the page buttons and the toggles.
-    void fullScreenClick();
-    void controlAreaClick();
+    void toggleFullScreen();
+    void toggleControlArea();
     void chooseVolume(int bookNumber);
 
 protected:
@@ -91,7 +91,7 @@ private:
     LessonBook *m_book;
     LessonChannel *m_channel;
 
-    QScrollArea *m_sbox = nullptr;
+    QScrollArea *m_pageArea = nullptr;
     QWidget *m_canvas = nullptr;
     QWidget *m_picture = nullptr; // imgshow
     QList<QWidget *> m_regionLabels;

@@ -138,7 +138,7 @@ public:
 
 } // namespace
 
-Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
+WordStudyWindow::WordStudyWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_session(new WordStudySession(context, this)) {
@@ -169,7 +169,7 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(m_session, &WordStudySession::indexChanged, this, &Tfrmwordstudy::showCard);
+    connect(m_session, &WordStudySession::indexChanged, this, &WordStudyWindow::showCard);
     connect(m_session, &WordStudySession::autoBrowseChanged, this, [this](bool on) {
         if (m_auto->isChecked() != on)
             m_auto->setChecked(on);
@@ -177,9 +177,9 @@ Tfrmwordstudy::Tfrmwordstudy(ProgramContext &context, QWidget *parent)
     resize(900, 600);
 }
 
-Tfrmwordstudy::~Tfrmwordstudy() = default;
+WordStudyWindow::~WordStudyWindow() = default;
 
-void Tfrmwordstudy::setUpRecording() {
+void WordStudyWindow::setUpRecording() {
     const bool available = m_context.recordingAvailable();
     m_recording->setRecordingAvailable(available);
     if (available)
@@ -192,11 +192,11 @@ void Tfrmwordstudy::setUpRecording() {
         layOutCard();
 }
 
-QScrollArea *Tfrmwordstudy::listBox() const {
+QScrollArea *WordStudyWindow::listBox() const {
     return m_listBox;
 }
 
-void Tfrmwordstudy::buildCard() {
+void WordStudyWindow::buildCard() {
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("pnlword_xiangjie"));
     paintBackground(m_card, Background);
@@ -319,7 +319,7 @@ void Tfrmwordstudy::buildCard() {
     }
 }
 
-void Tfrmwordstudy::buildBars() {
+void WordStudyWindow::buildBars() {
     m_cardBar = new QFrame(m_card);
     m_cardBar->setObjectName(QStringLiteral("pnlbrow"));
     paintBackground(m_cardBar, BarBackground);
@@ -331,10 +331,10 @@ void Tfrmwordstudy::buildBars() {
     connect(m_fav, &QPushButton::clicked, this, [this] {
         m_session->addToNewWords(m_session->index(), WordStudySession::CardNewWordEnding());
     });
-    connect(m_all, &QPushButton::clicked, this, &Tfrmwordstudy::openList);
+    connect(m_all, &QPushButton::clicked, this, &WordStudyWindow::openList);
     connect(m_pre, &QPushButton::clicked, m_session, &WordStudySession::previous);
     connect(m_next, &QPushButton::clicked, m_session, &WordStudySession::next);
-    connect(m_exit, &QPushButton::clicked, this, &Tfrmwordstudy::practiceRequested);
+    connect(m_exit, &QPushButton::clicked, this, &WordStudyWindow::practiceRequested);
 
     // Their pictures are what the list's buttons show.
     m_soundModel = makeIconButton(QStringLiteral("btn_canzhao"), SpeakerIcon(), 20, this);
@@ -354,8 +354,8 @@ void Tfrmwordstudy::buildBars() {
         makeBarButton(QStringLiteral("btnword_xiangjie"), QStringLiteral("逐词浏览"), m_listBar);
     m_listExit =
         makeBarButton(QStringLiteral("btn_wordlistexit"), QStringLiteral("单词练习"), m_listBar);
-    connect(m_toCards, &QPushButton::clicked, this, &Tfrmwordstudy::showCardView);
-    connect(m_listExit, &QPushButton::clicked, this, &Tfrmwordstudy::practiceRequested);
+    connect(m_toCards, &QPushButton::clicked, this, &WordStudyWindow::showCardView);
+    connect(m_listExit, &QPushButton::clicked, this, &WordStudyWindow::practiceRequested);
     m_listBar->hide();
 
     m_cover = new QFrame(this);
@@ -369,7 +369,7 @@ void Tfrmwordstudy::buildBars() {
 }
 
 // The show step: the words and their examples afresh, the first card in front.
-void Tfrmwordstudy::showEvent(QShowEvent *event) {
+void WordStudyWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!m_needsShowStep) {
         if (m_cardLayoutStale)
@@ -388,7 +388,7 @@ void Tfrmwordstudy::showEvent(QShowEvent *event) {
     layOutBottomButtons();
 }
 
-void Tfrmwordstudy::hideEvent(QHideEvent *event) {
+void WordStudyWindow::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
     // Hidden by the main window (closed or re-opened) the next show starts again; hidden with
     // the main window (the word table stands in for it), browsing only pauses.
@@ -397,14 +397,14 @@ void Tfrmwordstudy::hideEvent(QHideEvent *event) {
     m_session->stop();
 }
 
-void Tfrmwordstudy::closeEvent(QCloseEvent *event) {
+void WordStudyWindow::closeEvent(QCloseEvent *event) {
     m_session->stop();
     stopList();
     m_recording->recorder().closeWindow();
     QWidget::closeEvent(event);
 }
 
-void Tfrmwordstudy::resizeEvent(QResizeEvent *event) {
+void WordStudyWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
@@ -429,7 +429,7 @@ void Tfrmwordstudy::resizeEvent(QResizeEvent *event) {
     }
 }
 
-void Tfrmwordstudy::layOutBottomButtons() {
+void WordStudyWindow::layOutBottomButtons() {
     BottomButtonWidths widths;
     widths.fav = m_fav->width();
     widths.all = m_all->width();
@@ -449,14 +449,14 @@ void Tfrmwordstudy::layOutBottomButtons() {
     m_listExit->move(lefts.listExit, top);
 }
 
-void Tfrmwordstudy::setSizeStep(int step) {
+void WordStudyWindow::setSizeStep(int step) {
     m_sizeStep = step;
     showCard();
 }
 
 // One card: texts, picture, position, sizes, examples; the recorder starts afresh and the word
 // is pronounced.
-void Tfrmwordstudy::showCard() {
+void WordStudyWindow::showCard() {
     const int i = m_session->index();
     const QString word = m_session->word(i);
     m_word->setText(QStringLiteral("　") + word + QStringLiteral("　"));
@@ -474,7 +474,7 @@ void Tfrmwordstudy::showCard() {
     m_session->pronounce(i);
 }
 
-void Tfrmwordstudy::showPicture() {
+void WordStudyWindow::showPicture() {
     if (m_movie) {
         m_picture->setMovie(nullptr);
         delete m_movie;
@@ -507,7 +507,7 @@ void Tfrmwordstudy::showPicture() {
     m_pictureSize = size;
 }
 
-void Tfrmwordstudy::layOutCard() {
+void WordStudyWindow::layOutCard() {
     m_cardLayoutStale = false;
     const QSize card(m_card->width(), qMax(0, m_card->height() - BarHeight));
     const bool recordingShown = !m_recording->isHidden();
@@ -539,7 +539,7 @@ void Tfrmwordstudy::layOutCard() {
     layOutExamples();
 }
 
-void Tfrmwordstudy::layOutWordLine(int left, int right) {
+void WordStudyWindow::layOutWordLine(int left, int right) {
     const CardFonts fonts = CardFontsFor(m_sizeStep);
     const int available = qMax(40, right - left);
     int y = 44;
@@ -596,7 +596,7 @@ void Tfrmwordstudy::layOutWordLine(int left, int right) {
     m_info->setGeometry(left, y, available, qMax(meaningMetrics.height(), infoBounds.height()));
 }
 
-TextHeight Tfrmwordstudy::measure(const QString &family) const {
+TextHeight WordStudyWindow::measure(const QString &family) const {
     auto metrics = std::make_shared<std::map<int, QFontMetrics>>();
     return [family, metrics](const QString &text, int points, int width) {
         auto found = metrics->find(points);
@@ -608,7 +608,7 @@ TextHeight Tfrmwordstudy::measure(const QString &family) const {
     };
 }
 
-void Tfrmwordstudy::layOutExamples() {
+void WordStudyWindow::layOutExamples() {
     QWidget *canvas = m_exampleBox->widget();
     const int i = m_session->index();
     const QList<ExampleText> examples = m_session->examples(i);
@@ -660,7 +660,7 @@ void Tfrmwordstudy::layOutExamples() {
     canvas->resize(qMax(1, width), qMax(1, block.bottom + 20));
 }
 
-void Tfrmwordstudy::showCardView() {
+void WordStudyWindow::showCardView() {
     m_listBar->hide();
     m_cover->hide();
     if (m_listBox)
@@ -670,7 +670,7 @@ void Tfrmwordstudy::showCardView() {
 }
 
 // The list view: every word of the unit with its examples in one scrolling box, built anew.
-void Tfrmwordstudy::openList() {
+void WordStudyWindow::openList() {
     m_session->setAutoBrowse(false);
     stopList();
     m_listBar->show();
@@ -718,12 +718,12 @@ void Tfrmwordstudy::openList() {
     buildListRows(ListBuildBudgetMs);
 }
 
-void Tfrmwordstudy::finishList() {
+void WordStudyWindow::finishList() {
     if (m_listNext >= 0)
         buildListRows(-1);
 }
 
-void Tfrmwordstudy::buildListRows(int budgetMs) {
+void WordStudyWindow::buildListRows(int budgetMs) {
     if (m_listNext < 0)
         return;
     QElapsedTimer clock;
@@ -752,7 +752,7 @@ void Tfrmwordstudy::buildListRows(int budgetMs) {
     Q_EMIT listCompleted();
 }
 
-void Tfrmwordstudy::stopList() {
+void WordStudyWindow::stopList() {
     if (m_listNext < 0)
         return;
     m_listNext = -1;
@@ -760,7 +760,7 @@ void Tfrmwordstudy::stopList() {
     m_cover->hide();
 }
 
-void Tfrmwordstudy::addListRow(int v) {
+void WordStudyWindow::addListRow(int v) {
     using Control = WordStudySession::Control;
     const QColor hover(255, 0, 0);
     const QColor caption(255, 255, 0);
@@ -851,7 +851,7 @@ void Tfrmwordstudy::addListRow(int v) {
 }
 
 // Places row v from `top` and moves the list's end under it.
-void Tfrmwordstudy::layOutListRow(int v, int top) {
+void WordStudyWindow::layOutListRow(int v, int top) {
     ListRow &row = m_listRows[v];
     const int boxWidth = m_listBox->viewport()->width();
     ListRowLabels labels;
@@ -884,7 +884,7 @@ void Tfrmwordstudy::layOutListRow(int v, int top) {
 }
 
 // After a change of width every row is placed again.
-void Tfrmwordstudy::layOutList() {
+void WordStudyWindow::layOutList() {
     if (!m_listBox)
         return;
     m_listTop = ListFirstTop;
@@ -893,13 +893,13 @@ void Tfrmwordstudy::layOutList() {
     m_listCanvas->resize(m_listBox->viewport()->width(), m_listTop);
 }
 
-void Tfrmwordstudy::scrollByLine(bool down) {
+void WordStudyWindow::scrollByLine(bool down) {
     QScrollArea *box = m_listBox && m_listBox->isVisible() ? m_listBox.data() : m_exampleBox;
     QScrollBar *bar = box->verticalScrollBar();
     bar->setValue(bar->value() + (down ? bar->singleStep() : -bar->singleStep()));
 }
 
-void Tfrmwordstudy::wheelEvent(QWheelEvent *event) {
+void WordStudyWindow::wheelEvent(QWheelEvent *event) {
     if (event->angleDelta().y() == 0) {
         QWidget::wheelEvent(event);
         return;
@@ -908,7 +908,7 @@ void Tfrmwordstudy::wheelEvent(QWheelEvent *event) {
     event->accept();
 }
 
-bool Tfrmwordstudy::eventFilter(QObject *watched, QEvent *event) {
+bool WordStudyWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->angleDelta().y() != 0) {

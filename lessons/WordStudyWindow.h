@@ -25,11 +25,11 @@ class WordStudySession;
 // its sound, transcription, meaning, info, picture and example sentences, or the whole unit as
 // a scrolling list; the recording panel beside the card. What it knows and decides is in
 // WordStudySession and the layout rules of WordStudyLayout; this class applies them.
-class Tfrmwordstudy : public QWidget {
+class WordStudyWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmwordstudy(ProgramContext &context, QWidget *parent = nullptr);
-    ~Tfrmwordstudy() override;
+    explicit WordStudyWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~WordStudyWindow() override;
 
     WordStudySession &session() const { return *m_session; }
     RecordingPanel *recordingPanel() const { return m_recording; }

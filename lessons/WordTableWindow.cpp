@@ -56,16 +56,16 @@ QList<QTreeWidgetItem *> allItems(QTreeWidget *tree) {
 
 } // namespace
 
-QString Tfrmdcb::SearchTitle() {
+QString WordTableWindow::SearchTitle() {
     return QStringLiteral("查找说明！");
 }
 
-QString Tfrmdcb::NoHitText(const QString &text) {
+QString WordTableWindow::NoHitText(const QString &text) {
     return QStringLiteral("在本版本全部年级的单词中，没有找到包含“") + text.trimmed() +
            QStringLiteral("”的单词或词义！");
 }
 
-Tfrmdcb::Tfrmdcb(ProgramContext &context, QWidget *parent)
+WordTableWindow::WordTableWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_context(context) {
     // Created at start with the program: everything heavy waits for the first show.
@@ -74,7 +74,7 @@ Tfrmdcb::Tfrmdcb(ProgramContext &context, QWidget *parent)
     resize(1000, 680);
 }
 
-void Tfrmdcb::build() {
+void WordTableWindow::build() {
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("pnltop"));
     top->setAutoFillBackground(true);
@@ -100,10 +100,10 @@ void Tfrmdcb::build() {
     topLayout->addWidget(info, 1);
     topLayout->addWidget(m_find);
     topLayout->addWidget(m_findButton);
-    connect(m_findButton, &QPushButton::clicked, this, &Tfrmdcb::search);
+    connect(m_findButton, &QPushButton::clicked, this, &WordTableWindow::search);
     // The search runs when Enter goes down: the release that follows the press which closed a
     // "查找说明！" box must not open the box again.
-    connect(m_find, &QLineEdit::returnPressed, this, &Tfrmdcb::search);
+    connect(m_find, &QLineEdit::returnPressed, this, &WordTableWindow::search);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tv_mulu"));
@@ -113,7 +113,7 @@ void Tfrmdcb::build() {
     m_tree->setFixedWidth(WordTablePartsFor(width()).treeWidth);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &Tfrmdcb::unitChange);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &WordTableWindow::showChosenUnit);
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("lv_shengci"));
@@ -173,8 +173,9 @@ void Tfrmdcb::build() {
     QPalette phoneticPalette = m_phonetic->palette();
     phoneticPalette.setColor(QPalette::WindowText, QColor(255, 255, 0));
     m_phonetic->setPalette(phoneticPalette);
-    m_recording = new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
-                                     RecorderWindow::WordTable, m_context.recordingAvailable(), side);
+    m_recording =
+        new RecordingPanel(m_context.playback().engine(), m_context.dialogs(),
+                           RecorderWindow::WordTable, m_context.recordingAvailable(), side);
     m_recording->setUp();
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(12, 24, 12, 12);
@@ -198,7 +199,7 @@ void Tfrmdcb::build() {
 }
 
 // The table's own copy of the content tree, with the pictures of the main window's tree.
-void Tfrmdcb::buildTree() {
+void WordTableWindow::buildTree() {
     m_tree->clear();
     std::function<void(QTreeWidgetItem *, const ContentTreeNode &)> add =
         [&](QTreeWidgetItem *item, const ContentTreeNode &node) {
@@ -221,7 +222,7 @@ void Tfrmdcb::buildTree() {
     m_tree->expandToDepth(0);
 }
 
-void Tfrmdcb::showEvent(QShowEvent *event) {
+void WordTableWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
@@ -247,7 +248,7 @@ void Tfrmdcb::showEvent(QShowEvent *event) {
     m_find->clear();
 }
 
-void Tfrmdcb::resizeEvent(QResizeEvent *event) {
+void WordTableWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (!m_tree)
         return;
@@ -256,7 +257,7 @@ void Tfrmdcb::resizeEvent(QResizeEvent *event) {
     m_side->setFixedWidth(parts.panelWidth);
 }
 
-void Tfrmdcb::closeEvent(QCloseEvent *event) {
+void WordTableWindow::closeEvent(QCloseEvent *event) {
     if (m_recording)
         m_recording->recorder().closeWindow();
     QWidget::closeEvent(event);
@@ -269,7 +270,7 @@ void Tfrmdcb::closeEvent(QCloseEvent *event) {
     }
 }
 
-bool Tfrmdcb::eventFilter(QObject *watched, QEvent *event) {
+bool WordTableWindow::eventFilter(QObject *watched, QEvent *event) {
     if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) {
         sizeColumns();
     }
@@ -278,7 +279,7 @@ bool Tfrmdcb::eventFilter(QObject *watched, QEvent *event) {
 
 // A unit node chosen in the tree: its words from the volume's word file. Top and volume nodes
 // leave the table as it is.
-void Tfrmdcb::unitChange() {
+void WordTableWindow::showChosenUnit() {
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item || item->childCount() > 0 || !item->parent())
         return;
@@ -291,10 +292,10 @@ void Tfrmdcb::unitChange() {
              false);
 }
 
-void Tfrmdcb::search() {
+void WordTableWindow::search() {
     const QString text = m_find->text();
     if (text.trimmed().isEmpty()) {
-        unitChange();
+        showChosenUnit();
         return;
     }
     const QList<WordTableRow> hits = SearchAllVolumes(m_context.layout(), m_context.tree, text);
@@ -306,7 +307,7 @@ void Tfrmdcb::search() {
     m_table->setCurrentCell(0, 1);
 }
 
-void Tfrmdcb::listRows(const QList<WordTableRow> &rows, bool withPlace) {
+void WordTableWindow::listRows(const QList<WordTableRow> &rows, bool withPlace) {
     m_rows = rows;
     m_showsSearch = withPlace;
     const QSignalBlocker blocker(m_table);
@@ -338,7 +339,7 @@ void Tfrmdcb::listRows(const QList<WordTableRow> &rows, bool withPlace) {
 }
 
 // A row chosen: its word is read and shown with its transcription.
-void Tfrmdcb::chooseRow(int row, bool clicked) {
+void WordTableWindow::chooseRow(int row, bool clicked) {
     Q_UNUSED(clicked);
     if (row < 0 || row >= m_rows.size())
         return;
@@ -349,11 +350,11 @@ void Tfrmdcb::chooseRow(int row, bool clicked) {
     m_phonetic->setText(chosen.phonetic);
 }
 
-void Tfrmdcb::playShownWord() {
+void WordTableWindow::playShownWord() {
     m_context.playWord(m_word->text());
 }
 
-void Tfrmdcb::sizeColumns() {
+void WordTableWindow::sizeColumns() {
     QList<int> widths =
         TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
     // Words and transcriptions break only at their blanks: a column narrower than its widest

@@ -18,13 +18,13 @@ class RecordingPanel;
 // chosen word read aloud and shown large, a search through the words of all five volumes, and
 // a recording panel. It stands in for the main window while it is open. Created hidden at start;
 // its controls are built on the first show.
-class Tfrmdcb : public QWidget {
+class WordTableWindow : public QWidget {
     Q_OBJECT
 public:
     static QString SearchTitle(); // "查找说明！"
     static QString NoHitText(const QString &text);
 
-    explicit Tfrmdcb(ProgramContext &context, QWidget *parent = nullptr);
+    explicit WordTableWindow(ProgramContext &context, QWidget *parent = nullptr);
 
     // The volume and unit of the table's unit (iunit, ilesson); 0 before the first show.
     int volume() const { return m_volume; }
@@ -50,7 +50,7 @@ protected:
 private:
     void build();
     void buildTree();
-    void unitChange();
+    void showChosenUnit();
     void listRows(const QList<WordTableRow> &rows, bool withPlace);
     void chooseRow(int row, bool clicked);
     void playShownWord();

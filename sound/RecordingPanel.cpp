@@ -100,13 +100,13 @@ RecordingPanel::RecordingPanel(AudioEngine &engine, Dialogs &dialogs, RecorderWi
     layout->addWidget(m_status);
     layout->addStretch(1);
 
-    connect(m_record, &QPushButton::clicked, m_recorder, &VoiceRecorder::bRecordClick);
-    connect(m_play, &QPushButton::clicked, m_recorder, &VoiceRecorder::bPlayClick);
-    connect(m_save, &QPushButton::clicked, m_recorder, &VoiceRecorder::bSaveClick);
-    connect(m_inputList, &QComboBox::activated, m_recorder, &VoiceRecorder::ComboBox1Change);
+    connect(m_record, &QPushButton::clicked, m_recorder, &VoiceRecorder::toggleRecording);
+    connect(m_play, &QPushButton::clicked, m_recorder, &VoiceRecorder::playRecording);
+    connect(m_save, &QPushButton::clicked, m_recorder, &VoiceRecorder::saveRecording);
+    connect(m_inputList, &QComboBox::activated, m_recorder, &VoiceRecorder::chooseInput);
     connect(m_volume, &QSlider::valueChanged, this, [this](int position) {
         if (!m_refreshing)
-            m_recorder->TrackBar1Change(position);
+            m_recorder->setVolumePosition(position);
     });
     connect(m_recorder, &VoiceRecorder::changed, this, &RecordingPanel::refresh);
     refresh();

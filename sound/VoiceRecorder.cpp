@@ -135,12 +135,12 @@ VoiceRecorder::VoiceRecorder(AudioEngine &engine, Dialogs &dialogs, RecorderWind
     , m_values(RecorderValues::forWindow(window))
     , m_recordingAvailable(recordingAvailable)
     , m_replay(engine)
-    , m_posTimer(new QTimer(this))
+    , m_pollTimer(new QTimer(this))
     , m_recordCaption(m_values.recordCaption)
     , m_statusText(m_values.idleHint) {
-    m_posTimer->setObjectName(QStringLiteral("PosTimer"));
-    m_posTimer->setInterval(m_values.pollIntervalMs);
-    connect(m_posTimer, &QTimer::timeout, this, &VoiceRecorder::PosTimerTimer);
+    m_pollTimer->setObjectName(QStringLiteral("PosTimer"));
+    m_pollTimer->setInterval(m_values.pollIntervalMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &VoiceRecorder::poll);
     m_barLimit = m_values.bevelWidth > 0 ? m_values.bevelWidth - 2 : 0;
 }
 
@@ -174,7 +174,7 @@ bool VoiceRecorder::setUp() {
         if (state && !(state->flags & InputOffFlag))
             chosen = i;
     }
-    ComboBox1Change(chosen);
+    chooseInput(chosen);
     return true;
 }
 
@@ -182,16 +182,16 @@ bool VoiceRecorder::isAvailable() const {
     return m_recordingAvailable && !m_setUpFailed && m_inputTypeText != UnknownInputText();
 }
 
-void VoiceRecorder::ComboBox1Change(int index) {
+void VoiceRecorder::chooseInput(int index) {
     m_chosen = (index >= 0 && index < m_inputNames.size()) ? index : -1;
     for (int i = 0; m_engine.setInputEnabled(i, false); ++i) {
     }
     if (m_chosen >= 0)
         m_engine.setInputEnabled(m_chosen, true);
-    UpdateInputInfo();
+    updateInputInfo();
 }
 
-void VoiceRecorder::UpdateInputInfo() {
+void VoiceRecorder::updateInputInfo() {
     const std::optional<AudioInputState> state =
         m_chosen >= 0 ? m_engine.input(m_chosen) : std::nullopt;
     if (state) {
@@ -204,27 +204,27 @@ void VoiceRecorder::UpdateInputInfo() {
     Q_EMIT changed();
 }
 
-void VoiceRecorder::TrackBar1Change(int position) {
+void VoiceRecorder::setVolumePosition(int position) {
     m_volumePosition = position;
     if (m_chosen >= 0)
         m_engine.setInputVolume(m_chosen, float(position) / 100.0f);
     Q_EMIT changed();
 }
 
-void VoiceRecorder::bRecordClick() {
+void VoiceRecorder::toggleRecording() {
     if (m_recording && m_engine.isActive(m_recording)) {
         stopPoll();
-        StopRecording();
+        stopRecording();
     } else {
         m_barWidth = 0;
         m_ticks = 0;
         startPoll();
-        StartRecording();
+        startRecording();
     }
     Q_EMIT changed();
 }
 
-void VoiceRecorder::StartRecording() {
+void VoiceRecorder::startRecording() {
     if (m_chosen < 0)
         return;
     if (bufferSize() > 0) {
@@ -254,7 +254,7 @@ void VoiceRecorder::StartRecording() {
     m_dialogs.error(m_dialogParent, errorTitle(), CannotRecordText());
 }
 
-void VoiceRecorder::StopRecording() {
+void VoiceRecorder::stopRecording() {
     if (m_recording) {
         m_engine.stop(m_recording); // no append runs after this returns
         m_recording = 0;
@@ -275,7 +275,7 @@ void VoiceRecorder::StopRecording() {
     Q_EMIT changed();
 }
 
-void VoiceRecorder::PosTimerTimer() {
+void VoiceRecorder::poll() {
     const qint64 size = bufferSize();
     if (size == 0) {
         if (m_values.stopsPollWhenEmpty) {
@@ -292,9 +292,9 @@ void VoiceRecorder::PosTimerTimer() {
                            QStringLiteral("秒");
             ++m_barWidth;
         } else {
-            stopPoll(); // before StopRecording, whose error box would let the poll run on
+            stopPoll(); // before stopRecording, whose error box would let the poll run on
             m_ticks = 0;
-            StopRecording();
+            stopRecording();
         }
     } else {
         const SoundHandle replay = m_replay.handle();
@@ -312,7 +312,7 @@ void VoiceRecorder::PosTimerTimer() {
     Q_EMIT changed();
 }
 
-void VoiceRecorder::bPlayClick() {
+void VoiceRecorder::playRecording() {
     if (m_statusText == m_values.idleHint || !m_replay.handle() || !holdsSound(bufferSize())) {
         m_dialogs.information(m_dialogParent, PlayGuardTitle(), m_values.guardText);
         return;
@@ -322,7 +322,7 @@ void VoiceRecorder::bPlayClick() {
     Q_EMIT changed();
 }
 
-void VoiceRecorder::bSaveClick() {
+void VoiceRecorder::saveRecording() {
     // Never an empty or header-only file over one the learner chose: it could be an earlier
     // recording of theirs.
     if (m_statusText == m_values.idleHint || isRecording() || !holdsSound(bufferSize())) {
@@ -367,7 +367,7 @@ bool VoiceRecorder::holdsSound(qint64 imageSize) {
 
 void VoiceRecorder::resetPanel() {
     if (m_recording && m_engine.isActive(m_recording))
-        StopRecording();
+        stopRecording();
     showIdle();
 }
 
@@ -377,14 +377,14 @@ void VoiceRecorder::closeWindow() {
     stopPoll();
     m_ticks = 0;
     if (m_recording && m_engine.isActive(m_recording))
-        StopRecording();
+        stopRecording();
     if (m_values.stopsReplayOnClose)
         m_replay.stop();
     Q_EMIT changed();
 }
 
 bool VoiceRecorder::isPolling() const {
-    return m_posTimer->isActive();
+    return m_pollTimer->isActive();
 }
 
 QByteArray VoiceRecorder::waveImage() const {
@@ -408,9 +408,9 @@ void VoiceRecorder::clearBuffer() {
 }
 
 void VoiceRecorder::startPoll() {
-    m_posTimer->start();
+    m_pollTimer->start();
 }
 
 void VoiceRecorder::stopPoll() {
-    m_posTimer->stop();
+    m_pollTimer->stop();
 }

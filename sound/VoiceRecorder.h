@@ -92,20 +92,20 @@ public:
     // Inputs.
     const QStringList &inputNames() const { return m_inputNames; }
     int chosenInput() const { return m_chosen; } // -1 = none
-    void ComboBox1Change(int index);
-    void UpdateInputInfo();
-    void TrackBar1Change(int position);
+    void chooseInput(int index);
+    void updateInputInfo();
+    void setVolumePosition(int position);
     int volumePosition() const { return m_volumePosition; }
     QString volumeText() const { return VolumeText(m_volumePosition); }
     const QString &inputTypeText() const { return m_inputTypeText; }
 
     // Recording and replay.
-    void bRecordClick();
-    void StartRecording();
-    void StopRecording();
-    void PosTimerTimer();
-    void bPlayClick();
-    void bSaveClick();
+    void toggleRecording();
+    void startRecording();
+    void stopRecording();
+    void poll();
+    void playRecording();
+    void saveRecording();
     void resetPanel();  // the word study window's panel reset
     void closeWindow(); // the window closing
 
@@ -118,7 +118,7 @@ public:
     bool saveEnabled() const { return m_saveEnabled; }
     int tickCount() const { return m_ticks; }
     bool isPolling() const;
-    QTimer *pollTimer() const { return m_posTimer; }
+    QTimer *pollTimer() const { return m_pollTimer; }
 
     // A copy of the WAV image (header included) and its size, safe while recording.
     QByteArray waveImage() const;
@@ -154,7 +154,7 @@ private:
     QByteArray m_waveStream;
     SoundHandle m_recording = 0;
     ChannelSlot m_replay;
-    QTimer *m_posTimer;
+    QTimer *m_pollTimer;
     int m_ticks = 0;
     int m_barLimit = 0;
 

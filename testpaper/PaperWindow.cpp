@@ -139,7 +139,7 @@ QString PaperClockText(int seconds) {
            twoDigits(seconds % 60) + QStringLiteral("秒");
 }
 
-Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
+PaperWindow::PaperWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context) {
     setObjectName(QStringLiteral("Tfrm_shijuan"));
@@ -153,7 +153,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     bar->setSpacing(0);
     QToolButton *submit =
         addToolButton("btnkey", QStringLiteral(" 　交  卷 　"), int(ToolIcon::Submit));
-    connect(submit, &QToolButton::clicked, this, &Tfrm_shijuan::btnkeyClick);
+    connect(submit, &QToolButton::clicked, this, &PaperWindow::submit);
     bar->addWidget(submit);
     QToolButton *print =
         addToolButton("btnprint", QStringLiteral(" 　打   印 　"), int(ToolIcon::Print));
@@ -166,23 +166,23 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
         action->setObjectName(item.objectName);
         action->setToolTip(QString::number(item.size));
         const int size = item.size;
-        connect(action, &QAction::triggered, this, [this, size] { N8Click(size); });
+        connect(action, &QAction::triggered, this, [this, size] { printPreview(size); });
     }
     print->setMenu(m_printMenu);
     print->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(print);
     QToolButton *background =
         addToolButton("btnbg", QStringLiteral("　 背  景 　"), int(ToolIcon::Background));
-    connect(background, &QToolButton::clicked, this, &Tfrm_shijuan::btnbgClick);
+    connect(background, &QToolButton::clicked, this, &PaperWindow::toggleBackground);
     bar->addWidget(background);
     QToolButton *pad =
         addToolButton("ToolButton1", QStringLiteral(" 　手 写 板 　"), int(ToolIcon::Pad));
     pad->setToolTip(QStringLiteral("打开或关闭手写板"));
-    connect(pad, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton1Click);
+    connect(pad, &QToolButton::clicked, this, &PaperWindow::toggleHandwritingPad);
     bar->addWidget(pad);
     QToolButton *help =
         addToolButton("ToolButton2", QStringLiteral(" 　解析说明 　"), int(ToolIcon::Help));
-    connect(help, &QToolButton::clicked, this, &Tfrm_shijuan::ToolButton2Click);
+    connect(help, &QToolButton::clicked, this, &PaperWindow::showHelp);
     bar->addWidget(help);
     QToolButton *exit =
         addToolButton("btnexit", QStringLiteral(" 　退  出 　"), int(ToolIcon::Exit));
@@ -270,7 +270,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &Tfrm_shijuan::Timer1Timer);
+    connect(m_timer, &QTimer::timeout, this, &PaperWindow::tick);
     // The wheel scrolls the sheet wherever it turns over the window, also over answer
     // controls that would otherwise take it (a drop-down would change its answer).
     qApp->installEventFilter(this);
@@ -289,7 +289,7 @@ Tfrm_shijuan::Tfrm_shijuan(ProgramContext &context, QWidget *parent)
     layout->addLayout(body, 1);
 }
 
-QLabel *Tfrm_shijuan::addScoreRow(QWidget *box, const QString &caption, const char *name, int row) {
+QLabel *PaperWindow::addScoreRow(QWidget *box, const QString &caption, const char *name, int row) {
     auto *rows = static_cast<QGridLayout *>(box->layout());
     rows->addWidget(new QLabel(caption, box), row, 0);
     auto *value = new QLabel(box);
@@ -301,7 +301,7 @@ QLabel *Tfrm_shijuan::addScoreRow(QWidget *box, const QString &caption, const ch
     return value;
 }
 
-QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &caption, int icon) {
+QToolButton *PaperWindow::addToolButton(const char *name, const QString &caption, int icon) {
     // `icon` is a ToolIcon.
     auto *button = new QToolButton(m_toolbar);
     button->setObjectName(QString::fromLatin1(name));
@@ -315,26 +315,26 @@ QToolButton *Tfrm_shijuan::addToolButton(const char *name, const QString &captio
     return button;
 }
 
-void Tfrm_shijuan::setPaper(const QString &paperName, const QString &bookFolder) {
+void PaperWindow::setPaper(const QString &paperName, const QString &bookFolder) {
     m_paperName = paperName;
     m_bookFolder = bookFolder;
 }
 
-QString Tfrm_shijuan::paperFile() const {
+QString PaperWindow::paperFile() const {
     return PaperFilePath(m_context.layout(), m_bookFolder, m_paperName);
 }
 
-QString Tfrm_shijuan::answerKey() const {
+QString PaperWindow::answerKey() const {
     return m_key->toPlainText();
 }
 
-void Tfrm_shijuan::showEvent(QShowEvent *event) {
+void PaperWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!m_built)
         buildSheet();
 }
 
-bool Tfrm_shijuan::buildSheet() {
+bool PaperWindow::buildSheet() {
     if (m_built)
         return m_builder != nullptr;
     m_built = true;
@@ -384,7 +384,7 @@ bool Tfrm_shijuan::buildSheet() {
     return true;
 }
 
-void Tfrm_shijuan::fitSheetWidth() {
+void PaperWindow::fitSheetWidth() {
     // The sheet fills the paper area, so its colour reaches the right edge, but never narrower
     // than what the items need.
     if (m_contentWidth > 0)
@@ -392,7 +392,7 @@ void Tfrm_shijuan::fitSheetWidth() {
     placeBands();
 }
 
-void Tfrm_shijuan::placeBands() {
+void PaperWindow::placeBands() {
     const int width = m_sheet->width();
     m_title->setGeometry(0, 0, width, TitleBandHeight);
     const int resultWidth = m_resultPanel->isHidden() ? 0 : ResultPanelWidth;
@@ -405,13 +405,13 @@ void Tfrm_shijuan::placeBands() {
     m_footer->setGeometry(0, bottomBand + 2, width, FooterHeight);
 }
 
-void Tfrm_shijuan::resizeEvent(QResizeEvent *event) {
+void PaperWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     fitToolbar();
     placeBands();
 }
 
-void Tfrm_shijuan::fitToolbar() {
+void PaperWindow::fitToolbar() {
     const QFontMetrics clockMetrics(m_clock->font());
     // The clock's longest text, and the spacing right of it.
     const int clockWidth = clockMetrics.horizontalAdvance(PaperClockText(99 * 60 + 59)) + 30;
@@ -425,12 +425,12 @@ void Tfrm_shijuan::fitToolbar() {
         button->setFixedWidth(buttonWidth);
 }
 
-void Tfrm_shijuan::Timer1Timer() {
+void PaperWindow::tick() {
     ++m_seconds;
     m_clock->setText(PaperClockText(m_seconds));
 }
 
-void Tfrm_shijuan::btnkeyClick() {
+void PaperWindow::submit() {
     if (!m_builder)
         return;
     if (m_submitted) {
@@ -484,7 +484,7 @@ void Tfrm_shijuan::btnkeyClick() {
     m_key->setFocus();
 }
 
-PaperRead Tfrm_shijuan::readPaperOrClose() {
+PaperRead PaperWindow::readPaperOrClose() {
     const QString path = paperFile();
     PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
     if (!paper.ok) {
@@ -500,7 +500,7 @@ PaperRead Tfrm_shijuan::readPaperOrClose() {
     return paper;
 }
 
-bool Tfrm_shijuan::N8Click(int printSize) {
+bool PaperWindow::printPreview(int printSize) {
     // The print copy comes from the file again, so that it is the same before and after
     // submission and never carries the learner's answers.
     const PaperRead paper = readPaperOrClose();
@@ -515,7 +515,7 @@ bool Tfrm_shijuan::N8Click(int printSize) {
     return true;
 }
 
-void Tfrm_shijuan::btnbgClick() {
+void PaperWindow::toggleBackground() {
     const std::optional<QColor> colour = m_context.dialogs().color(this, Qt::white);
     if (!colour)
         return;
@@ -535,7 +535,7 @@ void Tfrm_shijuan::btnbgClick() {
     }
 }
 
-void Tfrm_shijuan::ToolButton1Click() {
+void PaperWindow::toggleHandwritingPad() {
     if (m_pad && m_pad->state() != QProcess::NotRunning) {
         m_pad->terminate(); // the pad this window started
         return;
@@ -551,7 +551,7 @@ void Tfrm_shijuan::ToolButton1Click() {
     m_pad->start();
 }
 
-void Tfrm_shijuan::ToolButton2Click() {
+void PaperWindow::showHelp() {
     m_context.dialogs().information(
         this, QStringLiteral("解析与评卷说明"),
         QStringLiteral(
@@ -562,7 +562,7 @@ void Tfrm_shijuan::ToolButton2Click() {
             "请根据参考答案进行相应评判！"));
 }
 
-bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
+bool PaperWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_key && event->type() == QEvent::KeyPress) {
         // Copying from the key list yields blank lines.
         m_blankCopy->selectAll();
@@ -589,7 +589,7 @@ bool Tfrm_shijuan::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Tfrm_shijuan::scrollsSheet(QObject *watched) const {
+bool PaperWindow::scrollsSheet(QObject *watched) const {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || !isVisible() || (widget != this && !isAncestorOf(widget)))
         return false;
@@ -597,7 +597,7 @@ bool Tfrm_shijuan::scrollsSheet(QObject *watched) const {
     return widget != m_key && !m_key->isAncestorOf(widget);
 }
 
-bool Tfrm_shijuan::focusNextPrevChild(bool next) {
+bool PaperWindow::focusNextPrevChild(bool next) {
     // Tab stays inside the paper and never reaches the main window behind it: the next control
     // of this window's focus chain that takes Tab, in the order the paper built them.
     QWidget *current = focusWidget();
@@ -618,7 +618,7 @@ bool Tfrm_shijuan::focusNextPrevChild(bool next) {
     }
 }
 
-void Tfrm_shijuan::closeEvent(QCloseEvent *event) {
+void PaperWindow::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
     if (m_pad && m_pad->state() != QProcess::NotRunning)
         m_pad->terminate();

@@ -18,13 +18,13 @@ class QTimer;
 // The clock text after `seconds`: "用时：MM分SS秒", each number its last two digits.
 QString PaperClockText(int seconds);
 
-// The test paper window `Tfrm_shijuan`, opened inside the main window's paper host for each
+// The test paper window `PaperWindow`, opened inside the main window's paper host for each
 // chosen paper: a toolbar, the paper as one scrollable sheet built on the first showing, and the
 // result panel on the right, hidden until the paper is submitted.
-class Tfrm_shijuan : public QWidget {
+class PaperWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_shijuan(ProgramContext &context, QWidget *parent = nullptr);
+    explicit PaperWindow(ProgramContext &context, QWidget *parent = nullptr);
 
     // The paper `paperName` in the paper folder `bookFolder` ("book13" .. "book17").
     void setPaper(const QString &paperName, const QString &bookFolder);
@@ -49,15 +49,15 @@ public:
     bool buildSheet();
 
     // The toolbar's handlers.
-    void btnkeyClick();      // submit: marks, counts, score, result panel
-    void btnbgClick();       // the background colour of the program run
-    void ToolButton1Click(); // the handwriting pad on or off
-    void ToolButton2Click(); // the help text
-    void Timer1Timer();      // one second of the clock
+    void submit();               // submit: marks, counts, score, result panel
+    void toggleBackground();     // the background colour of the program run
+    void toggleHandwritingPad(); // the handwriting pad on or off
+    void showHelp();             // the help text
+    void tick();                 // one second of the clock
     // Any item of the print menu: lays the paper out afresh at `printSize` from a second reading
     // of the file and opens the print preview; false when the file could not be read (the
     // message has been shown and the window closes).
-    bool N8Click(int printSize);
+    bool printPreview(int printSize);
     bool submitted() const { return m_submitted; }
     // The print size of the last print copy, 0 before any.
     int lastPrintSize() const { return m_lastPrintSize; }

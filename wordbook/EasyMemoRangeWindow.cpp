@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Tfrm_BDC_FW::Tfrm_BDC_FW(ProgramContext &context, QWidget *parent)
+EasyMemoRangeWindow::EasyMemoRangeWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_context(context) {
     // Created at start with the program: the controls wait for the first show.
@@ -22,7 +22,7 @@ Tfrm_BDC_FW::Tfrm_BDC_FW(ProgramContext &context, QWidget *parent)
     setFixedSize(460, 330);
 }
 
-void Tfrm_BDC_FW::build() {
+void EasyMemoRangeWindow::build() {
     auto *title = new QLabel(QStringLiteral("分组背单词"), this);
     title->setObjectName(QStringLiteral("Label1"));
     QFont titleFont = title->font();
@@ -65,7 +65,7 @@ void Tfrm_BDC_FW::build() {
         if (!m_selecting && index >= 0)
             selectRange({m_range.volume, m_range.groupCount, index});
     });
-    connect(start, &QPushButton::clicked, this, &Tfrm_BDC_FW::start);
+    connect(start, &QPushButton::clicked, this, &EasyMemoRangeWindow::start);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("教材："), m_book);
@@ -82,11 +82,11 @@ void Tfrm_BDC_FW::build() {
     layout->addWidget(start);
 }
 
-QString Tfrm_BDC_FW::wordFile() const {
+QString EasyMemoRangeWindow::wordFile() const {
     return m_context.layout().wordFile(m_range.volume + 1);
 }
 
-void Tfrm_BDC_FW::showEvent(QShowEvent *event) {
+void EasyMemoRangeWindow::showEvent(QShowEvent *event) {
     if (!m_book) {
         build();
         showControlsMadeWhileShowing(this);
@@ -98,7 +98,7 @@ void Tfrm_BDC_FW::showEvent(QShowEvent *event) {
     selectRange(m_range);
 }
 
-void Tfrm_BDC_FW::selectRange(const EasyMemoRange &range) {
+void EasyMemoRangeWindow::selectRange(const EasyMemoRange &range) {
     if (!m_book)
         build();
     m_selecting = true;
@@ -115,7 +115,7 @@ void Tfrm_BDC_FW::selectRange(const EasyMemoRange &range) {
     compute();
 }
 
-void Tfrm_BDC_FW::compute() {
+void EasyMemoRangeWindow::compute() {
     // Every volume's count is that of its own word file; a file that cannot be read has none.
     QList<EasyMemoWord> words;
     ReadEasyMemoWords(wordFile(), words);
@@ -124,11 +124,11 @@ void Tfrm_BDC_FW::compute() {
     m_info->setText(GroupSizeText(m_groupRange.size));
 }
 
-QString Tfrm_BDC_FW::infoText() const {
+QString EasyMemoRangeWindow::infoText() const {
     return m_info ? m_info->text() : QString();
 }
 
-Tfrm_qsbdc *Tfrm_BDC_FW::start() {
+EasyMemoWindow *EasyMemoRangeWindow::start() {
     QList<EasyMemoWord> words;
     if (!ReadEasyMemoWords(wordFile(), words)) {
         m_context.dialogs().information(this, EasyMemorisationTitle(),
@@ -141,9 +141,10 @@ Tfrm_qsbdc *Tfrm_BDC_FW::start() {
     m_info->setText(GroupSizeText(m_groupRange.size));
     if (m_memorisation)
         m_memorisation->close();
-    m_memorisation = new Tfrm_qsbdc(m_context, wordFile(), EasyMemoSession(words, m_groupRange));
+    m_memorisation =
+        new EasyMemoWindow(m_context, wordFile(), EasyMemoSession(words, m_groupRange));
     // A group without words sends the learner back here to choose another.
-    connect(m_memorisation, &Tfrm_qsbdc::emptyGroupClosed, this, &QWidget::show);
+    connect(m_memorisation, &EasyMemoWindow::emptyGroupClosed, this, &QWidget::show);
     m_memorisation->show();
     hide();
     return m_memorisation;

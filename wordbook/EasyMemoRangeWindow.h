@@ -13,10 +13,10 @@ class QLabel;
 // Choosing the range of easy memorisation "轻松背单词——范围选择": the volume, how many groups
 // and which group, with the group's size. The last range chosen is kept for the rest of the run.
 // Created hidden at start; its controls are built on the first show.
-class Tfrm_BDC_FW : public QWidget {
+class EasyMemoRangeWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_BDC_FW(ProgramContext &context, QWidget *parent = nullptr);
+    explicit EasyMemoRangeWindow(ProgramContext &context, QWidget *parent = nullptr);
 
     // Selects the three items (rebuilding the group items) and computes the range.
     void selectRange(const EasyMemoRange &range);
@@ -26,8 +26,8 @@ public:
     QString infoText() const;
     QComboBox *groupBox() const { return m_group; }
     // "开始背单词": opens the memorisation window, unless the word file cannot be read.
-    Tfrm_qsbdc *start();
-    Tfrm_qsbdc *memorisation() const { return m_memorisation; }
+    EasyMemoWindow *start();
+    EasyMemoWindow *memorisation() const { return m_memorisation; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,7 +42,7 @@ private:
     GroupRange m_groupRange;
     int m_total = 0;
     bool m_selecting = false;
-    QPointer<Tfrm_qsbdc> m_memorisation;
+    QPointer<EasyMemoWindow> m_memorisation;
 
     QComboBox *m_book = nullptr;       // cmb_book
     QComboBox *m_groupCount = nullptr; // cmb_zushu

@@ -21,8 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 
-Tfrm_qsbdc::Tfrm_qsbdc(ProgramContext &context, QString wordFile, EasyMemoSession session,
-                       QWidget *parent)
+EasyMemoWindow::EasyMemoWindow(ProgramContext &context, QString wordFile, EasyMemoSession session,
+                               QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_context(context)
     , m_wordFile(std::move(wordFile))
@@ -33,9 +33,9 @@ Tfrm_qsbdc::Tfrm_qsbdc(ProgramContext &context, QString wordFile, EasyMemoSessio
     build();
 }
 
-Tfrm_qsbdc::~Tfrm_qsbdc() = default;
+EasyMemoWindow::~EasyMemoWindow() = default;
 
-void Tfrm_qsbdc::build() {
+void EasyMemoWindow::build() {
     m_channel = std::make_unique<ChannelSlot>(m_context.playback().engine());
     m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
     setAutoFillBackground(true);
@@ -140,8 +140,8 @@ void Tfrm_qsbdc::build() {
         buttonsLayout->addWidget(button);
     }
     m_buttons->setFixedSize(m_buttons->sizeHint());
-    connect(rememberButton, &QPushButton::clicked, this, &Tfrm_qsbdc::remember);
-    connect(favButton, &QPushButton::clicked, this, &Tfrm_qsbdc::addToNewWordBook);
+    connect(rememberButton, &QPushButton::clicked, this, &EasyMemoWindow::remember);
+    connect(favButton, &QPushButton::clicked, this, &EasyMemoWindow::addToNewWordBook);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 
     m_gauge = new QProgressBar(this);
@@ -154,10 +154,10 @@ void Tfrm_qsbdc::build() {
     m_answerTimer->setObjectName(QStringLiteral("timanswer"));
     m_answerTimer->setInterval(1800);
     m_answerTimer->setSingleShot(true);
-    connect(m_answerTimer, &QTimer::timeout, this, &Tfrm_qsbdc::answerTimerFired);
+    connect(m_answerTimer, &QTimer::timeout, this, &EasyMemoWindow::answerTimerFired);
 }
 
-void Tfrm_qsbdc::layOut() {
+void EasyMemoWindow::layOut() {
     m_options->adjustSize();
     EasyMemoLayoutSizes sizes;
     sizes.screen = size();
@@ -176,7 +176,7 @@ void Tfrm_qsbdc::layOut() {
     m_gauge->setGeometry(layout.gauge);
 }
 
-void Tfrm_qsbdc::showEvent(QShowEvent *event) {
+void EasyMemoWindow::showEvent(QShowEvent *event) {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     QWidget::showEvent(event);
@@ -185,7 +185,7 @@ void Tfrm_qsbdc::showEvent(QShowEvent *event) {
     showWord(true);
 }
 
-void Tfrm_qsbdc::showWord(bool deferNotice) {
+void EasyMemoWindow::showWord(bool deferNotice) {
     m_typed->clear();
     m_typed->setFocus();
     if (!m_session.hasWord()) {
@@ -230,7 +230,7 @@ void Tfrm_qsbdc::showWord(bool deferNotice) {
     }
 }
 
-void Tfrm_qsbdc::readAloud(const QString &text, bool english) {
+void EasyMemoWindow::readAloud(const QString &text, bool english) {
     if (text.isEmpty())
         return;
     const ContentLayout &layout = m_context.layout();
@@ -239,12 +239,12 @@ void Tfrm_qsbdc::readAloud(const QString &text, bool english) {
     PlaySoundFile(*m_channel, m_lastSound);
 }
 
-void Tfrm_qsbdc::playFeedback(ChannelSlot &slot, const QString &fileName) {
+void EasyMemoWindow::playFeedback(ChannelSlot &slot, const QString &fileName) {
     m_lastSound = m_context.layout().feedbackSound(fileName);
     PlayFeedbackSound(slot, m_context.layout(), fileName);
 }
 
-void Tfrm_qsbdc::setMode(Mode mode) {
+void EasyMemoWindow::setMode(Mode mode) {
     m_mode = mode;
     m_modes[int(mode)]->setChecked(true);
     const bool show = mode == Mode::ShowEnglish || mode == Mode::ShowChinese;
@@ -261,18 +261,18 @@ void Tfrm_qsbdc::setMode(Mode mode) {
         readAloud(m_word.chinese, false);
 }
 
-void Tfrm_qsbdc::showText() {
+void EasyMemoWindow::showText() {
     // English in a Latin family, Chinese in the interface's own.
     const bool english = m_mode == Mode::ShowEnglish;
     m_shown->setFont(english ? EnglishFont(m_shownFont) : m_shownFont);
     m_shown->setText(english ? m_word.english : m_word.chinese);
 }
 
-QString Tfrm_qsbdc::shownText() const {
+QString EasyMemoWindow::shownText() const {
     return m_shown->text();
 }
 
-bool Tfrm_qsbdc::eventFilter(QObject *watched, QEvent *event) {
+bool EasyMemoWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_typed && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -283,7 +283,7 @@ bool Tfrm_qsbdc::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Tfrm_qsbdc::judgeTyped() {
+void EasyMemoWindow::judgeTyped() {
     if (m_stopped)
         return;
     if (SpellingMatches(m_typed->text(), m_word.english)) {
@@ -294,13 +294,13 @@ void Tfrm_qsbdc::judgeTyped() {
     }
 }
 
-void Tfrm_qsbdc::answerTimerFired() {
+void EasyMemoWindow::answerTimerFired() {
     m_answerTimer->stop();
     if (m_auto->isChecked())
         remember();
 }
 
-void Tfrm_qsbdc::remember() {
+void EasyMemoWindow::remember() {
     if (m_stopped)
         return;
     if (!m_session.remember()) {
@@ -311,7 +311,7 @@ void Tfrm_qsbdc::remember() {
     showWord();
 }
 
-void Tfrm_qsbdc::addToNewWordBook() {
+void EasyMemoWindow::addToNewWordBook() {
     // After the group's last word that word is still on screen, and it is the one flagged.
     if (m_stopped || !m_session.hasShownWord())
         return;

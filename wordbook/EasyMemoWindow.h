@@ -20,14 +20,14 @@ class QTimer;
 // The memorisation window "轻松背单词": one group of a volume's words, one word at a time shown
 // or read aloud; the learner may type it to check the spelling and goes on with "我记住了".
 // A black screen of its own, made by the range window for each run and gone when it closes.
-class Tfrm_qsbdc : public QWidget {
+class EasyMemoWindow : public QWidget {
     Q_OBJECT
 public:
     enum class Mode { ShowEnglish, ShowChinese, ReadEnglish, ReadChinese };
 
-    Tfrm_qsbdc(ProgramContext &context, QString wordFile, EasyMemoSession session,
-               QWidget *parent = nullptr);
-    ~Tfrm_qsbdc() override;
+    EasyMemoWindow(ProgramContext &context, QString wordFile, EasyMemoSession session,
+                   QWidget *parent = nullptr);
+    ~EasyMemoWindow() override;
 
     const EasyMemoSession &session() const { return m_session; }
     Mode mode() const { return m_mode; }

@@ -46,7 +46,7 @@ QChar KeyCodeCharacter(int key) {
     return QChar();
 }
 
-TfrmABCKeyboard::TfrmABCKeyboard(ProgramContext &context, QWidget *parent)
+KeyboardGameWindow::KeyboardGameWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_context(context) {
     // Created at start with the program: the controls wait for the first show.
@@ -58,12 +58,12 @@ TfrmABCKeyboard::TfrmABCKeyboard(ProgramContext &context, QWidget *parent)
         resize(1024, 768);
 }
 
-TfrmABCKeyboard::~TfrmABCKeyboard() {
+KeyboardGameWindow::~KeyboardGameWindow() {
     if (m_filtering)
         qApp->removeEventFilter(this);
 }
 
-void TfrmABCKeyboard::build() {
+void KeyboardGameWindow::build() {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -110,14 +110,14 @@ void TfrmABCKeyboard::build() {
     for (int i = 0; i < 3; ++i) {
         m_speeds[i] = new QRadioButton(speedCaptions[i], m_bottom);
         m_speeds[i]->setObjectName(QStringLiteral("rb%1").arg(i + 1));
-        connect(m_speeds[i], &QRadioButton::clicked, this, &TfrmABCKeyboard::restart);
+        connect(m_speeds[i], &QRadioButton::clicked, this, &KeyboardGameWindow::restart);
     }
     m_limit = new QComboBox(m_bottom);
     m_limit->setObjectName(QStringLiteral("cmb_timer"));
     for (int i = 0; i < 4; ++i)
         m_limit->addItem(GameTimeLimitAt(i).text);
     m_limit->setCurrentIndex(2);
-    connect(m_limit, &QComboBox::currentIndexChanged, this, &TfrmABCKeyboard::restart);
+    connect(m_limit, &QComboBox::currentIndexChanged, this, &KeyboardGameWindow::restart);
     m_return = new QPushButton(QStringLiteral("返回"), m_bottom);
     m_return->setObjectName(QStringLiteral("btnreturn"));
     m_return->setFixedSize(90, 36);
@@ -143,13 +143,13 @@ void TfrmABCKeyboard::build() {
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer2"));
     m_clockTimer->setInterval(1000);
-    connect(m_fallTimer, &QTimer::timeout, this, &TfrmABCKeyboard::fallStep);
-    connect(m_clockTimer, &QTimer::timeout, this, &TfrmABCKeyboard::clockStep);
+    connect(m_fallTimer, &QTimer::timeout, this, &KeyboardGameWindow::fallStep);
+    connect(m_clockTimer, &QTimer::timeout, this, &KeyboardGameWindow::clockStep);
 
     m_game = std::make_unique<KeyboardGame>(m_context.random(), width(), height() - BottomHeight);
 }
 
-void TfrmABCKeyboard::placeStrip() {
+void KeyboardGameWindow::placeStrip() {
     if (!m_field)
         return;
     const int w = width();
@@ -177,7 +177,7 @@ void TfrmABCKeyboard::placeStrip() {
     m_game->setField(w, fieldHeight);
 }
 
-KeyboardGame::Speed TfrmABCKeyboard::chosenSpeed() const {
+KeyboardGame::Speed KeyboardGameWindow::chosenSpeed() const {
     if (m_speeds[0]->isChecked())
         return KeyboardGame::Speed::Slow;
     if (m_speeds[2]->isChecked())
@@ -185,14 +185,14 @@ KeyboardGame::Speed TfrmABCKeyboard::chosenSpeed() const {
     return KeyboardGame::Speed::Medium;
 }
 
-void TfrmABCKeyboard::setVisible(bool visible) {
+void KeyboardGameWindow::setVisible(bool visible) {
     // Built before the first showing, so that the controls show with the window.
     if (visible && !m_field)
         build();
     QWidget::setVisible(visible);
 }
 
-void TfrmABCKeyboard::showEvent(QShowEvent *event) {
+void KeyboardGameWindow::showEvent(QShowEvent *event) {
     if (const QScreen *screen = this->screen())
         setGeometry(screen->geometry());
     QWidget::showEvent(event);
@@ -211,7 +211,7 @@ void TfrmABCKeyboard::showEvent(QShowEvent *event) {
     activateWindow();
 }
 
-void TfrmABCKeyboard::restart() {
+void KeyboardGameWindow::restart() {
     if (!m_game)
         return;
     m_ended = false;
@@ -233,7 +233,7 @@ void TfrmABCKeyboard::restart() {
     m_speeds[int(speed)]->setFocus();
 }
 
-void TfrmABCKeyboard::moveLabels() {
+void KeyboardGameWindow::moveLabels() {
     const auto &falling = m_game->falling();
     for (int i = 0; i < KeyboardGame::FallingCount; ++i) {
         const QString text =
@@ -244,11 +244,11 @@ void TfrmABCKeyboard::moveLabels() {
     }
 }
 
-QString TfrmABCKeyboard::statusText() const {
+QString KeyboardGameWindow::statusText() const {
     return m_state ? m_state->text() : QString();
 }
 
-void TfrmABCKeyboard::fallStep() {
+void KeyboardGameWindow::fallStep() {
     if (!m_game || m_ended)
         return;
     if (m_game->tick()) {
@@ -259,7 +259,7 @@ void TfrmABCKeyboard::fallStep() {
     moveLabels();
 }
 
-void TfrmABCKeyboard::clockStep() {
+void KeyboardGameWindow::clockStep() {
     if (!m_clock.tick())
         return;
     m_clockTimer->stop();
@@ -272,7 +272,7 @@ void TfrmABCKeyboard::clockStep() {
         GameEndText(GameTimeLimitAt(m_limit->currentIndex()).text, m_state->text()));
 }
 
-void TfrmABCKeyboard::typeCharacter(QChar character) {
+void KeyboardGameWindow::typeCharacter(QChar character) {
     // The game is over until a restart: the field stays still.
     if (!m_game || m_ended)
         return;
@@ -290,13 +290,13 @@ void TfrmABCKeyboard::typeCharacter(QChar character) {
         moveLabels();
 }
 
-bool TfrmABCKeyboard::belongsHere(QObject *object) const {
+bool KeyboardGameWindow::belongsHere(QObject *object) const {
     // This window and its controls; a message box over it keeps its own keys.
     const auto *widget = qobject_cast<const QWidget *>(object);
     return widget && widget->window() == this;
 }
 
-bool TfrmABCKeyboard::eventFilter(QObject *watched, QEvent *event) {
+bool KeyboardGameWindow::eventFilter(QObject *watched, QEvent *event) {
     // The window sees every key before its controls do.
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod &&
@@ -326,12 +326,12 @@ bool TfrmABCKeyboard::eventFilter(QObject *watched, QEvent *event) {
     return true;
 }
 
-void TfrmABCKeyboard::resizeEvent(QResizeEvent *event) {
+void KeyboardGameWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     placeStrip();
 }
 
-void TfrmABCKeyboard::hideEvent(QHideEvent *event) {
+void KeyboardGameWindow::hideEvent(QHideEvent *event) {
     if (m_filtering) {
         qApp->removeEventFilter(this);
         m_filtering = false;
@@ -339,7 +339,7 @@ void TfrmABCKeyboard::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
 }
 
-void TfrmABCKeyboard::closeEvent(QCloseEvent *event) {
+void KeyboardGameWindow::closeEvent(QCloseEvent *event) {
     if (m_fallTimer) {
         m_fallTimer->stop();
         m_clockTimer->stop();

@@ -18,11 +18,11 @@ class QTimer;
 // knocks each out by typing it. The window takes every key before its controls, as key events
 // and as the text an input method commits, so the game plays while a Chinese input method is on.
 // Created hidden at start; its controls are built on the first show.
-class TfrmABCKeyboard : public QWidget {
+class KeyboardGameWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmABCKeyboard(ProgramContext &context, QWidget *parent = nullptr);
-    ~TfrmABCKeyboard() override;
+    explicit KeyboardGameWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~KeyboardGameWindow() override;
 
     KeyboardGame *game() const { return m_game.get(); }
     // One step of Timer1: the fall, its misses and the labels moved.

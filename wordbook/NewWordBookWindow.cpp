@@ -28,7 +28,7 @@ const QColor HeaderBackground(221, 240, 250);
 
 } // namespace
 
-Tfrmscb::Tfrmscb(ProgramContext &context, QWidget *parent)
+NewWordBookWindow::NewWordBookWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_context(context) {
     // Created at start with the program: the controls wait for the first show.
@@ -38,13 +38,13 @@ Tfrmscb::Tfrmscb(ProgramContext &context, QWidget *parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-void Tfrmscb::setPracticeWindow(Tfrm_shengci_Practice *practice) {
+void NewWordBookWindow::setPracticeWindow(NewWordPracticeWindow *practice) {
     m_practice = practice;
     if (practice)
         practice->setNewWordBook(this);
 }
 
-void Tfrmscb::build() {
+void NewWordBookWindow::build() {
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("Panel2"));
     header->setAutoFillBackground(true);
@@ -113,7 +113,7 @@ void Tfrmscb::build() {
     m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 10);
     m_list->viewport()->installEventFilter(this); // its width sets the columns'
 
-    connect(m_volumes, &QButtonGroup::idClicked, this, &Tfrmscb::listVolume);
+    connect(m_volumes, &QButtonGroup::idClicked, this, &NewWordBookWindow::listVolume);
     connect(m_all, &QCheckBox::clicked, this, [this](bool checked) {
         // Ticking every row selects none of them, so no word is played for each.
         m_filling = true;
@@ -121,10 +121,10 @@ void Tfrmscb::build() {
             setTicked(row, checked);
         m_filling = false;
     });
-    connect(practice, &QPushButton::clicked, this, &Tfrmscb::openPractice);
-    connect(remove, &QPushButton::clicked, this, &Tfrmscb::removeTickedWords);
-    connect(clearRecords, &QPushButton::clicked, this, &Tfrmscb::clearTickedRecords);
-    connect(exportWords, &QPushButton::clicked, this, &Tfrmscb::exportWords);
+    connect(practice, &QPushButton::clicked, this, &NewWordBookWindow::openPractice);
+    connect(remove, &QPushButton::clicked, this, &NewWordBookWindow::removeTickedWords);
+    connect(clearRecords, &QPushButton::clicked, this, &NewWordBookWindow::clearTickedRecords);
+    connect(exportWords, &QPushButton::clicked, this, &NewWordBookWindow::exportWords);
     connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
         if (!m_filling && row != previousRow && row >= 0 && row < m_rows.size())
             m_context.playWord(m_rows[row].english);
@@ -152,7 +152,7 @@ void Tfrmscb::build() {
     placeHeaderControls();
 }
 
-void Tfrmscb::placeHeaderControls() {
+void NewWordBookWindow::placeHeaderControls() {
     if (!m_header)
         return;
     QList<QSize> sizes;
@@ -168,11 +168,11 @@ void Tfrmscb::placeHeaderControls() {
     m_header->setFixedHeight(placed.height);
 }
 
-QString Tfrmscb::wordFile() const {
+QString NewWordBookWindow::wordFile() const {
     return m_context.layout().wordFile(m_volumeIndex + 1);
 }
 
-void Tfrmscb::listVolume(int index) {
+void NewWordBookWindow::listVolume(int index) {
     if (!m_list)
         build();
     if (index < 0 || index >= VolumeCount)
@@ -215,7 +215,7 @@ void Tfrmscb::listVolume(int index) {
     m_filling = false;
 }
 
-QList<int> Tfrmscb::tickedPositions() const {
+QList<int> NewWordBookWindow::tickedPositions() const {
     QList<int> positions;
     if (!m_list)
         return positions;
@@ -225,13 +225,13 @@ QList<int> Tfrmscb::tickedPositions() const {
     return positions;
 }
 
-void Tfrmscb::setTicked(int row, bool ticked) {
+void NewWordBookWindow::setTicked(int row, bool ticked) {
     if (!m_list || row < 0 || row >= m_list->rowCount())
         return;
     m_list->item(row, Tick)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-bool Tfrmscb::askBeforeDeleting(const QString &title, const QString &question) {
+bool NewWordBookWindow::askBeforeDeleting(const QString &title, const QString &question) {
     if (m_rows.isEmpty()) {
         m_context.dialogs().information(this, title, NothingToDeleteText());
         return false;
@@ -243,7 +243,7 @@ bool Tfrmscb::askBeforeDeleting(const QString &title, const QString &question) {
     return m_context.dialogs().question(this, title, question);
 }
 
-void Tfrmscb::removeTickedWords() {
+void NewWordBookWindow::removeTickedWords() {
     if (!askBeforeDeleting(RemoveNewWordsTitle(),
                            RemoveNewWordsQuestion(int(tickedPositions().size()))))
         return;
@@ -251,7 +251,7 @@ void Tfrmscb::removeTickedWords() {
     listVolume(m_volumeIndex);
 }
 
-void Tfrmscb::clearTickedRecords() {
+void NewWordBookWindow::clearTickedRecords() {
     if (!askBeforeDeleting(ClearRecordsTitle(),
                            ClearRecordsQuestion(int(tickedPositions().size()))))
         return;
@@ -259,7 +259,7 @@ void Tfrmscb::clearTickedRecords() {
     listVolume(m_volumeIndex);
 }
 
-void Tfrmscb::openPractice() {
+void NewWordBookWindow::openPractice() {
     if (!m_practice)
         return;
     const QString name = VolumeName(m_volumeIndex + 1);
@@ -271,7 +271,7 @@ void Tfrmscb::openPractice() {
     hide();
 }
 
-void Tfrmscb::exportWords() {
+void NewWordBookWindow::exportWords() {
     const QString volume = VolumeName(m_volumeIndex + 1);
     const QList<NewWordEntry> entries = ReadNewWordEntries(wordFile());
     Dialogs &dialogs = m_context.dialogs();
@@ -302,7 +302,7 @@ void Tfrmscb::exportWords() {
     }
 }
 
-void Tfrmscb::sizeColumns() {
+void NewWordBookWindow::sizeColumns() {
     if (!m_list)
         return;
     const QList<int> widths = NewWordColumnWidths(m_list->viewport()->width());
@@ -310,7 +310,7 @@ void Tfrmscb::sizeColumns() {
         m_list->setColumnWidth(c, widths[c]);
 }
 
-void Tfrmscb::showEvent(QShowEvent *event) {
+void NewWordBookWindow::showEvent(QShowEvent *event) {
     if (!m_list) {
         build();
         showControlsMadeWhileShowing(this);
@@ -321,7 +321,7 @@ void Tfrmscb::showEvent(QShowEvent *event) {
     sizeColumns();
 }
 
-bool Tfrmscb::eventFilter(QObject *watched, QEvent *event) {
+bool NewWordBookWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_header && event->type() == QEvent::Resize)
         placeHeaderControls();
     if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize)
@@ -329,7 +329,7 @@ bool Tfrmscb::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Tfrmscb::closeEvent(QCloseEvent *event) {
+void NewWordBookWindow::closeEvent(QCloseEvent *event) {
     // The main window was hidden while this window stood in its place.
     if (QWidget *main = m_context.mainWindow) {
         main->setWindowState(main->windowState() & ~Qt::WindowMinimized);

@@ -11,19 +11,19 @@ class QButtonGroup;
 class QCheckBox;
 class QPushButton;
 class QTableWidget;
-class Tfrm_shengci_Practice;
+class NewWordPracticeWindow;
 
 // The new-word book "生词本": one volume's new words with their practice counts and success
 // rates, ticked for deletion or played, and the way into the new-word practice. It stands in for
 // the main window while it is open. Created hidden at start; its controls are built on the first
 // show.
-class Tfrmscb : public QWidget {
+class NewWordBookWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmscb(ProgramContext &context, QWidget *parent = nullptr);
+    explicit NewWordBookWindow(ProgramContext &context, QWidget *parent = nullptr);
 
     // The practice window "进入生词练习" opens; it brings this window back when it closes.
-    void setPracticeWindow(Tfrm_shengci_Practice *practice);
+    void setPracticeWindow(NewWordPracticeWindow *practice);
 
     // Lists the volume of item index `index` (0..4) and selects its radio.
     void listVolume(int index);
@@ -56,7 +56,7 @@ private:
     QString wordFile() const;
 
     ProgramContext &m_context;
-    Tfrm_shengci_Practice *m_practice = nullptr;
+    NewWordPracticeWindow *m_practice = nullptr;
     int m_volumeIndex = 0;
     QList<NewWordRow> m_rows;
     bool m_filling = false;

@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-Tfrm_shengci_Practice::Tfrm_shengci_Practice(ProgramContext &context, QWidget *parent)
+NewWordPracticeWindow::NewWordPracticeWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_context(context)
     , m_practice(context.random()) {
@@ -74,9 +74,9 @@ Tfrm_shengci_Practice::Tfrm_shengci_Practice(ProgramContext &context, QWidget *p
     setWindowState(Qt::WindowMaximized);
 }
 
-Tfrm_shengci_Practice::~Tfrm_shengci_Practice() = default;
+NewWordPracticeWindow::~NewWordPracticeWindow() = default;
 
-QLabel *Tfrm_shengci_Practice::titleLabel() {
+QLabel *NewWordPracticeWindow::titleLabel() {
     if (!m_title) {
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("lblfirsttop"));
@@ -85,14 +85,14 @@ QLabel *Tfrm_shengci_Practice::titleLabel() {
     return m_title;
 }
 
-QString Tfrm_shengci_Practice::wordFile() const {
+QString NewWordPracticeWindow::wordFile() const {
     const Settings &settings = m_context.settings();
     const int volume =
         settings.singleVolumeMode() ? VolumeOfBook(settings.singleBookNumber()) : m_volume;
     return m_context.layout().wordFile(volume);
 }
 
-void Tfrm_shengci_Practice::build() {
+void NewWordPracticeWindow::build() {
     m_built = true;
     m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
     setAutoFillBackground(true);
@@ -106,11 +106,11 @@ void Tfrm_shengci_Practice::build() {
     m_removedTimer = timer(QStringLiteral("timhint"), 4500, true, this);
     m_emptyTimer = timer(QStringLiteral("tim_hint"), 1000, true, this);
     m_pauseTimer = timer(QStringLiteral("tim_next"), PauseAfterRight, true, this);
-    connect(m_passTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::passTimerFired);
-    connect(m_ruleTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::nextRuleText);
+    connect(m_passTimer, &QTimer::timeout, this, &NewWordPracticeWindow::passTimerFired);
+    connect(m_ruleTimer, &QTimer::timeout, this, &NewWordPracticeWindow::nextRuleText);
     connect(m_removedTimer, &QTimer::timeout, this, [this] { m_removed->hide(); });
     connect(m_emptyTimer, &QTimer::timeout, this, [this] { m_emptyInfo->hide(); });
-    connect(m_pauseTimer, &QTimer::timeout, this, &Tfrm_shengci_Practice::pauseTimerFired);
+    connect(m_pauseTimer, &QTimer::timeout, this, &NewWordPracticeWindow::pauseTimerFired);
 
     // One view at a time in the same place: switching never changes the window's size.
     m_views = new QStackedWidget(this);
@@ -124,7 +124,7 @@ void Tfrm_shengci_Practice::build() {
     layout->addWidget(m_views);
 }
 
-QFrame *Tfrm_shengci_Practice::buildStartView() {
+QFrame *NewWordPracticeWindow::buildStartView() {
     auto *view = new QFrame(this);
     view->setObjectName(QStringLiteral("pnl_init"));
     // The frame first, so that it lies under the buttons it surrounds.
@@ -165,15 +165,15 @@ QFrame *Tfrm_shengci_Practice::buildStartView() {
     setTextColor(m_reviewOrder, Qt::white);
     m_reviewOrder->setChecked(ReadReviewOrderChoice(m_context.settings().iniPath));
     m_practice.setReviewOrder(m_reviewOrder->isChecked());
-    connect(m_reviewOrder, &QCheckBox::toggled, this, &Tfrm_shengci_Practice::reviewOrderChosen);
-    connect(choice, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startChoice);
-    connect(spelling, &QPushButton::clicked, this, &Tfrm_shengci_Practice::startSpelling);
+    connect(m_reviewOrder, &QCheckBox::toggled, this, &NewWordPracticeWindow::reviewOrderChosen);
+    connect(choice, &QPushButton::clicked, this, &NewWordPracticeWindow::startChoice);
+    connect(spelling, &QPushButton::clicked, this, &NewWordPracticeWindow::startSpelling);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     view->installEventFilter(this); // placed by the layout rules on every resize
     return view;
 }
 
-void Tfrm_shengci_Practice::layOutStart() {
+void NewWordPracticeWindow::layOutStart() {
     PracticeStartSizes sizes;
     sizes.view = m_startView->size();
     sizes.button = m_startButtons[0]->size();
@@ -194,7 +194,7 @@ void Tfrm_shengci_Practice::layOutStart() {
     m_reviewOrder->setGeometry(layout.option);
 }
 
-void Tfrm_shengci_Practice::reviewOrderChosen(bool on) {
+void NewWordPracticeWindow::reviewOrderChosen(bool on) {
     // One save for the click; the set is read again in the order chosen. A failed save has told
     // the learner, and the order chosen still holds for this run.
     WriteReviewOrderChoice(m_context.settings().iniPath, on);
@@ -204,7 +204,7 @@ void Tfrm_shengci_Practice::reviewOrderChosen(bool on) {
     layOutStart();
 }
 
-QFrame *Tfrm_shengci_Practice::buildChoiceView() {
+QFrame *NewWordPracticeWindow::buildChoiceView() {
     auto *view = new QFrame(this);
     view->setObjectName(QStringLiteral("pnlchoice"));
     auto *top = new QFrame(view);
@@ -299,7 +299,7 @@ QFrame *Tfrm_shengci_Practice::buildChoiceView() {
     auto *back = new QPushButton(QStringLiteral("返回"), bottom);
     back->setObjectName(QStringLiteral("btnback"));
     back->setFixedSize(140, 44);
-    connect(back, &QPushButton::clicked, this, &Tfrm_shengci_Practice::backToStart);
+    connect(back, &QPushButton::clicked, this, &NewWordPracticeWindow::backToStart);
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->addWidget(m_choiceState, 1);
     bottomLayout->addWidget(back);
@@ -314,7 +314,7 @@ QFrame *Tfrm_shengci_Practice::buildChoiceView() {
     return view;
 }
 
-QFrame *Tfrm_shengci_Practice::buildSpellingView() {
+QFrame *NewWordPracticeWindow::buildSpellingView() {
     auto *view = new QFrame(this);
     view->setObjectName(QStringLiteral("pnlmain"));
     m_chinese = new QLabel(view);
@@ -356,7 +356,7 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
     hintButton->setObjectName(QStringLiteral("btnhint"));
     hintButton->setToolTip(QStringLiteral("单词提示，点击后，做题次数会自动增加一次！"));
     hintButton->setFixedSize(28, 28);
-    connect(hintButton, &QPushButton::clicked, this, &Tfrm_shengci_Practice::hint);
+    connect(hintButton, &QPushButton::clicked, this, &NewWordPracticeWindow::hint);
     m_typed = new QLineEdit(view);
     m_typed->setObjectName(QStringLiteral("txtword"));
     m_typed->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -390,8 +390,8 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
         m_typed->clear();
         m_typed->setFocus();
     });
-    connect(judge, &QPushButton::clicked, this, &Tfrm_shengci_Practice::judgeButton);
-    connect(exit, &QPushButton::clicked, this, &Tfrm_shengci_Practice::backToStart);
+    connect(judge, &QPushButton::clicked, this, &NewWordPracticeWindow::judgeButton);
+    connect(exit, &QPushButton::clicked, this, &NewWordPracticeWindow::backToStart);
 
     // The box, its labels and the buttons stand where the layout rules put them.
     m_spellingParts = {m_wordHint, hintButton, clear, judge, exit};
@@ -404,7 +404,7 @@ QFrame *Tfrm_shengci_Practice::buildSpellingView() {
     return view;
 }
 
-void Tfrm_shengci_Practice::showView(QFrame *view) {
+void NewWordPracticeWindow::showView(QFrame *view) {
     m_views->setCurrentWidget(view);
     if (view == m_startView)
         layOutStart();
@@ -412,7 +412,7 @@ void Tfrm_shengci_Practice::showView(QFrame *view) {
         layOutSpelling();
 }
 
-void Tfrm_shengci_Practice::showEvent(QShowEvent *event) {
+void NewWordPracticeWindow::showEvent(QShowEvent *event) {
     if (!m_built) {
         build();
         showControlsMadeWhileShowing(this);
@@ -426,7 +426,7 @@ void Tfrm_shengci_Practice::showEvent(QShowEvent *event) {
     layOutStart();
 }
 
-void Tfrm_shengci_Practice::backToStart() {
+void NewWordPracticeWindow::backToStart() {
     m_passTimer->stop();
     m_pauseTimer->stop();
     m_spellingView->setEnabled(true);
@@ -436,7 +436,7 @@ void Tfrm_shengci_Practice::backToStart() {
 
 // The choice drill.
 
-void Tfrm_shengci_Practice::startChoice() {
+void NewWordPracticeWindow::startChoice() {
     m_ruleTimer->stop();
     m_practice.start();
     offerDirections();
@@ -444,7 +444,7 @@ void Tfrm_shengci_Practice::startChoice() {
     showQuestion();
 }
 
-void Tfrm_shengci_Practice::offerDirections() {
+void NewWordPracticeWindow::offerDirections() {
     // Only a direction whose pool has four different texts can be asked; when the one ticked
     // has too few, the other is ticked instead.
     using Direction = NewWordPractice::Direction;
@@ -467,7 +467,7 @@ void Tfrm_shengci_Practice::offerDirections() {
     }
 }
 
-void Tfrm_shengci_Practice::showQuestion() {
+void NewWordPracticeWindow::showQuestion() {
     if (m_practice.isEmpty()) {
         m_choiceState->setText(ChoiceEmptyStateText());
         m_topic->setText(ChoiceEmptyTopicText());
@@ -502,13 +502,13 @@ void Tfrm_shengci_Practice::showQuestion() {
         readChinese(m_question.question);
 }
 
-void Tfrm_shengci_Practice::chooseOption(int position) {
+void NewWordPracticeWindow::chooseOption(int position) {
     // Ticking the option judges it, once, when it was not ticked before.
     if (position >= 0 && position < 4 && m_options->isEnabled())
         m_optionRadios[position]->setChecked(true);
 }
 
-void Tfrm_shengci_Practice::judgeOption(int position) {
+void NewWordPracticeWindow::judgeOption(int position) {
     if (m_practice.isEmpty() || position < 0 || position > 3 || !m_options->isEnabled())
         return;
     const bool right = position == m_question.right;
@@ -531,7 +531,7 @@ void Tfrm_shengci_Practice::judgeOption(int position) {
     }
 }
 
-void Tfrm_shengci_Practice::passTimerFired() {
+void NewWordPracticeWindow::passTimerFired() {
     m_passTimer->stop();
     m_options->setEnabled(true);
     if (m_choiceView->isVisible() && m_practice.next())
@@ -540,7 +540,7 @@ void Tfrm_shengci_Practice::passTimerFired() {
 
 // The spelling drill.
 
-void Tfrm_shengci_Practice::startSpelling() {
+void NewWordPracticeWindow::startSpelling() {
     m_practice.start();
     m_ruleIndex = 0;
     m_ruleTimer->start();
@@ -550,7 +550,7 @@ void Tfrm_shengci_Practice::startSpelling() {
     showWord();
 }
 
-void Tfrm_shengci_Practice::showWord() {
+void NewWordPracticeWindow::showWord() {
     m_spellingView->setEnabled(true);
     if (m_practice.isEmpty()) {
         m_chinese->setText(QStringLiteral(" 生词强化练习 "));
@@ -568,7 +568,7 @@ void Tfrm_shengci_Practice::showWord() {
         readEnglish(word.english);
 }
 
-void Tfrm_shengci_Practice::layOutSpelling() {
+void NewWordPracticeWindow::layOutSpelling() {
     PracticeSpellingSizes sizes;
     sizes.view = m_spellingView->size();
     sizes.typed = m_typed->size();
@@ -588,7 +588,7 @@ void Tfrm_shengci_Practice::layOutSpelling() {
     m_removed->setGeometry(layout.removed);
 }
 
-bool Tfrm_shengci_Practice::eventFilter(QObject *watched, QEvent *event) {
+bool NewWordPracticeWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_spellingView && event->type() == QEvent::Resize)
         layOutSpelling();
     if (watched == m_startView && event->type() == QEvent::Resize)
@@ -601,7 +601,7 @@ bool Tfrm_shengci_Practice::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Tfrm_shengci_Practice::typedKeyUp(int key) {
+void NewWordPracticeWindow::typedKeyUp(int key) {
     if (pausing())
         return;
     if (m_typed->text().isEmpty()) {
@@ -618,13 +618,13 @@ void Tfrm_shengci_Practice::typedKeyUp(int key) {
     applyJudgement(m_practice.judge(m_typed->text(), NewWordPractice::Rule::KeyUp));
 }
 
-void Tfrm_shengci_Practice::judgeButton() {
+void NewWordPracticeWindow::judgeButton() {
     if (pausing() || m_practice.isEmpty())
         return;
     applyJudgement(m_practice.judge(m_typed->text(), NewWordPractice::Rule::Button));
 }
 
-void Tfrm_shengci_Practice::applyJudgement(const NewWordPractice::Judgement &judgement) {
+void NewWordPracticeWindow::applyJudgement(const NewWordPractice::Judgement &judgement) {
     using Result = NewWordPractice::Judgement::Result;
     if (judgement.result == Result::NotJudged)
         return;
@@ -642,7 +642,7 @@ void Tfrm_shengci_Practice::applyJudgement(const NewWordPractice::Judgement &jud
     afterRightSpelling(judgement.pause);
 }
 
-void Tfrm_shengci_Practice::afterRightSpelling(bool pause) {
+void NewWordPracticeWindow::afterRightSpelling(bool pause) {
     m_pendingLast = m_practice.isLast();
     if (!pause) {
         pauseTimerFired();
@@ -653,11 +653,11 @@ void Tfrm_shengci_Practice::afterRightSpelling(bool pause) {
     m_pauseTimer->start();
 }
 
-bool Tfrm_shengci_Practice::pausing() const {
+bool NewWordPracticeWindow::pausing() const {
     return m_pauseTimer && m_pauseTimer->isActive();
 }
 
-void Tfrm_shengci_Practice::pauseTimerFired() {
+void NewWordPracticeWindow::pauseTimerFired() {
     m_pauseTimer->stop();
     m_spellingView->setEnabled(true);
     if (m_pendingLast) {
@@ -668,7 +668,7 @@ void Tfrm_shengci_Practice::pauseTimerFired() {
     showWord();
 }
 
-void Tfrm_shengci_Practice::askSpellingRestart() {
+void NewWordPracticeWindow::askSpellingRestart() {
     if (m_context.dialogs().question(this, PracticeSpellingRestartTitle(),
                                      PracticeSpellingRestartText())) {
         // The words removed in this pass are gone; the rest comes in a new order.
@@ -680,7 +680,7 @@ void Tfrm_shengci_Practice::askSpellingRestart() {
     }
 }
 
-void Tfrm_shengci_Practice::hint() {
+void NewWordPracticeWindow::hint() {
     if (m_practice.isEmpty()) {
         m_context.dialogs().information(this, NoHintTitle(), NoHintText());
         return;
@@ -689,34 +689,34 @@ void Tfrm_shengci_Practice::hint() {
     write(m_practice.answerHint());
 }
 
-void Tfrm_shengci_Practice::nextRuleText() {
+void NewWordPracticeWindow::nextRuleText() {
     const QStringList rules = PracticeRuleTexts();
     m_wordHint->setText(rules.at(m_ruleIndex % rules.size()));
     layOutSpelling();
     m_ruleIndex = (m_ruleIndex + 1) % int(rules.size());
 }
 
-void Tfrm_shengci_Practice::readEnglish(const QString &english) {
+void NewWordPracticeWindow::readEnglish(const QString &english) {
     m_context.playWord(english);
 }
 
-void Tfrm_shengci_Practice::readChinese(const QString &chinese) {
+void NewWordPracticeWindow::readChinese(const QString &chinese) {
     m_context.playShared(m_context.layout().soundFile(chinese));
 }
 
-bool Tfrm_shengci_Practice::write(const QList<WordRecordUpdate> &updates) {
+bool NewWordPracticeWindow::write(const QList<WordRecordUpdate> &updates) {
     // A failed save shows its own box (ProgramContext); the drill goes on.
     return ApplyWordRecordUpdates(wordFile(), updates);
 }
 
-void Tfrm_shengci_Practice::mousePressEvent(QMouseEvent *event) {
+void NewWordPracticeWindow::mousePressEvent(QMouseEvent *event) {
     // A click on the background stops the rule texts where they are.
     if (m_ruleTimer)
         m_ruleTimer->stop();
     QWidget::mousePressEvent(event);
 }
 
-void Tfrm_shengci_Practice::closeEvent(QCloseEvent *event) {
+void NewWordPracticeWindow::closeEvent(QCloseEvent *event) {
     if (m_built) {
         for (QTimer *t : {m_passTimer, m_ruleTimer, m_removedTimer, m_emptyTimer, m_pauseTimer})
             t->stop();

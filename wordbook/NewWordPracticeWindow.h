@@ -22,11 +22,11 @@ class QTimer;
 // in which a word spelled right at the first try leaves the new-word book. Opened by the
 // new-word book or by the main window's menu; it gives back whichever opened it when it closes.
 // Created hidden at start; its controls are built on the first show.
-class Tfrm_shengci_Practice : public QWidget {
+class NewWordPracticeWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_shengci_Practice(ProgramContext &context, QWidget *parent = nullptr);
-    ~Tfrm_shengci_Practice() override;
+    explicit NewWordPracticeWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~NewWordPracticeWindow() override;
 
     // The volume whose new words are practised (1..5).
     void setVolume(int volume) { m_volume = volume; }

@@ -62,7 +62,7 @@ QTimer *timer(const QString &name, int interval, bool singleShot, QObject *paren
 
 } // namespace
 
-Tfrm_WordPinXie::Tfrm_WordPinXie(ProgramContext &context, QWidget *parent)
+SpellingWindow::SpellingWindow(ProgramContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_drill(context.unit.words)
@@ -75,9 +75,9 @@ Tfrm_WordPinXie::Tfrm_WordPinXie(ProgramContext &context, QWidget *parent)
     resize(800, 600);
 }
 
-Tfrm_WordPinXie::~Tfrm_WordPinXie() = default;
+SpellingWindow::~SpellingWindow() = default;
 
-void Tfrm_WordPinXie::build() {
+void SpellingWindow::build() {
     m_built = true;
     m_keySound = std::make_unique<ChannelSlot>(m_context.playback().engine());
     m_work = new QFrame(this);
@@ -98,11 +98,11 @@ void Tfrm_WordPinXie::build() {
     m_sound->setObjectName(QStringLiteral("btn_wordsnd"));
     m_sound->setFixedSize(48, 48);
     m_sound->setToolTip(QStringLiteral("点击我，听一下读音"));
-    connect(m_sound, &QPushButton::clicked, this, &Tfrm_WordPinXie::readWord);
+    connect(m_sound, &QPushButton::clicked, this, &SpellingWindow::readWord);
     m_hintButton = new QPushButton(QStringLiteral("查看提示"), m_work);
     m_hintButton->setObjectName(QStringLiteral("btnhint"));
     m_hintButton->setFixedSize(110, 40);
-    connect(m_hintButton, &QPushButton::clicked, this, &Tfrm_WordPinXie::showHint);
+    connect(m_hintButton, &QPushButton::clicked, this, &SpellingWindow::showHint);
 
     m_readPanel = new QFrame(m_work);
     m_readPanel->setObjectName(QStringLiteral("pnl_type"));
@@ -154,7 +154,7 @@ void Tfrm_WordPinXie::build() {
     m_rulesButton->setObjectName(QStringLiteral("btninfohint"));
     m_rulesButton->setFixedSize(26, 26);
     m_rulesButton->setToolTip(QStringLiteral("查看提示"));
-    connect(m_rulesButton, &QPushButton::clicked, this, &Tfrm_WordPinXie::showHint);
+    connect(m_rulesButton, &QPushButton::clicked, this, &SpellingWindow::showHint);
 
     m_typed = new QLineEdit(m_work);
     m_typed->setObjectName(QStringLiteral("txtword"));
@@ -164,7 +164,7 @@ void Tfrm_WordPinXie::build() {
     m_typed->setFont(EnglishFont(sized(m_typed->font(), 36, true)));
     m_typed->setFixedSize(520, 60);
     m_typed->installEventFilter(this);
-    connect(m_typed, &QLineEdit::textEdited, this, &Tfrm_WordPinXie::typedCharacter);
+    connect(m_typed, &QLineEdit::textEdited, this, &SpellingWindow::typedCharacter);
     m_right = markLabel(QStringLiteral("imgright"), true, m_work);
     m_wrong = markLabel(QStringLiteral("imgwrong"), false, m_work);
     m_emptyInfo = new QLabel(QStringLiteral("没有输入单词，请在此处输入单词！"), m_work);
@@ -186,22 +186,22 @@ void Tfrm_WordPinXie::build() {
     m_exit->setObjectName(QStringLiteral("btnexit"));
     for (QPushButton *button : {m_fav, m_clear, m_judge, m_exit})
         button->setFixedSize(120, 44);
-    connect(m_fav, &QPushButton::clicked, this, &Tfrm_WordPinXie::addToNewWordBook);
+    connect(m_fav, &QPushButton::clicked, this, &SpellingWindow::addToNewWordBook);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_typed->clear(); });
-    connect(m_judge, &QPushButton::clicked, this, &Tfrm_WordPinXie::judgeButton);
+    connect(m_judge, &QPushButton::clicked, this, &SpellingWindow::judgeButton);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
 
     m_ruleTimer = timer(QStringLiteral("Timer1"), 3600, false, this);
     m_pauseTimer = timer(QStringLiteral("timpd"), 1500, true, this);
     m_hintTimer = timer(QStringLiteral("timhint"), HintShrink::StepInterval, false, this);
     m_emptyTimer = timer(QStringLiteral("tim_hint"), 1000, true, this);
-    connect(m_ruleTimer, &QTimer::timeout, this, &Tfrm_WordPinXie::nextRuleText);
-    connect(m_pauseTimer, &QTimer::timeout, this, &Tfrm_WordPinXie::pauseTimerFired);
-    connect(m_hintTimer, &QTimer::timeout, this, &Tfrm_WordPinXie::hintStep);
+    connect(m_ruleTimer, &QTimer::timeout, this, &SpellingWindow::nextRuleText);
+    connect(m_pauseTimer, &QTimer::timeout, this, &SpellingWindow::pauseTimerFired);
+    connect(m_hintTimer, &QTimer::timeout, this, &SpellingWindow::hintStep);
     connect(m_emptyTimer, &QTimer::timeout, this, [this] { m_emptyInfo->hide(); });
 }
 
-void Tfrm_WordPinXie::layOut() {
+void SpellingWindow::layOut() {
     if (!m_built)
         return;
     SpellingLayoutSizes sizes;
@@ -240,20 +240,20 @@ void Tfrm_WordPinXie::layOut() {
     m_state->setGeometry(24, m_work->height() - 44, m_work->width() - 48, 32);
 }
 
-void Tfrm_WordPinXie::setVisible(bool visible) {
+void SpellingWindow::setVisible(bool visible) {
     // Built before the first showing, so that the controls show with the window.
     if (visible && !m_built)
         build();
     QWidget::setVisible(visible);
 }
 
-void Tfrm_WordPinXie::resizeEvent(QResizeEvent *event) {
+void SpellingWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (m_work)
         m_work->setGeometry(rect());
 }
 
-void Tfrm_WordPinXie::showEvent(QShowEvent *event) {
+void SpellingWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // The window is shown once per instance; the main window showing again does not restart it.
     if (m_started)
@@ -268,7 +268,7 @@ void Tfrm_WordPinXie::showEvent(QShowEvent *event) {
     showWord();
 }
 
-bool Tfrm_WordPinXie::eventFilter(QObject *watched, QEvent *event) {
+bool SpellingWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_work && event->type() == QEvent::Resize) {
         layOut();
     } else if (watched == m_typed && event->type() == QEvent::KeyPress) {
@@ -286,7 +286,7 @@ bool Tfrm_WordPinXie::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Tfrm_WordPinXie::showWord() {
+void SpellingWindow::showWord() {
     m_wordHint->setText(m_drill.english());
     m_chinese->setText(QStringLiteral("  ") + m_drill.chinese());
     layOut();
@@ -296,7 +296,7 @@ void Tfrm_WordPinXie::showWord() {
     readWord();
 }
 
-void Tfrm_WordPinXie::readWord() {
+void SpellingWindow::readWord() {
     if (m_drill.count() == 0)
         return;
     if (m_readChinese->isChecked())
@@ -305,7 +305,7 @@ void Tfrm_WordPinXie::readWord() {
         m_context.playWord(m_drill.english());
 }
 
-void Tfrm_WordPinXie::typedCharacter() {
+void SpellingWindow::typedCharacter() {
     PlayFeedbackSound(*m_keySound, m_context.layout(), QStringLiteral("tip.mp3"));
     if (pausing() && m_nextPending)
         return; // the word is judged already; the next one is on its way
@@ -313,19 +313,19 @@ void Tfrm_WordPinXie::typedCharacter() {
           SpellingDrill::Rule::Automatic);
 }
 
-void Tfrm_WordPinXie::judgeEnter() {
+void SpellingWindow::judgeEnter() {
     if (pausing() && m_nextPending)
         return; // the next word is on its way
     apply(m_drill.judge(m_typed->text(), SpellingDrill::Rule::Enter), SpellingDrill::Rule::Enter);
 }
 
-void Tfrm_WordPinXie::judgeButton() {
+void SpellingWindow::judgeButton() {
     if (pausing() && m_nextPending)
         return;
     apply(m_drill.judge(m_typed->text(), SpellingDrill::Rule::Button), SpellingDrill::Rule::Button);
 }
 
-void Tfrm_WordPinXie::apply(const SpellingDrill::Judgement &judgement, SpellingDrill::Rule rule) {
+void SpellingWindow::apply(const SpellingDrill::Judgement &judgement, SpellingDrill::Rule rule) {
     using Result = SpellingDrill::Judgement::Result;
     if (judgement.result == Result::NotJudged)
         return;
@@ -362,11 +362,11 @@ void Tfrm_WordPinXie::apply(const SpellingDrill::Judgement &judgement, SpellingD
     m_pauseTimer->start();
 }
 
-bool Tfrm_WordPinXie::pausing() const {
+bool SpellingWindow::pausing() const {
     return m_pauseTimer && m_pauseTimer->isActive();
 }
 
-void Tfrm_WordPinXie::pauseTimerFired() {
+void SpellingWindow::pauseTimerFired() {
     m_pauseTimer->stop();
     m_right->hide();
     m_wrong->hide();
@@ -378,7 +378,7 @@ void Tfrm_WordPinXie::pauseTimerFired() {
     }
 }
 
-void Tfrm_WordPinXie::askRestart() {
+void SpellingWindow::askRestart() {
     if (m_context.dialogs().question(this, SpellingRestartTitle(), SpellingRestartText())) {
         m_pauseTimer->stop();
         m_nextPending = false;
@@ -391,7 +391,7 @@ void Tfrm_WordPinXie::askRestart() {
     }
 }
 
-void Tfrm_WordPinXie::showHint() {
+void SpellingWindow::showHint() {
     if (!m_built || m_hint.running())
         return;
     m_rules->hide();
@@ -401,7 +401,7 @@ void Tfrm_WordPinXie::showHint() {
     m_hintTimer->start();
 }
 
-void Tfrm_WordPinXie::hintStep() {
+void SpellingWindow::hintStep() {
     if (m_hint.step()) {
         m_wordHint->resize(m_wordHint->width(), m_hint.height());
         return;
@@ -412,7 +412,7 @@ void Tfrm_WordPinXie::hintStep() {
     m_rules->show();
 }
 
-void Tfrm_WordPinXie::addToNewWordBook() {
+void SpellingWindow::addToNewWordBook() {
     if (m_drill.count() == 0)
         return;
     if (ApplyWordRecordUpdate(m_wordFile, m_drill.flag()))
@@ -420,13 +420,13 @@ void Tfrm_WordPinXie::addToNewWordBook() {
                                         AddedToNewWordBookText(m_drill.english()));
 }
 
-void Tfrm_WordPinXie::nextRuleText() {
+void SpellingWindow::nextRuleText() {
     const QStringList rules = SpellingRuleTexts();
     m_ruleIndex = (m_ruleIndex + 1) % int(rules.size());
     m_rules->setText(rules.at(m_ruleIndex));
 }
 
-void Tfrm_WordPinXie::closeEvent(QCloseEvent *event) {
+void SpellingWindow::closeEvent(QCloseEvent *event) {
     if (m_built) {
         m_ruleTimer->stop();
         m_pauseTimer->stop();

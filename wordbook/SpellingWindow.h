@@ -19,11 +19,11 @@ class QTimer;
 // meaning shown and read, the English word typed. Every judgement is counted; a word missed four
 // times goes into the new-word book. The main window puts a new one inside its module area for
 // every spelling round; the one made at start stays hidden.
-class Tfrm_WordPinXie : public QWidget {
+class SpellingWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrm_WordPinXie(ProgramContext &context, QWidget *parent = nullptr);
-    ~Tfrm_WordPinXie() override;
+    explicit SpellingWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~SpellingWindow() override;
 
     const SpellingDrill &drill() const { return m_drill; }
 

@@ -165,7 +165,7 @@ int main(int argc, char **argv) {
         QList<double> times;
         for (int run = 0; run < Runs; ++run)
             times.append(measure(
-                app, watch, [&] { panel.notRememberClick(); },
+                app, watch, [&] { panel.markForgotten(); },
                 [&] {
                     // All but the last step of the shrink, which shows the next word.
                     for (int i = 0; i < 54 && second.isActive(); ++i)

@@ -69,7 +69,7 @@ int RunChild(QApplication &app, const QString &programDir) {
     Random random(1);
     ProgramContext context(programDir, LoadSettings(ContentPaths(programDir)).settings, dialogs,
                            random, sound);
-    Tfrm_UnitInfo window(context);
+    KeyPointsWindow window(context);
     window.setUnit(13, 1);
     bool painted = false;
     struct Watch : QObject {

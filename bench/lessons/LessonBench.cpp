@@ -129,7 +129,7 @@ int main(int argc, char **argv) {
     context.playback().engine().open();
     QWidget main;
     context.mainWindow = &main;
-    auto *viewer = new Tfrm_LessonClick(context);
+    auto *viewer = new LessonClickWindow(context);
     viewer->resize(1366, 768);
     viewer->show();
     if (!QTest::qWaitForWindowExposed(viewer))

@@ -38,7 +38,7 @@ int firstRegion(const LessonBook &book, RegionType type) {
     return 0;
 }
 
-void hover(Tfrm_LessonClick *viewer, int number) {
+void hover(LessonClickWindow *viewer, int number) {
     if (number > 0)
         viewer->regionEntered(number);
 }
@@ -78,7 +78,7 @@ int main(int argc, char **argv) {
                              .arg(QGuiApplication::primaryScreen()->geometry().width())
                              .arg(QGuiApplication::primaryScreen()->geometry().height());
 
-    auto *viewer = new Tfrm_LessonClick(context);
+    auto *viewer = new LessonClickWindow(context);
     viewer->show();
     save(out, QStringLiteral("contents-") + size);
 
@@ -105,7 +105,7 @@ int main(int argc, char **argv) {
 
     viewer->findChild<QPushButton *>(QStringLiteral("btnfull"))->click();
     save(out, QStringLiteral("windowed-") + size);
-    viewer->controlAreaClick();
+    viewer->toggleControlArea();
     save(out, QStringLiteral("windowed-nocontrol-") + size);
     for (const RecordingDialogs::Shown &shown : std::as_const(dialogs.shown))
         std::printf("message: %s / %s\n", qPrintable(shown.title), qPrintable(shown.text));

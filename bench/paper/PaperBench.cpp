@@ -280,7 +280,7 @@ int main(int argc, char **argv) {
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        auto *window = new Tfrm_shijuan(context);
+        auto *window = new PaperWindow(context);
         window->setPaper(QStringLiteral("bench"), QStringLiteral("book13"));
         window->resize(1366, 768);
         window->show();
@@ -308,13 +308,13 @@ int main(int argc, char **argv) {
         dialogs.printPreviewPdf = pdf;
         QElapsedTimer printing;
         printing.start();
-        window->N8Click(PrintSizeOfChoice(1));
+        window->printPreview(PrintSizeOfChoice(1));
         prints.append(printing.nsecsElapsed() / 1e6);
         pages = PdfPages(pdf);
 
         QElapsedTimer submitting;
         submitting.start();
-        window->btnkeyClick();
+        window->submit();
         submits.append(submitting.nsecsElapsed() / 1e6);
         delete window;
     }
@@ -352,14 +352,14 @@ int main(int argc, char **argv) {
     PreviewDialogs previews;
     ProgramContext demoContext(demo.path(), Settings(), previews, random, sound);
     for (const int choice : {1, 5}) {
-        auto *window = new Tfrm_shijuan(demoContext);
+        auto *window = new PaperWindow(demoContext);
         window->setPaper(largest.completeBaseName(), largest.dir().dirName());
         window->resize(1366, 768);
         window->show();
         QApplication::processEvents();
         QElapsedTimer previewing;
         previewing.start();
-        window->N8Click(PrintSizeOfChoice(choice));
+        window->printPreview(PrintSizeOfChoice(choice));
         std::printf("print preview of the largest demo paper (%s, %d items) at %d points: shown in "
                     "%.0f ms, %d pages; peak memory %.0f MB (targets < 2000 ms, < 300 MB)\n",
                     qPrintable(largest.completeBaseName()),

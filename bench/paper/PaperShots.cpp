@@ -81,11 +81,11 @@ int main(int argc, char **argv) {
         Program::start(parser.value(QStringLiteral("program-dir")), dialogs, random, sound);
     if (!program)
         return 1;
-    Tfrm_Main *main = program->mainWindow();
+    MainWindow *main = program->mainWindow();
     main->resize(size.value(0).toInt(), size.value(1).toInt());
     main->show();
     QApplication::processEvents();
-    main->tim_menuTimer();
+    main->buildPaperMenu();
 
     QList<QAction *> papers;
     for (QAction *entry : main->paperMenu()->actions()) {
@@ -100,13 +100,13 @@ int main(int argc, char **argv) {
         dialogs.shown.clear();
         paper->trigger();
         QApplication::processEvents();
-        Tfrm_shijuan *window = main->paperWindow();
+        PaperWindow *window = main->paperWindow();
         if (!window || !window->builder()) {
             std::printf("%s: not opened\n", qPrintable(paper->text()));
             continue;
         }
         if (submit)
-            window->btnkeyClick();
+            window->submit();
         QScrollBar *bar = window->paperArea()->verticalScrollBar();
         const int step = window->paperArea()->viewport()->height() - 60;
         int page = 0;
@@ -123,7 +123,7 @@ int main(int argc, char **argv) {
         }
         if (printChoice > 0) {
             dialogs.pictureFile = QStringLiteral("%1/paper%2-preview.png").arg(out).arg(index);
-            window->N8Click(PrintSizeOfChoice(printChoice));
+            window->printPreview(PrintSizeOfChoice(printChoice));
             dialogs.pictureFile.clear();
         }
         std::printf("%s: %d items, %d answer controls, %d pictures, sheet %dx%d\n",

@@ -86,7 +86,7 @@ void benchListing(ProgramContext &context, const QString &programDir) {
             file.write(wordFile(every)) <= 0)
             return;
         file.close();
-        Tfrmscb book(context);
+        NewWordBookWindow book(context);
         book.resize(1366, 768);
         book.show();
         if (!QTest::qWaitForWindowExposed(&book))
@@ -110,7 +110,7 @@ void benchListing(ProgramContext &context, const QString &programDir) {
     }
 }
 
-void benchTickWork(TfrmABCKeyboard &game) {
+void benchTickWork(KeyboardGameWindow &game) {
     game.fallTimer()->stop();
     game.clockTimer()->stop();
     QList<double> wall;
@@ -131,7 +131,7 @@ void benchTickWork(TfrmABCKeyboard &game) {
                 maximum(cpu), percentile(wall, 0.5), percentile(wall, 0.99));
 }
 
-void benchTickIntervals(TfrmABCKeyboard &game) {
+void benchTickIntervals(KeyboardGameWindow &game) {
     const char *radios[] = {"rb1", "rb2", "rb3"};
     for (const char *radio : radios) {
         game.findChild<QRadioButton *>(QString::fromLatin1(radio))->click();
@@ -177,7 +177,7 @@ int main(int argc, char **argv) {
 
     benchListing(context, dir.path());
 
-    TfrmABCKeyboard game(context);
+    KeyboardGameWindow game(context);
     game.setGeometry(0, 0, 1366, 768);
     game.show();
     if (!QTest::qWaitForWindowExposed(&game))

@@ -88,7 +88,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "%s\n", qPrintable(box.text));
         return 1;
     }
-    Tfrm_Main *main = program->mainWindow();
+    MainWindow *main = program->mainWindow();
     main->resize(size);
     main->show();
     settle();
@@ -96,9 +96,9 @@ int main(int argc, char **argv) {
 
     // Word spelling of the first unit: the first word missed four times goes into the book, the
     // second is added by hand.
-    main->tileClick(6);
+    main->openTile(6);
     settle();
-    Tfrm_WordPinXie *spelling = main->moduleSpellingWindow();
+    SpellingWindow *spelling = main->moduleSpellingWindow();
     auto *typed = spelling->findChild<QLineEdit *>(QStringLiteral("txtword"));
     for (int i = 0; i < 4; ++i) {
         typed->setText(QStringLiteral("xyz"));
@@ -120,7 +120,7 @@ int main(int argc, char **argv) {
     w.easyMemoRange->show();
     w.easyMemoRange->selectRange({0, 3, 1});
     save(w.easyMemoRange, out, QStringLiteral("easymemo-range"));
-    Tfrm_qsbdc *run = w.easyMemoRange->start();
+    EasyMemoWindow *run = w.easyMemoRange->start();
     if (run) {
         run->resize(size);
         run->findChild<QPushButton *>(QStringLiteral("btn_shengci"))->click();
@@ -128,7 +128,7 @@ int main(int argc, char **argv) {
         run->findChild<QPushButton *>(QStringLiteral("btn_shengci"))->click();
         run->remember();
         save(run, out, QStringLiteral("easymemo-read"));
-        run->setMode(Tfrm_qsbdc::Mode::ShowChinese);
+        run->setMode(EasyMemoWindow::Mode::ShowChinese);
         run->findChild<QLineEdit *>(QStringLiteral("txtword"))->setText(QStringLiteral("sch"));
         save(run, out, QStringLiteral("easymemo-show"));
         run->close();
@@ -140,7 +140,7 @@ int main(int argc, char **argv) {
     w.newWordBook->setTicked(1, true);
     save(w.newWordBook, out, QStringLiteral("newwordbook"));
     w.newWordBook->openPractice();
-    Tfrm_shengci_Practice *practice = w.newWordPractice;
+    NewWordPracticeWindow *practice = w.newWordPractice;
     practice->resize(size);
     save(practice, out, QStringLiteral("practice-start"));
     practice->startChoice();

@@ -152,7 +152,7 @@ int main(int argc, char **argv) {
     // (1) The list view, after the window's first card (which the program may show at start).
     QElapsedTimer cold;
     cold.start();
-    Tfrmwordstudy window(context);
+    WordStudyWindow window(context);
     const double created = cold.nsecsElapsed() / 1e6;
     window.resize(1100, 640);
     window.show();
@@ -172,7 +172,7 @@ int main(int argc, char **argv) {
         watch.painted = false;
         bool done = false;
         const auto connection =
-            QObject::connect(&window, &Tfrmwordstudy::listCompleted, [&done] { done = true; });
+            QObject::connect(&window, &WordStudyWindow::listCompleted, [&done] { done = true; });
         QElapsedTimer clock;
         clock.start();
         window.openList();
@@ -212,7 +212,7 @@ int main(int argc, char **argv) {
     }
 
     // The same searches in the word table, the hits listed and the first one chosen.
-    Tfrmdcb table(context);
+    WordTableWindow table(context);
     table.resize(1100, 640);
     table.show();
     if (!QTest::qWaitForWindowExposed(&table))
@@ -244,7 +244,7 @@ int main(int argc, char **argv) {
     context.unit.wordFilePath = context.layout().wordFile(5);
     context.unit.unitKey = UnitKey(5, 1);
     ReadUnitWords(context.unit.wordFilePath, context.unit.unitKey, context.unit.words);
-    auto *huge = new Tfrmwordstudy(context);
+    auto *huge = new WordStudyWindow(context);
     huge->resize(1100, 640);
     QElapsedTimer hugeClock;
     hugeClock.start();
@@ -252,7 +252,7 @@ int main(int argc, char **argv) {
     const double loaded = hugeClock.nsecsElapsed() / 1e6;
     const double before = residentMegabytes();
     bool hugeDone = false;
-    QObject::connect(huge, &Tfrmwordstudy::listCompleted, [&hugeDone] { hugeDone = true; });
+    QObject::connect(huge, &WordStudyWindow::listCompleted, [&hugeDone] { hugeDone = true; });
     hugeClock.restart();
     huge->openList();
     while (!hugeDone && hugeClock.elapsed() < 120000)

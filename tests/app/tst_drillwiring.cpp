@@ -50,7 +50,7 @@ private Q_SLOTS:
 
 private:
     bool start(const SampleContentOptions &options = {});
-    Tfrm_Main *main() const { return m_program->mainWindow(); }
+    MainWindow *main() const { return m_program->mainWindow(); }
     QTreeWidgetItem *unitItem(int volume, int unit) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;

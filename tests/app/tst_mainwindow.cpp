@@ -124,7 +124,7 @@ private Q_SLOTS:
 private:
     Program *start(const SampleContentOptions &options = {});
     QTreeWidgetItem *unitItem(int volume, int unit) const;
-    Tfrm_Main *main() const { return m_program->mainWindow(); }
+    MainWindow *main() const { return m_program->mainWindow(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingDialogs> m_dialogs;
@@ -274,7 +274,7 @@ void TestMainWindow::startupProbesAndEngine() {
     QCOMPARE(m_sound->recordingProbed, 0);
     QCOMPARE(m_sound->outputOpened, 0);
     QVERIFY(m_sound->played.isEmpty());
-    Tfrmwordstudy *wordStudy = main()->wordStudyWindow();
+    WordStudyWindow *wordStudy = main()->wordStudyWindow();
     QCOMPARE(wordStudy != nullptr, dianDu == QStringLiteral("0"));
     // After the first frame both are opened, once.
     QVERIFY(QTest::qWaitForWindowExposed(main()));
@@ -563,26 +563,35 @@ void TestMainWindow::statusPanel2AlternatesColour() {
 void TestMainWindow::startWindows_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("new-word book") << 0 << "Tfrmscb"
+    QTest::newRow("new-word book") << 0 << "NewWordBookWindow"
+                                   << "Tfrmscb"
                                    << "生词本";
-    QTest::newRow("new-word practice") << 1 << "Tfrm_shengci_Practice"
+    QTest::newRow("new-word practice") << 1 << "NewWordPracticeWindow"
+                                       << "Tfrm_shengci_Practice"
                                        << "生词练习";
-    QTest::newRow("dictation list") << 2 << "Tfrm_wnnx_list"
+    QTest::newRow("dictation list") << 2 << "DictationListWindow"
+                                    << "Tfrm_wnnx_list"
                                     << "单词听写－－单词列表";
-    QTest::newRow("spelling") << 3 << "Tfrm_WordPinXie"
+    QTest::newRow("spelling") << 3 << "SpellingWindow"
+                              << "Tfrm_WordPinXie"
                               << "单词拼写";
-    QTest::newRow("easy memorisation") << 4 << "Tfrm_BDC_FW"
+    QTest::newRow("easy memorisation") << 4 << "EasyMemoRangeWindow"
+                                       << "Tfrm_BDC_FW"
                                        << "轻松背单词——范围选择";
-    QTest::newRow("keyboard game") << 5 << "TfrmABCKeyboard"
+    QTest::newRow("keyboard game") << 5 << "KeyboardGameWindow"
+                                   << "TfrmABCKeyboard"
                                    << "键盘练习";
-    QTest::newRow("word table") << 6 << "Tfrmdcb"
+    QTest::newRow("word table") << 6 << "WordTableWindow"
+                                << "Tfrmdcb"
                                 << "单词表";
 }
 
 void TestMainWindow::startWindows() {
     QFETCH(int, index);
     QFETCH(QString, className);
+    QFETCH(QString, objectName);
     QFETCH(QString, caption);
     QVERIFY(start());
     const StartWindows &w = m_program->windows();
@@ -592,6 +601,7 @@ void TestMainWindow::startWindows() {
     QWidget *window = windows.at(index);
     QVERIFY(window);
     QCOMPARE(QString::fromLatin1(window->metaObject()->className()), className);
+    QCOMPARE(window->objectName(), objectName);
     QCOMPARE(window->windowTitle(), caption);
     QVERIFY(window->isWindow());
     QVERIFY(!window->isVisible());
@@ -656,7 +666,7 @@ void TestMainWindow::selectUnit4OfVolume2() {
 
 void TestMainWindow::unreadableWordFileShowsError() {
     QVERIFY(start());
-    main()->ShowModule(QStringLiteral("dclx"));
+    main()->showModule(QStringLiteral("dclx"));
     const QString path = m_program->context().layout().wordFile(3);
     QVERIFY(QFile::remove(path));
     main()->tree()->setCurrentItem(unitItem(3, 1));
@@ -771,7 +781,7 @@ void TestMainWindow::moduleSwitching() {
     QVERIFY(!main()->timer(QStringLiteral("tim_shape"))->isActive());
     QVERIFY(area->page()->tile(1)->isVisible());
 
-    main()->ShowModule(QStringLiteral("tbcs")); // changes nothing
+    main()->showModule(QStringLiteral("tbcs")); // changes nothing
     QVERIFY(area->page()->isVisible());
     QVERIFY(main()->moduleButton(QStringLiteral("kwxx"))->isChecked());
 }
@@ -839,9 +849,9 @@ void TestMainWindow::tileActions() {
 
     // Tile 1: a new click-to-read viewer, and the main window moves off the screen.
     QTest::mouseClick(page->tileTitle(1), Qt::LeftButton);
-    QList<Tfrm_LessonClick *> viewers;
+    QList<LessonClickWindow *> viewers;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *candidate = qobject_cast<Tfrm_LessonClick *>(widget))
+        if (auto *candidate = qobject_cast<LessonClickWindow *>(widget))
             viewers.append(candidate);
     QCOMPARE(viewers.size(), 1);
     QVERIFY(viewers.first()->isVisible());
@@ -851,7 +861,7 @@ void TestMainWindow::tileActions() {
 
     // Tile 2: the key points of book 14, unit 4, shown modally.
     QTest::mouseClick(page->tileTitle(2), Qt::LeftButton);
-    Tfrm_UnitInfo *keyPoints = main()->keyPointsWindow();
+    KeyPointsWindow *keyPoints = main()->keyPointsWindow();
     QVERIFY(keyPoints);
     QVERIFY(keyPoints->isVisible());
     QVERIFY(keyPoints->isModal());
@@ -867,7 +877,7 @@ void TestMainWindow::tileActions() {
     // Tile 6: a new spelling window inside the module area each time.
     main()->moduleButton(QStringLiteral("dclx"))->click();
     clickTile(main(), 6);
-    QPointer<Tfrm_WordPinXie> first = main()->moduleSpellingWindow();
+    QPointer<SpellingWindow> first = main()->moduleSpellingWindow();
     QVERIFY(first);
     QCOMPARE(first->parentWidget(), main()->moduleArea());
     QVERIFY(first->isVisible());
@@ -890,7 +900,7 @@ void TestMainWindow::paperMenuByVolume() {
                           QStringLiteral("九年级全册")}));
     QVERIFY(menu->actions().at(2)->menu()->actions().isEmpty()); // not built before the timer
 
-    main()->tim_menuTimer();
+    main()->buildPaperMenu();
     QVERIFY(!main()->timer(QStringLiteral("tim_menu"))->isActive());
     QMenu *third = menu->actions().at(2)->menu();
     QCOMPARE(actionTexts(third), (QStringList{QStringLiteral("期末A"), QStringLiteral("期末B")}));
@@ -899,7 +909,7 @@ void TestMainWindow::paperMenuByVolume() {
 
     main()->timer(QStringLiteral("tim_tx"))->start();
     third->actions().at(1)->trigger();
-    Tfrm_shijuan *paper = main()->paperWindow();
+    PaperWindow *paper = main()->paperWindow();
     QVERIFY(paper);
     QCOMPARE(paper->parentWidget(), main()->paperHost());
     QCOMPARE(paper->paperName(), QStringLiteral("期末B"));
@@ -938,7 +948,7 @@ void TestMainWindow::paperMenuFlat() {
     for (QAction *action : menu->actions())
         QVERIFY(!action->menu());
     findAction(menu, texts.first())->trigger();
-    Tfrm_shijuan *paper = main()->paperWindow();
+    PaperWindow *paper = main()->paperWindow();
     QVERIFY(paper);
     QCOMPARE(paper->bookFolder(), QStringLiteral("book14"));
     QCOMPARE(paper->shownTitle()->text(), paper->paperName());
@@ -947,8 +957,8 @@ void TestMainWindow::paperMenuFlat() {
 
 void TestMainWindow::closeWhilePaperOpenClosesPaper() {
     QVERIFY(start());
-    main()->tim_menuTimer();
-    QSignalSpy ending(main(), &Tfrm_Main::programEnding);
+    main()->buildPaperMenu();
+    QSignalSpy ending(main(), &MainWindow::programEnding);
     main()->paperMenu()->actions().at(0)->menu()->actions().at(0)->trigger();
     QVERIFY(main()->paperWindow()->isVisible());
 

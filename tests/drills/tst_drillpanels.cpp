@@ -345,7 +345,7 @@ void TestDrillPanels::wordMemoryOptionClearedWritesNothing() {
     QTest::mouseClick(panel->findChild<QLabel *>(QStringLiteral("Label6")), Qt::LeftButton);
     QVERIFY(!panel->findChild<QCheckBox *>(QStringLiteral("chkauto"))->isChecked());
     SaveCounter saves(wordFile());
-    panel->notRememberClick();
+    panel->markForgotten();
     QCOMPARE(saves.take(), 0);
     QCOMPARE(record(1).fav, QStringLiteral("0"));
 }
@@ -356,14 +356,14 @@ void TestDrillPanels::wordMemoryOneWordUnit() {
     showPanel(panel);
     QSignalSpy left(panel, &WordMemoryPanel::leave);
     panel->start();
-    panel->notRememberClick();
+    panel->markForgotten();
     while (m_timers[1]->isActive())
         panel->shrinkTick();
     QCOMPARE(panel->wordLabel()->text(), QStringLiteral("Good afternoon!"));
     QCOMPARE(left.count(), 0);
 
     SaveCounter saves(wordFile());
-    panel->rememberClick();
+    panel->markRemembered();
     QCOMPARE(left.count(), 1);
     QCOMPARE(m_dialogs.last().title, WordMemoryDoneTitle());
     QCOMPARE(m_dialogs.last().text, WordMemoryDoneText());
@@ -959,7 +959,7 @@ void releaseEnter(QLineEdit *box) {
 
 void TestDrillPanels::dictationTwoWordTyping() {
     chooseUnit(3);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     auto *panel = new DictationPanel(*m_context, m_timers[0].get(), m_timers[1].get());
     panel->setResultWindow(&results);
     showPanel(panel);
@@ -1101,7 +1101,7 @@ void TestDrillPanels::dictationUnitsTooSmall() {
 
 void TestDrillPanels::resultFlagsTickedWordsInOneSave() {
     chooseUnit(1);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     results.showResults(m_context->unit.words,
                         {QStringLiteral("apple"), QStringLiteral("banan"), QStringLiteral("cat"),
                          QStringLiteral("dgo"), QString()},
@@ -1133,7 +1133,7 @@ void TestDrillPanels::resultFlagsTickedWordsInOneSave() {
 
 void TestDrillPanels::resultNothingTickedWritesNothing() {
     chooseUnit(1);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     results.showResults(m_context->unit.words, {u"x"_qs, u"y"_qs, u"z"_qs, u"w"_qs, u"v"_qs},
                         wordFile(), QPoint(0, 0));
     results.setAllTicked(false);
@@ -1155,7 +1155,7 @@ void TestDrillPanels::resultNothingTickedWritesNothing() {
 
 void TestDrillPanels::resultUnreadableWordFile() {
     chooseUnit(1);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     results.showResults(m_context->unit.words, {u"x"_qs, u"y"_qs, u"z"_qs, u"w"_qs, u"v"_qs},
                         m_dir->path() + QStringLiteral("/Data/RJ/xml/missing.xml"), QPoint(0, 0));
     results.addTickedToNewWords();
@@ -1165,7 +1165,7 @@ void TestDrillPanels::resultUnreadableWordFile() {
 
 void TestDrillPanels::resultPaperMode() {
     chooseUnit(3);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     results.showResults(m_context->unit.words, {}, wordFile(), QPoint(0, 0));
     QVERIFY(!results.typingMode());
     QVERIFY(results.list()->isColumnHidden(5));
@@ -1182,7 +1182,7 @@ void TestDrillPanels::resultPaperMode() {
 
 void TestDrillPanels::resultRowClickAndSelectAll() {
     chooseUnit(3);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     results.showResults(m_context->unit.words, {}, wordFile(), QPoint(0, 0));
     results.clickRow(1);
     QVERIFY(results.isTicked(1));
@@ -1224,7 +1224,7 @@ void TestDrillPanels::keyPointsEqualElementName() {
     file.write(xml.toUtf8());
     file.close();
 
-    Tfrm_UnitInfo window(*m_context);
+    KeyPointsWindow window(*m_context);
     window.setUnit(14, unit);
     window.loadKeyPoints();
     QCOMPARE(window.textView()->toPlainText().trimmed(), shown);
@@ -1235,7 +1235,7 @@ void TestDrillPanels::keyPointsEqualElementName() {
 
 void TestDrillPanels::keyPointsMissingFile() {
     QFile::remove(m_context->layout().keyPointsFile(3));
-    Tfrm_UnitInfo window(*m_context);
+    KeyPointsWindow window(*m_context);
     window.setUnit(15, 1);
     window.loadKeyPoints();
     QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
@@ -1259,7 +1259,7 @@ void TestDrillPanels::keyPointsRtfFromChineseEditors() {
     writeKeyPoints(1, {{QStringLiteral("lesson2"),
                         QStringLiteral("{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d8\\'b5\\'e3abc"
                                        "\\par第二行\\b 3\\'b5\\'e3}")}});
-    Tfrm_UnitInfo window(*m_context);
+    KeyPointsWindow window(*m_context);
     window.setUnit(13, 2);
     window.loadKeyPoints();
     QCOMPARE(window.textView()->toPlainText(), QStringLiteral("重点abc\n第二行3点"));
@@ -1283,7 +1283,7 @@ void TestDrillPanels::keyPointsHugeTextIsCut() {
     QFETCH(QString, text);
     QFETCH(bool, cut);
     writeKeyPoints(1, {{QStringLiteral("lesson1"), text}});
-    Tfrm_UnitInfo window(*m_context);
+    KeyPointsWindow window(*m_context);
     window.setUnit(13, 1);
     window.loadKeyPoints();
     const QString shown = window.textView()->toPlainText();
@@ -1297,7 +1297,7 @@ void TestDrillPanels::keyPointsHugeTextIsCut() {
 
 void TestDrillPanels::escapeClosesWindows() {
     writeKeyPoints(1, {{QStringLiteral("lesson1"), QStringLiteral("要点")}});
-    Tfrm_UnitInfo keyPoints(*m_context);
+    KeyPointsWindow keyPoints(*m_context);
     keyPoints.setUnit(13, 1);
     keyPoints.show();
     QVERIFY(QTest::qWaitForWindowExposed(&keyPoints));
@@ -1306,7 +1306,7 @@ void TestDrillPanels::escapeClosesWindows() {
     QVERIFY(!keyPoints.isVisible());
 
     chooseUnit(3);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     results.showResults(m_context->unit.words, {u"apple"_qs, u"x"_qs}, wordFile(), QPoint(0, 0));
     QVERIFY(results.isVisible());
     QTest::keyClick(results.list(), Qt::Key_Escape);
@@ -1316,7 +1316,7 @@ void TestDrillPanels::escapeClosesWindows() {
 
 void TestDrillPanels::dictationButtonsClicked() {
     chooseUnit(3);
-    Tfrm_wnnx_list results(*m_context);
+    DictationListWindow results(*m_context);
     auto *panel = new DictationPanel(*m_context, m_timers[0].get(), m_timers[1].get());
     panel->setResultWindow(&results);
     showPanel(panel);

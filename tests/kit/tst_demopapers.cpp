@@ -109,7 +109,7 @@ void TestDemoPapers::scores() {
         RecordingSound sound;
         Random random(1);
         ProgramContext context(m_out.path(), Settings(), dialogs, random, sound);
-        Tfrm_shijuan window(context);
+        PaperWindow window(context);
         window.setPaper(paperName, bookFolder);
         window.resize(1366, 768);
         window.show();
@@ -122,7 +122,7 @@ void TestDemoPapers::scores() {
                 QVERIFY2(control->verdict() != Verdict::Wrong,
                          qPrintable(control->widget()->objectName()));
         }
-        window.btnkeyClick();
+        window.submit();
         const qint64 expected = answered ? 100 : 100 - judgedPoints;
         QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(),
                  QString::number(expected) + u"分"_s);

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void emptyRecordingReadsAsNoSamples();
 
 private:
-    Tfrm_LessonClick *open();
+    LessonClickWindow *open();
     void click(const QString &button);
     void trigger(const QString &item);
     void openPage(const QString &page);
@@ -87,7 +87,7 @@ private:
     Random m_random{3};
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<QWidget> m_main;
-    QPointer<Tfrm_LessonClick> m_viewer;
+    QPointer<LessonClickWindow> m_viewer;
 };
 
 void TestLessonViewer::init() {
@@ -108,12 +108,12 @@ void TestLessonViewer::cleanup() {
     m_context.reset();
 }
 
-Tfrm_LessonClick *TestLessonViewer::open() {
+LessonClickWindow *TestLessonViewer::open() {
     m_main = std::make_unique<QWidget>();
     m_main->setGeometry(120, 80, 400, 300);
     m_main->show();
     m_context->mainWindow = m_main.get();
-    m_viewer = new Tfrm_LessonClick(*m_context);
+    m_viewer = new LessonClickWindow(*m_context);
     m_viewer->show();
     if (!QTest::qWaitForWindowExposed(m_viewer))
         return nullptr;

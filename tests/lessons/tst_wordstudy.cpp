@@ -119,7 +119,7 @@ private Q_SLOTS:
     void listOfAHugeUnitIsCapped();
 
 private:
-    Tfrmwordstudy *open(bool recording = false);
+    WordStudyWindow *open(bool recording = false);
     template<typename T> T *child(const QString &name) const {
         return m_window->findChild<T *>(name);
     }
@@ -130,7 +130,7 @@ private:
     RecordingSound m_sound;
     Random m_random{3};
     std::unique_ptr<ProgramContext> m_context;
-    Tfrmwordstudy *m_window = nullptr;
+    WordStudyWindow *m_window = nullptr;
 };
 
 void TestWordStudy::init() {
@@ -156,7 +156,7 @@ void TestWordStudy::cleanup() {
     m_context.reset();
 }
 
-Tfrmwordstudy *TestWordStudy::open(bool recording) {
+WordStudyWindow *TestWordStudy::open(bool recording) {
     if (recording) {
         AudioEngine &engine = m_context->playback().engine();
         if (!engine.isOpen() && !engine.open())
@@ -165,7 +165,7 @@ Tfrmwordstudy *TestWordStudy::open(bool recording) {
             return nullptr;
     }
     m_context->setRecordingAvailable(recording);
-    m_window = new Tfrmwordstudy(*m_context);
+    m_window = new WordStudyWindow(*m_context);
     m_window->resize(1100, 640);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
@@ -386,8 +386,8 @@ void TestWordStudy::addToNewWordBookFailureIsShown() {
 void TestWordStudy::listViewRowsAndProgress() {
     QVERIFY(open());
     child<QCheckBox>(QStringLiteral("chkauto"))->click();
-    QSignalSpy progress(m_window, &Tfrmwordstudy::listProgress);
-    QSignalSpy completed(m_window, &Tfrmwordstudy::listCompleted);
+    QSignalSpy progress(m_window, &WordStudyWindow::listProgress);
+    QSignalSpy completed(m_window, &WordStudyWindow::listCompleted);
     QTest::mouseClick(child<QPushButton>(QStringLiteral("btnall")), Qt::LeftButton);
     // Browsing is off, the list bar is up and the cover stands over it until the end.
     QVERIFY(!child<QCheckBox>(QStringLiteral("chkauto"))->isChecked());
@@ -466,7 +466,7 @@ void TestWordStudy::listViewOfAnEmptyUnit() {
     // A unit whose words vanished from the file since it was chosen: the list is simply empty.
     m_context->unit.words = UnitWords();
     QVERIFY(open());
-    QSignalSpy completed(m_window, &Tfrmwordstudy::listCompleted);
+    QSignalSpy completed(m_window, &WordStudyWindow::listCompleted);
     m_window->openList();
     QCOMPARE(completed.size(), 1);
     QVERIFY(!m_window->isListBuilding());
@@ -555,7 +555,7 @@ void TestWordStudy::secondUnitShowsItsOwnExamples() {
 
 void TestWordStudy::practiceButtons() {
     QVERIFY(open());
-    QSignalSpy practice(m_window, &Tfrmwordstudy::practiceRequested);
+    QSignalSpy practice(m_window, &WordStudyWindow::practiceRequested);
     QTest::mouseClick(child<QPushButton>(QStringLiteral("btnexit")), Qt::LeftButton);
     m_window->openList();
     m_window->finishList();
@@ -685,7 +685,7 @@ void TestWordStudy::listOfAHugeUnitIsCapped() {
     ChooseUnit(*m_context, 1, 1);
     QCOMPARE(m_context->unit.words.english.size(), MaxListWords + 3);
     QVERIFY(open());
-    QSignalSpy completed(m_window, &Tfrmwordstudy::listCompleted);
+    QSignalSpy completed(m_window, &WordStudyWindow::listCompleted);
     QTest::mouseClick(child<QPushButton>(QStringLiteral("btnall")), Qt::LeftButton);
     m_window->finishList();
     QCOMPARE(completed.size(), 1);
@@ -712,7 +712,7 @@ void TestWordStudy::recordingLearntAfterTheFirstFrame() {
     QFETCH(bool, recording);
     const int probed = m_sound.recordingProbed;
     m_context->holdSoundDevices();
-    m_window = new Tfrmwordstudy(*m_context);
+    m_window = new WordStudyWindow(*m_context);
     m_window->resize(1100, 640);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -754,7 +754,7 @@ void TestWordStudy::recordingLearntAfterTheFirstFrame() {
 void TestWordStudy::resizedWhileHiddenWithItsParent() {
     {
         QWidget main;
-        auto *window = new Tfrmwordstudy(*m_context, &main);
+        auto *window = new WordStudyWindow(*m_context, &main);
         main.resize(1100, 640);
         window->resize(1100, 640);
         main.show();

@@ -73,7 +73,7 @@ private Q_SLOTS:
     void windowAppliesItsParts();
 
     void firstShowBuildsTreeAndListsFirstUnit();
-    void unitChange();
+    void showChosenUnit();
     void volumeNodeChangesNothing();
     void unitWithoutWordsKeepsTheShownWord();
     void choosingRows();
@@ -86,7 +86,7 @@ private Q_SLOTS:
     void closeWhileRecordingStopsFirst();
 
 private:
-    Tfrmdcb *open(bool recording = false);
+    WordTableWindow *open(bool recording = false);
     QStringList column(int c) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -95,7 +95,7 @@ private:
     Random m_random{5};
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<QWidget> m_main;
-    Tfrmdcb *m_window = nullptr;
+    WordTableWindow *m_window = nullptr;
 };
 
 void TestWordTable::init() {
@@ -124,7 +124,7 @@ void TestWordTable::cleanup() {
     m_context.reset();
 }
 
-Tfrmdcb *TestWordTable::open(bool recording) {
+WordTableWindow *TestWordTable::open(bool recording) {
     if (recording) {
         AudioEngine &engine = m_context->playback().engine();
         if (!engine.open() || !engine.openRecording())
@@ -136,7 +136,7 @@ Tfrmdcb *TestWordTable::open(bool recording) {
     // The table takes the main window's place and size: that of a small screen.
     m_main->setGeometry(0, 0, 1024, 600);
     m_context->mainWindow = m_main.get();
-    m_window = new Tfrmdcb(*m_context);
+    m_window = new WordTableWindow(*m_context);
     // As the main window's menu does: the table is shown, the main window hidden.
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
@@ -331,7 +331,8 @@ void TestWordTable::windowParts() {
 // The window applies the parts at every size, and the table's columns follow.
 void TestWordTable::windowAppliesItsParts() {
     QVERIFY(open());
-    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(960, 540), QSize(800, 600)}) {
+    for (const QSize size :
+         {QSize(1024, 600), QSize(1366, 768), QSize(960, 540), QSize(800, 600)}) {
         m_window->resize(size);
         QCoreApplication::processEvents();
         const WordTableParts parts = WordTablePartsFor(m_window->width());
@@ -405,7 +406,7 @@ void TestWordTable::firstShowBuildsTreeAndListsFirstUnit() {
              QStringLiteral("可点击上面的单词，朗读单词。"));
 }
 
-void TestWordTable::unitChange() {
+void TestWordTable::showChosenUnit() {
     QVERIFY(open());
     QTreeWidget *tree = m_window->tree();
     // The learner opens the second volume and clicks its first unit.

@@ -179,7 +179,7 @@ void TestStudyProgress::openedFromItsMenuEntry() {
                        m_dir->filePath(QStringLiteral("home")));
     QVERIFY(program);
     program->show();
-    Tfrm_Main *main = program->mainWindow();
+    MainWindow *main = program->mainWindow();
     QMenu *menu = main->findChild<QMenu *>(QStringLiteral("popzxxx"));
     QVERIFY(menu);
     QAction *entry = menu->findChild<QAction *>(QStringLiteral("mnu_xxjd"));

@@ -113,7 +113,7 @@ std::unique_ptr<Program> TestStudyRecords::start(bool installed) {
 }
 
 void TestStudyRecords::clickAddToNewWordBook(Program &program) {
-    Tfrmwordstudy *study = program.mainWindow()->wordStudyWindow();
+    WordStudyWindow *study = program.mainWindow()->wordStudyWindow();
     QVERIFY(study);
     auto *button = study->findChild<QPushButton *>(QStringLiteral("btnfav"));
     QVERIFY(button);

@@ -144,8 +144,8 @@ private Q_SLOTS:
         QCOMPARE(record->text(), QStringLiteral("停止"));
         QVERIFY(!button("bPlay")->isEnabled());
         QVERIFY(!button("bSave")->isEnabled());
-        m_panel->recorder().PosTimerTimer();
-        m_panel->recorder().PosTimerTimer();
+        m_panel->recorder().poll();
+        m_panel->recorder().poll();
         QCOMPARE(label("lPos")->text(), QStringLiteral("录音用时：0.2秒"));
         QCOMPARE(label("lblprogro")->width(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(m_panel->recorder().bufferSize() > 44, 3000); // some sound
@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_panel->recorder().setBarLimit(50);
         button("bRecord")->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_panel->recorder().bufferSize() > 44, 3000);
-        m_panel->recorder().PosTimerTimer();
+        m_panel->recorder().poll();
         button("bRecord")->click();
         QVERIFY(label("lPos")->text().startsWith(QStringLiteral("录音用时：")));
         QVERIFY(label("lblprogro")->width() > 0);

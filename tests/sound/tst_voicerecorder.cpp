@@ -181,11 +181,11 @@ private Q_SLOTS:
         makeRecorder(RecorderWindow::WordTable);
         const int chosen = m_recorder->chosenInput();
         m_engine->setInputVolume(chosen, inputVolume);
-        m_recorder->UpdateInputInfo();
+        m_recorder->updateInputInfo();
         QCOMPARE(m_recorder->volumePosition(), position);
         QCOMPARE(m_recorder->volumeText(), QStringLiteral("录音音量：%1").arg(position));
 
-        m_recorder->TrackBar1Change(70);
+        m_recorder->setVolumePosition(70);
         QCOMPARE(m_engine->input(chosen)->volume, 0.7f);
         QCOMPARE(m_recorder->volumeText(), QStringLiteral("录音音量：70"));
     }
@@ -234,18 +234,18 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         makeRecorder(window);
         m_recorder->setBarLimit(100);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QVERIFY(m_recorder->isRecording());
         QCOMPARE(m_recorder->recordCaption(), QStringLiteral("停止"));
         QVERIFY(!m_recorder->playEnabled() && !m_recorder->saveEnabled());
         QVERIFY(m_recorder->isPolling());
         for (int i = 0; i < texts.size(); ++i) {
-            m_recorder->PosTimerTimer();
+            m_recorder->poll();
             QCOMPARE(m_recorder->statusText(), texts[i]);
             QCOMPARE(m_recorder->barWidth(), i + 1);
             QCOMPARE(m_recorder->tickCount(), i + 1);
         }
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QVERIFY(!m_recorder->isRecording());
         QVERIFY(!m_recorder->isPolling());
         QCOMPARE(m_recorder->recordCaption(), m_recorder->values().recordCaption);
@@ -256,11 +256,11 @@ private Q_SLOTS:
     void fullBarEndsTheRecording() {
         makeRecorder(RecorderWindow::WordTable);
         m_recorder->setBarLimit(3);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         for (int i = 0; i < 3; ++i)
-            m_recorder->PosTimerTimer();
+            m_recorder->poll();
         QVERIFY(m_recorder->isRecording());
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         QVERIFY(!m_recorder->isRecording());
         QVERIFY(!m_engine->isActive(m_recorder->recordingHandle()));
         QVERIFY(!m_recorder->isPolling());
@@ -281,11 +281,11 @@ private Q_SLOTS:
         m_driver = std::make_unique<DiskDriver>(m_dir.filePath(QStringLiteral("out.raw")), input);
         makeRecorder(RecorderWindow::WordTable);
 
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QVERIFY(m_recorder->isRecording());
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() >= 44 + 4 * Rate / 5, 3000);
-        m_recorder->PosTimerTimer();
-        m_recorder->bRecordClick();
+        m_recorder->poll();
+        m_recorder->toggleRecording();
         QVERIFY(!m_recorder->isRecording());
 
         const QByteArray image = m_recorder->waveImage();
@@ -294,15 +294,15 @@ private Q_SLOTS:
         QCOMPARE(image.mid(44), known.left(image.size() - 44));
 
         // Replay: the poll shows the progress and stops at the end with 100 %.
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QVERIFY(m_recorder->isPolling());
         QVERIFY(m_recorder->replayStream().isPlaying());
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         QVERIFY(QRegularExpression(QStringLiteral("^播放进度：\\d{1,2}%$"))
                     .match(m_recorder->statusText())
                     .hasMatch());
         QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->replayStream().isPlaying(), 3000);
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         QCOMPARE(m_recorder->statusText(), QStringLiteral("播放进度：100%"));
         QVERIFY(!m_recorder->isPolling());
 
@@ -312,7 +312,7 @@ private Q_SLOTS:
         old.write("an older file of that name");
         old.close();
         m_dialogs.saveFileNames.enqueue(saved);
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::SaveFile);
         QCOMPARE(m_dialogs.last().title, QStringLiteral("Save WAV..."));
         QCOMPARE(m_dialogs.last().text, VoiceRecorder::SaveFilter());
@@ -329,17 +329,17 @@ private Q_SLOTS:
         m_driver =
             std::make_unique<DiskDriver>(m_dir.filePath(QStringLiteral("out.raw")), input, 400);
         makeRecorder(RecorderWindow::ClickToRead);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44, 3000);
-        m_recorder->PosTimerTimer(); // one tick: the status line leaves the idle hint
-        m_recorder->bRecordClick();
+        m_recorder->poll(); // one tick: the status line leaves the idle hint
+        m_recorder->toggleRecording();
         QCOMPARE(m_recorder->bufferSize(), 44 + 4096);
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->replayStream().isPlaying(), 3000);
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         QCOMPARE(m_recorder->statusText(), QStringLiteral("播放进度：98%"));
         QVERIFY(m_recorder->isPolling());
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         QCOMPARE(m_recorder->statusText(), QStringLiteral("播放进度：98%"));
     }
 
@@ -352,10 +352,10 @@ private Q_SLOTS:
         file.close();
         m_driver = std::make_unique<DiskDriver>(m_dir.filePath(QStringLiteral("out.raw")), input);
         makeRecorder(RecorderWindow::WordStudy);
-        m_recorder->TrackBar1Change(50);
-        m_recorder->bRecordClick();
+        m_recorder->setVolumePosition(50);
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() >= 44 + 4096, 3000);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         const QByteArray image = m_recorder->waveImage();
         for (int i = 0; i < 8; ++i) {
             const qint16 in = qFromLittleEndian<qint16>(known.constData() + 2 * i);
@@ -381,13 +381,13 @@ private Q_SLOTS:
         QFETCH(RecorderWindow, window);
         QFETCH(QString, guard);
         makeRecorder(window);
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QCOMPARE(m_dialogs.shown.size(), 1);
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
         QCOMPARE(m_dialogs.last().title, QStringLiteral("播放说明！"));
         QCOMPARE(m_dialogs.last().text, guard);
         QVERIFY(!m_recorder->isPolling());
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.shown.size(), 2);
         QCOMPARE(m_dialogs.last().title, QStringLiteral("保存说明！"));
         QCOMPARE(m_dialogs.last().text, guard);
@@ -403,22 +403,22 @@ private Q_SLOTS:
         QFETCH(RecorderWindow, window);
         QFETCH(bool, pollKeepsRunning);
         makeRecorder(window);
-        m_recorder->ComboBox1Change(-1);
-        m_recorder->bRecordClick();
+        m_recorder->chooseInput(-1);
+        m_recorder->toggleRecording();
         QVERIFY(m_recorder->isPolling());
         QVERIFY(!m_recorder->isRecording());
         QCOMPARE(m_recorder->bufferSize(), 0);
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         QCOMPARE(m_recorder->isPolling(), pollKeepsRunning);
         QCOMPARE(m_recorder->statusText(), m_recorder->values().idleHint);
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QCOMPARE(m_dialogs.last().title, QStringLiteral("播放说明！"));
     }
 
     void recordingThatCannotStartShowsTheError() {
         makeRecorder(RecorderWindow::ClickToRead);
         m_engine->closeRecording();
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QCOMPARE(m_dialogs.shown.size(), 1);
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
         QCOMPARE(m_dialogs.last().text,
@@ -431,13 +431,13 @@ private Q_SLOTS:
         makeRecorder(RecorderWindow::ClickToRead);
         m_engine->closeRecording();
         m_dialogs.whileShown = [this] {
-            m_recorder->PosTimerTimer();
+            m_recorder->poll();
         };
-        m_recorder->bRecordClick();
-        m_recorder->PosTimerTimer();
+        m_recorder->toggleRecording();
+        m_recorder->poll();
         // No progress figure of a recording that never started; the buttons still explain.
         QCOMPARE(m_recorder->statusText(), m_recorder->values().idleHint);
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QCOMPARE(m_dialogs.last().title, QStringLiteral("播放说明！"));
     }
 
@@ -454,19 +454,19 @@ private Q_SLOTS:
         QFETCH(RecorderWindow, window);
         makeRecorder(window);
         m_recorder->setBarLimit(50);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44 + 4096, 3000);
-        m_recorder->PosTimerTimer();
-        m_recorder->bRecordClick();
+        m_recorder->poll();
+        m_recorder->toggleRecording();
         QVERIFY(m_recorder->statusText().startsWith(QStringLiteral("录音用时：")));
         const QString saved = m_dir.filePath(QStringLiteral("earlier.wav"));
         m_dialogs.saveFileNames.enqueue(saved);
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         const QByteArray earlier = ReadFile(saved);
         QVERIFY(earlier.size() > 44 + 4096);
 
         m_engine->closeRecording(); // the device is gone
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
         QCOMPARE(m_dialogs.last().text, VoiceRecorder::CannotRecordText());
         QVERIFY(!m_recorder->isRecording());
@@ -478,13 +478,13 @@ private Q_SLOTS:
         QCOMPARE(m_recorder->replayStream().handle(), 0u);
 
         const qsizetype boxes = m_dialogs.shown.size();
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QCOMPARE(m_dialogs.shown.size(), boxes + 1);
         QCOMPARE(m_dialogs.last().title, VoiceRecorder::PlayGuardTitle());
         QCOMPARE(m_dialogs.last().text, m_recorder->values().guardText);
         QVERIFY(!m_recorder->isPolling());
         m_dialogs.saveFileNames.enqueue(saved);
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.shown.size(), boxes + 2);
         QCOMPARE(m_dialogs.last().title, VoiceRecorder::SaveGuardTitle());
         QCOMPARE(m_dialogs.saveFileNames.size(), 1); // no file was asked for
@@ -505,34 +505,34 @@ private Q_SLOTS:
         makeRecorder(RecorderWindow::WordTable);
         m_recorder->setBarLimit(50);
         // An earlier recording leaves its time on the status line.
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44, 3000);
-        m_recorder->PosTimerTimer();
-        m_recorder->bRecordClick();
+        m_recorder->poll();
+        m_recorder->toggleRecording();
         const QString saved = m_dir.filePath(QStringLiteral("earlier.wav"));
         m_dialogs.saveFileNames.enqueue(saved);
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         const QByteArray earlier = ReadFile(saved);
         QVERIFY(earlier.size() > 44);
 
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QVERIFY(m_recorder->isRecording());
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QCOMPARE(m_recorder->bufferSize(), 44);
         m_dialogs.saveFileNames.enqueue(saved);
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.last().title, VoiceRecorder::SaveGuardTitle());
         QCOMPARE(ReadFile(saved), earlier);
-        m_recorder->bPlayClick();
+        m_recorder->playRecording();
         QCOMPARE(m_dialogs.last().title, VoiceRecorder::PlayGuardTitle());
     }
 
     void recordingThatCannotBeReplayedShowsTheError() {
         makeRecorder(RecorderWindow::ClickToRead);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QVERIFY(m_recorder->isRecording());
         m_engine->close(); // no output: no stream can be made of the recording
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QVERIFY(!m_recorder->isRecording());
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
         QCOMPARE(m_dialogs.last().text,
@@ -542,17 +542,17 @@ private Q_SLOTS:
 
     void recordingAgainDiscardsThePreviousRecording() {
         makeRecorder(RecorderWindow::WordTable);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44 + 8192, 3000);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         const SoundHandle firstReplay = m_recorder->replayStream().handle();
         QVERIFY(firstReplay != 0);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QCOMPARE(m_engine->position(firstReplay), -1);
         QCOMPARE(m_recorder->replayStream().handle(), 0u);
         QVERIFY(m_recorder->bufferSize() < 44 + 8192);
         QCOMPARE(m_recorder->barWidth(), 0);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         const QByteArray image = m_recorder->waveImage();
         QCOMPARE(image.left(44), expectedHeader(quint32(image.size())));
     }
@@ -560,8 +560,8 @@ private Q_SLOTS:
     void panelResetOfTheWordStudyWindow() {
         makeRecorder(RecorderWindow::WordStudy);
         m_recorder->setBarLimit(50);
-        m_recorder->bRecordClick();
-        m_recorder->PosTimerTimer();
+        m_recorder->toggleRecording();
+        m_recorder->poll();
         m_recorder->resetPanel();
         QVERIFY(!m_recorder->isRecording());
         QVERIFY(!m_engine->isActive(m_recorder->recordingHandle()));
@@ -571,7 +571,7 @@ private Q_SLOTS:
         QCOMPARE(m_recorder->statusText(), m_recorder->values().idleHint);
         QCOMPARE(m_recorder->recordCaption(), QStringLiteral("开始录音"));
         QVERIFY(m_recorder->playEnabled() && m_recorder->saveEnabled());
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.last().title, QStringLiteral("保存说明！"));
     }
 
@@ -587,9 +587,9 @@ private Q_SLOTS:
         QFETCH(bool, showsIdleHint);
         makeRecorder(window);
         m_recorder->setBarLimit(50);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44, 3000);
-        m_recorder->PosTimerTimer();
+        m_recorder->poll();
         m_recorder->closeWindow();
         QVERIFY(!m_recorder->isRecording());
         QVERIFY(!m_engine->isActive(m_recorder->recordingHandle()));
@@ -601,11 +601,11 @@ private Q_SLOTS:
 
     void clickToReadStopsItsReplayOnClose() {
         makeRecorder(RecorderWindow::ClickToRead);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44 + 44100, 3000);
-        m_recorder->PosTimerTimer();
-        m_recorder->bRecordClick();
-        m_recorder->bPlayClick();
+        m_recorder->poll();
+        m_recorder->toggleRecording();
+        m_recorder->playRecording();
         QVERIFY(m_recorder->replayStream().isPlaying());
         m_recorder->closeWindow();
         QVERIFY(!m_recorder->replayStream().isPlaying());
@@ -623,15 +623,15 @@ private Q_SLOTS:
         QFETCH(bool, reported);
         makeRecorder(window);
         m_recorder->setBarLimit(50);
-        m_recorder->bRecordClick();
+        m_recorder->toggleRecording();
         QTRY_VERIFY_WITH_TIMEOUT(m_recorder->bufferSize() > 44, 3000);
-        m_recorder->PosTimerTimer();
-        m_recorder->bRecordClick();
+        m_recorder->poll();
+        m_recorder->toggleRecording();
         // Cancelled: nothing written, nothing said.
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.shown.size(), 1);
         m_dialogs.saveFileNames.enqueue(m_dir.filePath(QStringLiteral("no/such/folder/x.wav")));
-        m_recorder->bSaveClick();
+        m_recorder->saveRecording();
         QCOMPARE(m_dialogs.shown.size(), reported ? 3 : 2);
         if (reported)
             QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
@@ -648,7 +648,7 @@ private Q_SLOTS:
         QFETCH(RecorderWindow, window);
         QFETCH(bool, released);
         makeRecorder(window);
-        m_recorder->bRecordClick(); // a recording in progress must end safely
+        m_recorder->toggleRecording(); // a recording in progress must end safely
         m_recorder.reset();
         QCOMPARE(m_engine->isRecordingOpen(), !released);
     }

@@ -172,7 +172,7 @@ void TestDemoPaperKeys::fullPointsFromTheKey() {
     RecordingSound sound;
     Random random(1);
     ProgramContext context(m_out.path(), Settings(), dialogs, random, sound);
-    Tfrm_shijuan window(context);
+    PaperWindow window(context);
     window.setPaper(paperName, bookFolder);
     window.resize(windowSize);
     window.show();

@@ -114,7 +114,7 @@ private Q_SLOTS:
 
 private:
     // Opens `items` as a paper in a shown window.
-    std::unique_ptr<Tfrm_shijuan> openPaper(const QList<PaperItem> &items);
+    std::unique_ptr<PaperWindow> openPaper(const QList<PaperItem> &items);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingDialogs m_dialogs;
@@ -132,11 +132,11 @@ void TestPaperPrinting::init() {
         std::make_unique<ProgramContext>(m_dir->path(), Settings(), m_dialogs, m_random, m_sound);
 }
 
-std::unique_ptr<Tfrm_shijuan> TestPaperPrinting::openPaper(const QList<PaperItem> &items) {
+std::unique_ptr<PaperWindow> TestPaperPrinting::openPaper(const QList<PaperItem> &items) {
     const QString path = m_dir->path() + u"/Data/RJ/ceshi/book13/print.xml"_s;
     if (!WritePaper(path, items))
         return nullptr;
-    auto window = std::make_unique<Tfrm_shijuan>(*m_context);
+    auto window = std::make_unique<PaperWindow>(*m_context);
     window->setPaper(u"print"_s, u"book13"_s);
     window->shownTitle()->setText(u"Sample Paper Heading"_s);
     window->resize(1366, 768);
@@ -266,7 +266,7 @@ void TestPaperPrinting::printedPdfHoldsTitlesNotAnswers() {
     auto window = openPaper(MixedPaper());
     QVERIFY(window && window->builder());
     m_dialogs.printPreviewPdf = m_dir->filePath(u"paper.pdf"_s);
-    QVERIFY(window->N8Click(13));
+    QVERIFY(window->printPreview(13));
     const QString text = PdfText(m_dialogs.printPreviewPdf);
     QVERIFY(!text.isEmpty());
     QVERIFY2(text.contains(u"Sample Paper Heading"_s), qPrintable(text));
@@ -291,7 +291,7 @@ void TestPaperPrinting::sameCopyBeforeAndAfterSubmission() {
     auto window = openPaper(MixedPaper());
     QVERIFY(window && window->builder());
     m_dialogs.printPreviewPdf = m_dir->filePath(u"before.pdf"_s);
-    QVERIFY(window->N8Click(13));
+    QVERIFY(window->printPreview(13));
     const QString before = PdfText(m_dialogs.printPreviewPdf);
 
     // The learner answers, submits, and prints again.
@@ -299,10 +299,10 @@ void TestPaperPrinting::sameCopyBeforeAndAfterSubmission() {
         if (auto *blank = dynamic_cast<BlankBox *>(control))
             blank->setText(blank->expected());
     }
-    window->btnkeyClick();
+    window->submit();
     QVERIFY(window->submitted());
     m_dialogs.printPreviewPdf = m_dir->filePath(u"after.pdf"_s);
-    QVERIFY(window->N8Click(13));
+    QVERIFY(window->printPreview(13));
     const QString after = PdfText(m_dialogs.printPreviewPdf);
     QVERIFY(!before.isEmpty());
     QCOMPARE(after, before);
@@ -324,9 +324,9 @@ void TestPaperPrinting::filledPassageMismatchToldAtEveryPrint() {
         return count;
     };
     QCOMPARE(mismatches(), 2); // both items, while the paper was built
-    QVERIFY(window->N8Click(13));
+    QVERIFY(window->printPreview(13));
     QCOMPARE(mismatches(), 3); // the filled passage is told again; the blanks are not
-    QVERIFY(window->N8Click(11));
+    QVERIFY(window->printPreview(11));
     QCOMPARE(mismatches(), 4);
 }
 
@@ -334,7 +334,7 @@ void TestPaperPrinting::paperGoneWhenPrinting() {
     auto window = openPaper(MixedPaper());
     QVERIFY(window && window->builder());
     QVERIFY(QFile::remove(window->paperFile()));
-    QVERIFY(!window->N8Click(13));
+    QVERIFY(!window->printPreview(13));
     QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
     QCOMPARE(m_dialogs.last().title, PaperMissingTitle());
     QTRY_VERIFY(!window->isVisible());
@@ -452,7 +452,7 @@ void TestPaperPrinting::kitPrintsTheSamePagesAsTheWindow() {
     // The title the test-paper menu gives a paper of the first volume.
     window->shownTitle()->setText(u"七年级上册print"_s);
     m_dialogs.printPreviewPdf = m_dir->filePath(u"window.pdf"_s);
-    QVERIFY(window->N8Click(13));
+    QVERIFY(window->printPreview(13));
     KitCommand print;
     for (const KitCommand &command : paperCommands())
         if (command.name == u"print-paper")

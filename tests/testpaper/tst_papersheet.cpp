@@ -697,7 +697,7 @@ void TestPaperSheet::windowOfHeadingsOnly() {
     QVERIFY(WritePaper(folder + u"headings.xml"_s,
                        {itemOf(13, {{"bt", u"一、听力|理解"_s}}), itemOf(99, {{"bt", u"skip"_s}}),
                         itemOf(13, {{"bt", u"二、笔试"_s}, {"item1", u"认真作答"_s}})}));
-    Tfrm_shijuan window(context);
+    PaperWindow window(context);
     window.setPaper(u"headings"_s, u"book13"_s);
     window.resize(1366, 700);
     window.show();
@@ -715,7 +715,7 @@ void TestPaperSheet::windowOfMissingPaper() {
     RecordingSound sound;
     Random random(1);
     ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
-    Tfrm_shijuan window(context);
+    PaperWindow window(context);
     window.setPaper(u"nothing here"_s, u"book13"_s);
     window.show();
     QVERIFY(!window.builder());
@@ -766,20 +766,20 @@ void TestPaperSheet::submitUntouchedPaper() {
     Random random(1);
     ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
     QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
-    Tfrm_shijuan window(context);
+    PaperWindow window(context);
     window.setPaper(u"small"_s, u"book13"_s);
     window.resize(1366, 768);
     window.show();
     QVERIFY(window.builder());
     QVERIFY(window.clockTimer()->isActive());
-    window.Timer1Timer();
+    window.tick();
     QCOMPARE(window.clock()->text(), u"用时：00分01秒"_s);
     auto *analysis = window.sheet()->findChild<QToolButton *>(u"btn_jiexi"_s);
     QVERIFY(analysis);
     analysis->click();
     QCOMPARE(m_dialogs.last().text, u"交卷后才能查看本题的解析噢！"_s);
 
-    window.btnkeyClick();
+    window.submit();
     QVERIFY(window.submitted());
     QVERIFY(!window.clockTimer()->isActive());
     QVERIFY(window.resultPanel()->isVisible());
@@ -809,7 +809,7 @@ void TestPaperSheet::submitUntouchedPaper() {
     QCOMPARE(m_dialogs.last().title, u"题目解析！"_s);
     QCOMPARE(m_dialogs.last().text, u"苹果是红的。"_s);
     const int boxes = int(m_dialogs.shown.size());
-    window.btnkeyClick(); // only once
+    window.submit(); // only once
     QCOMPARE(m_dialogs.shown.size(), boxes + 1);
     QCOMPARE(m_dialogs.last().text, u"交卷后，不能重复再交卷啦！"_s);
     QCOMPARE(window.marks().size(), 5);
@@ -820,7 +820,7 @@ void TestPaperSheet::submitAnsweredPaper() {
     Random random(1);
     ProgramContext context(m_dir->path(), Settings(), m_dialogs, random, sound);
     QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
-    Tfrm_shijuan window(context);
+    PaperWindow window(context);
     window.setPaper(u"small"_s, u"book13"_s);
     window.resize(1366, 768);
     window.show();
@@ -830,7 +830,7 @@ void TestPaperSheet::submitAnsweredPaper() {
     const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
     QTest::keyClicks(blanks.at(0), u"name"_s);
     QTest::keyClicks(blanks.at(1), u" 12"_s); // spaces and full-width digits are folded
-    window.btnkeyClick();
+    window.submit();
     QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"100分"_s);
     QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"3题"_s);
     QCOMPARE(sound.played.value(0).section(u'/', -2), u"sndsoft/test1.mp3"_s);
@@ -846,17 +846,17 @@ void TestPaperSheet::backgroundCarriedToNextPaper() {
     QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/small.xml"_s, SmallPaper()));
     const QColor chosen(250, 240, 200);
     {
-        Tfrm_shijuan first(context);
+        PaperWindow first(context);
         first.setPaper(u"small"_s, u"book13"_s);
         first.show();
         m_dialogs.colors.enqueue(std::nullopt); // cancelled: nothing changes
-        first.btnbgClick();
+        first.toggleBackground();
         QCOMPARE(first.sheet()->palette().color(QPalette::Window), QColor(238, 249, 253));
         m_dialogs.colors.enqueue(chosen);
-        first.btnbgClick();
+        first.toggleBackground();
         QCOMPARE(first.sheet()->palette().color(QPalette::Window), chosen);
     }
-    Tfrm_shijuan second(context);
+    PaperWindow second(context);
     second.setPaper(u"small"_s, u"book13"_s);
     second.show();
     QCOMPARE(second.sheet()->palette().color(QPalette::Window), chosen);

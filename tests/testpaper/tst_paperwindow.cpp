@@ -109,7 +109,7 @@ private Q_SLOTS:
     void paperPastTheLimitRefused();
 
 private:
-    Tfrm_shijuan *open(QWidget *host = nullptr);
+    PaperWindow *open(QWidget *host = nullptr);
     template<typename T = QWidget> T *control(const QString &name) const {
         return m_window->findChild<T *>(name);
     }
@@ -120,7 +120,7 @@ private:
     Random m_random{1};
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<QWidget> m_host;
-    Tfrm_shijuan *m_window = nullptr;
+    PaperWindow *m_window = nullptr;
 };
 
 void TestPaperWindow::init() {
@@ -140,8 +140,8 @@ void TestPaperWindow::cleanup() {
     m_host.reset();
 }
 
-Tfrm_shijuan *TestPaperWindow::open(QWidget *host) {
-    m_window = new Tfrm_shijuan(*m_context, host);
+PaperWindow *TestPaperWindow::open(QWidget *host) {
+    m_window = new PaperWindow(*m_context, host);
     m_window->setPaper(u"window"_s, u"book13"_s);
     m_window->shownTitle()->setText(u"七年级上册window"_s);
     m_window->resize(1024, 600);
@@ -215,7 +215,7 @@ void TestPaperWindow::helpButton() {
 
 void TestPaperWindow::exitButtonCloses() {
     open();
-    QSignalSpy closed(m_window, &Tfrm_shijuan::closed);
+    QSignalSpy closed(m_window, &PaperWindow::closed);
     Click(control(u"btnexit"_s));
     QCOMPARE(closed.size(), 1);
     QVERIFY(!m_window->isVisible());

@@ -116,7 +116,7 @@ void TestEasyMemoWindows::firstShowingStartsAtTheDefault() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(436)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     QCOMPARE(range.range(), (EasyMemoRange{0, 2, 0}));
     QCOMPARE(range.findChild<QComboBox *>(QStringLiteral("cmb_zushu"))->currentText(),
@@ -154,7 +154,7 @@ void TestEasyMemoWindows::everyVolumeCountsItsOwnFile() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), volume, numberedWords(count)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({volume - 1, 2, 0});
     QCOMPARE(range.wordCount(), count);
@@ -168,7 +168,7 @@ void TestEasyMemoWindows::lastRangeIsKeptForTheRun() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 3, numberedWords(60)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.findChild<QComboBox *>(QStringLiteral("cmb_book"))->setCurrentIndex(2);
     range.findChild<QComboBox *>(QStringLiteral("cmb_zushu"))->setCurrentIndex(3);
@@ -183,7 +183,7 @@ void TestEasyMemoWindows::lastRangeIsKeptForTheRun() {
 void TestEasyMemoWindows::changingTheVolumeStartsAtTwentyGroups() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.findChild<QComboBox *>(QStringLiteral("cmb_book"))->setCurrentIndex(1);
     QCOMPARE(range.range(), (EasyMemoRange{1, 0, 0}));
@@ -194,7 +194,7 @@ void TestEasyMemoWindows::unreadableFileNamesTheFile() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QFile::remove(fixture.wordFile(5));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({4, 2, 0});
     QCOMPARE(range.infoText(), QStringLiteral("当前所选的组数中，单词数量为：0个"));
@@ -209,10 +209,10 @@ void TestEasyMemoWindows::memorisationRun() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(20)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 3, 4}); // five groups of four: positions 17 to 20
-    Tfrm_qsbdc *run = range.start();
+    EasyMemoWindow *run = range.start();
     QVERIFY(run);
     QVERIFY(run->isVisible());
     QVERIFY(!range.isVisible());
@@ -230,7 +230,7 @@ void TestEasyMemoWindows::memorisationRun() {
     remember->click();
     QCOMPARE(fixture.dialogs.shown.size(), 2); // every press after the last word
     QCOMPARE(fixture.dialogs.last().text, GroupDoneText());
-    QPointer<Tfrm_qsbdc> gone(run);
+    QPointer<EasyMemoWindow> gone(run);
     run->findChild<QPushButton *>(QStringLiteral("btnexit"))->click();
     QTRY_VERIFY(!gone); // destroyed on close
 }
@@ -241,10 +241,10 @@ void TestEasyMemoWindows::typedWordIsChecked() {
     QVERIFY(WriteTestWordFile(fixture.path(), 1,
                               {{QStringLiteral("don’t"), QStringLiteral("不要"), {}},
                                {QStringLiteral("apple"), QStringLiteral("苹果"), {}}}));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 4, 0});
-    Tfrm_qsbdc *run = range.start();
+    EasyMemoWindow *run = range.start();
     QVERIFY(run);
     auto *typed = run->findChild<QLineEdit *>(QStringLiteral("txtword"));
     typed->setText(QStringLiteral("dont"));
@@ -272,23 +272,23 @@ void TestEasyMemoWindows::modes() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(5)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 4, 0});
-    Tfrm_qsbdc *run = range.start();
+    EasyMemoWindow *run = range.start();
     QVERIFY(run);
-    QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ReadEnglish);
+    QCOMPARE(run->mode(), EasyMemoWindow::Mode::ReadEnglish);
     auto *shown = run->findChild<QLabel *>(QStringLiteral("lbl_show"));
     auto *replay = run->findChild<QWidget *>(QStringLiteral("btnreplay"));
     QVERIFY(!shown->isVisible());
     QVERIFY(replay->isVisible());
-    run->setMode(Tfrm_qsbdc::Mode::ShowEnglish);
+    run->setMode(EasyMemoWindow::Mode::ShowEnglish);
     QVERIFY(shown->isVisible());
     QVERIFY(!replay->isVisible());
     QCOMPARE(run->shownText(), QStringLiteral("word1"));
     QCOMPARE(fixture.dialogs.last().text, EnglishHintNotice());
     fixture.dialogs.shown.clear();
-    run->setMode(Tfrm_qsbdc::Mode::ShowChinese);
+    run->setMode(EasyMemoWindow::Mode::ShowChinese);
     QCOMPARE(run->shownText(), QStringLiteral("词1"));
     QVERIFY(fixture.dialogs.shown.isEmpty());
     run->remember();
@@ -300,10 +300,10 @@ void TestEasyMemoWindows::flagWritesTheFile() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(5)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 4, 0});
-    Tfrm_qsbdc *run = range.start();
+    EasyMemoWindow *run = range.start();
     QVERIFY(run);
     // Counted elsewhere after the range was read: the flag keeps it.
     QVERIFY(UpdateWordRecord(fixture.wordFile(1), QStringLiteral("2"), QStringLiteral("TestTotal"),
@@ -325,7 +325,7 @@ void TestEasyMemoWindows::positionWithoutARecordStops() {
     for (int i = 1; i <= 3; ++i)
         words.append({QStringLiteral("w%1").arg(i), QString(), QString::number(i)});
     // A range reaching past the file's three records (the file shrank meanwhile).
-    Tfrm_qsbdc run(fixture.context(), fixture.wordFile(1), EasyMemoSession(words, {3, 6, 3}));
+    EasyMemoWindow run(fixture.context(), fixture.wordFile(1), EasyMemoSession(words, {3, 6, 3}));
     run.setAttribute(Qt::WA_DeleteOnClose, false);
     run.show();
     QCOMPARE(run.session().word().english, QStringLiteral("w3"));
@@ -344,12 +344,12 @@ void TestEasyMemoWindows::emptyGroupIsToldAboveAndChosenAgain() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(7)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 0, 0}); // twenty groups: the first is empty
     QCOMPARE(range.infoText(), QStringLiteral("当前所选的组数中，单词数量为：0个"));
     QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
-    QPointer<Tfrm_qsbdc> run(range.memorisation());
+    QPointer<EasyMemoWindow> run(range.memorisation());
     QVERIFY(run);
     // Nothing is told while the range window, always on top, is still up.
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -375,11 +375,11 @@ void TestEasyMemoWindows::addingAfterTheGroupEndedFlagsTheLastWord() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(4)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 4, 0});
     QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
-    Tfrm_qsbdc *run = range.memorisation();
+    EasyMemoWindow *run = range.memorisation();
     QVERIFY(run);
     for (int i = 0; i < 4; ++i)
         QVERIFY(ClickControl(run, QStringLiteral("btn_remember")));
@@ -411,11 +411,11 @@ void TestEasyMemoWindows::englishInALatinFamily() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1,
                               {{QStringLiteral("don’t"), QStringLiteral("不要"), {}}}));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 4, 0});
     QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
-    Tfrm_qsbdc *run = range.memorisation();
+    EasyMemoWindow *run = range.memorisation();
     QVERIFY(ClickControl(run, QStringLiteral("chk_engtext")));
     auto *shown = Control<QLabel>(run, QStringLiteral("lbl_show"));
     QCOMPARE(shown->text(), QStringLiteral("don’t"));
@@ -433,7 +433,7 @@ void TestEasyMemoWindows::rangeControlsAnswer() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(40)));
     QVERIFY(WriteTestWordFile(fixture.path(), 2, numberedWords(100)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     // Each drop-down chosen with the keyboard, as a learner may.
     QVERIFY(PressKey(&range, QStringLiteral("cmb_book"), Qt::Key_Down)); // 七年级下册
@@ -496,11 +496,11 @@ void TestEasyMemoWindows::memorisationControlsAnswerClicks() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, numberedWords(3)));
-    Tfrm_BDC_FW range(fixture.context());
+    EasyMemoRangeWindow range(fixture.context());
     range.show();
     range.selectRange({0, 4, 0});
     QVERIFY(ClickControl(&range, QStringLiteral("btnkey")));
-    QPointer<Tfrm_qsbdc> run(range.memorisation());
+    QPointer<EasyMemoWindow> run(range.memorisation());
     QVERIFY(run);
     if (effect.startsWith(u"reads")) {
         // Another mode and another sound first.
@@ -527,18 +527,18 @@ void TestEasyMemoWindows::memorisationControlsAnswerClicks() {
         QTRY_VERIFY(!run);
         return;
     } else if (effect == u"shows english") {
-        QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ShowEnglish);
+        QCOMPARE(run->mode(), EasyMemoWindow::Mode::ShowEnglish);
         QCOMPARE(run->shownText(), QStringLiteral("word1"));
         QCOMPARE(fixture.dialogs.shown.size(), before + 1); // the notice on this mode
     } else if (effect == u"shows chinese") {
-        QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ShowChinese);
+        QCOMPARE(run->mode(), EasyMemoWindow::Mode::ShowChinese);
         QCOMPARE(run->shownText(), QStringLiteral("词1"));
     } else if (effect == u"reads english") {
         QCOMPARE(run->lastSound(),
                  WordSoundPath(fixture.context().layout(), QStringLiteral("word1"),
                                fixture.context().voiceSuffix()));
     } else if (effect == u"reads chinese") {
-        QCOMPARE(run->mode(), Tfrm_qsbdc::Mode::ReadChinese);
+        QCOMPARE(run->mode(), EasyMemoWindow::Mode::ReadChinese);
         QCOMPARE(run->lastSound(), fixture.context().layout().soundFile(QStringLiteral("词1")));
     } else if (effect == u"auto off") {
         QVERIFY(!Control<QCheckBox>(run, QStringLiteral("chkauto"))->isChecked());

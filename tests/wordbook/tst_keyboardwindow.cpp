@@ -47,13 +47,13 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<WordbookContext> m_fixture;
-    std::unique_ptr<TfrmABCKeyboard> m_window;
+    std::unique_ptr<KeyboardGameWindow> m_window;
 };
 
 void TestKeyboardWindow::init() {
     m_fixture = std::make_unique<WordbookContext>();
     QVERIFY(m_fixture->ok());
-    m_window = std::make_unique<TfrmABCKeyboard>(m_fixture->context());
+    m_window = std::make_unique<KeyboardGameWindow>(m_fixture->context());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->activateWindow();

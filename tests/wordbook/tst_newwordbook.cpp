@@ -57,7 +57,7 @@ struct CountingSave {
 namespace {
 
 // A click on row `row`'s word, as a learner ticks a row.
-void clickRow(Tfrmscb &book, int row) {
+void clickRow(NewWordBookWindow &book, int row) {
     QTableWidget *list = book.list();
     list->scrollToItem(list->item(row, 2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -237,7 +237,7 @@ void TestNewWordBook::showListsTheFirstVolume() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     book.listVolume(3); // leaves the first volume ...
     book.hide();
@@ -290,7 +290,7 @@ void TestNewWordBook::deletingFromAnEmptyList() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, {record(QStringLiteral("plain"), {})}));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QCOMPARE(book.list()->rowCount(), 0);
     book.findChild<QPushButton *>(button)->click();
@@ -304,7 +304,7 @@ void TestNewWordBook::removeTickedWordsAfterYes() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     clickRow(book, 0);
     clickRow(book, 2);
@@ -325,7 +325,7 @@ void TestNewWordBook::noKeepsTheWords() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QVERIFY(ClickControl(&book, QStringLiteral("btnclear")));
     // Nothing ticked: says so and asks nothing.
@@ -342,7 +342,7 @@ void TestNewWordBook::clearRecordsOfTickedRows() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     clickRow(book, 0);
     fixture.dialogs.questionAnswers.enqueue(true);
@@ -359,7 +359,7 @@ void TestNewWordBook::chooseAllTicksEveryRow() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     auto *all = book.findChild<QCheckBox *>(QStringLiteral("chkall"));
     QVERIFY(ClickControl(&book, QStringLiteral("chkall")));
@@ -377,7 +377,7 @@ void TestNewWordBook::selectingARowPlaysItsWord() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book));
     QVERIFY(fixture.sound.played.isEmpty()); // listing plays nothing
@@ -396,8 +396,8 @@ void TestNewWordBook::practiceOpensAndComesBack() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 3, fourRecords()));
-    Tfrmscb book(fixture.context());
-    Tfrm_shengci_Practice practice(fixture.context());
+    NewWordBookWindow book(fixture.context());
+    NewWordPracticeWindow practice(fixture.context());
     book.setPracticeWindow(&practice);
     book.show();
     QVERIFY(ClickControl(&book, QStringLiteral("Rb_danyuan2")));
@@ -419,7 +419,7 @@ void TestNewWordBook::practiceOpensAndComesBack() {
 void TestNewWordBook::closeShowsTheMainWindow() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QVERIFY(!fixture.main()->isVisible());
     book.close();
@@ -447,7 +447,7 @@ void TestNewWordBook::columnsFitTheList() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.setWindowState(Qt::WindowNoState);
     book.resize(window);
     book.show();
@@ -481,7 +481,7 @@ void TestNewWordBook::wordsInALatinFamily() {
     QVERIFY(WriteTestWordFile(
         fixture.path(), 1,
         {record(QStringLiteral("don’t"), {{QStringLiteral("Fav"), QStringLiteral("1")}})}));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QTableWidget *list = book.list();
     QCOMPARE(list->item(0, 2)->text(), QStringLiteral("don’t"));
@@ -496,7 +496,7 @@ void TestNewWordBook::tickBoxAndRowTicks() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, fourRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book));
     QTableWidget *list = book.list();

@@ -339,7 +339,7 @@ void TestNewWordExport::exportFromTheButton() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, exportRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     auto *button = Control<QPushButton>(&book, u"btnexport"_s);
     QVERIFY(button);
@@ -386,7 +386,7 @@ void TestNewWordExport::cancellingWritesNothing() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, exportRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     fixture.dialogs.shown.clear();
     fixture.dialogs.choices.enqueue(atTheFormat ? -1 : 0);
@@ -402,7 +402,7 @@ void TestNewWordExport::emptyBookSaysSo() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 2, {{u"banana"_s, u"香蕉"_s, {{u"Fav"_s, u"0"_s}}}}));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     QVERIFY(ClickControl(&book, u"Rb_danyuan1"_s));
     QCOMPARE(book.volumeIndex(), 1);
@@ -420,7 +420,7 @@ void TestNewWordExport::failedWriteTellsTheLearner() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, exportRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.show();
     const QString path = fixture.path() + u"/words.tsv"_s;
     fixture.dialogs.shown.clear();
@@ -454,7 +454,7 @@ void TestNewWordExport::headerFitsTheWindow() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, exportRecords()));
-    Tfrmscb book(fixture.context());
+    NewWordBookWindow book(fixture.context());
     book.setWindowState(Qt::WindowNoState);
     book.resize(window);
     book.show();

@@ -399,7 +399,7 @@ struct SpellingRun {
     }
     void enter() { QTest::keyClick(typed, Qt::Key_Return); }
 
-    Tfrm_shengci_Practice window;
+    NewWordPracticeWindow window;
     bool started = false;
     QLineEdit *typed = nullptr;
 };
@@ -554,7 +554,7 @@ void TestNewWordPractice::windowChoiceDrill() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.setVolume(1);
     window.show();
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblunitinfo"))->text(),
@@ -604,7 +604,7 @@ void TestNewWordPractice::windowChoiceWithTooFewWords() {
     QVERIFY(WriteTestWordFile(
         fixture.path(), 1,
         {word(QStringLiteral("a")), word(QStringLiteral("b"), {}), word(QStringLiteral("c"), {})}));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     QCOMPARE(fixture.dialogs.last().kind, RecordingDialogs::Kind::Information);
@@ -616,7 +616,7 @@ void TestNewWordPractice::windowEmptyBook() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, {word(QStringLiteral("a"), {})}));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lbl_topic"))->text(),
@@ -636,7 +636,7 @@ void TestNewWordPractice::singleVolumeModeReadsItsVolume() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 2, {word(QStringLiteral("two"))}));
     QVERIFY(WriteTestWordFile(fixture.path(), 4, {word(QStringLiteral("four"))}));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.setVolume(4);
     QCOMPARE(window.wordFile(), fixture.wordFile(2));
     window.show();
@@ -651,7 +651,7 @@ void TestNewWordPractice::closeGivesBackTheOpener() {
     main->show();
     const QPoint at = main->pos();
     QWidget book;
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.setNewWordBook(&book);
     // From the main window's menu: it was moved away and comes back.
     ShiftOffscreen(main, 8000);
@@ -706,7 +706,7 @@ void TestNewWordPractice::startViewFollowsTheRules() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.titleLabel()->setText(QStringLiteral("七年级上册生词练习"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -741,7 +741,7 @@ void TestNewWordPractice::viewsKeepTheWindowSize() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize size = window.size();
@@ -766,7 +766,7 @@ void TestNewWordPractice::unitInfoIsLegible() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.titleLabel()->setText(QStringLiteral("七年级上册生词练习"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -782,7 +782,7 @@ void TestNewWordPractice::tickedOptionAgainIsNoNewAnswer() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     const NewWordPractice::ChoiceQuestion question = window.question();
@@ -814,7 +814,7 @@ void TestNewWordPractice::choiceOffersTheDirectionWithEnoughOptions() {
                                {QStringLiteral("large"), QStringLiteral("大的"), {}},
                                {QStringLiteral("small"), QStringLiteral("小的"), {}},
                                {QStringLiteral("little"), QStringLiteral("小的"), {}}}));
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     // The drill runs, asking the English word for the meaning.
@@ -842,7 +842,7 @@ void TestNewWordPractice::englishInALatinFamily() {
                                word(QStringLiteral("it’s"), {}), word(QStringLiteral("I’m"), {})}));
     // The interface's own family draws the apostrophe a full em wide.
     QVERIFY(apostropheWidth(QApplication::font()) > 0.8);
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
     // Asked in English: the question in a Latin family, the Chinese options not.
@@ -923,7 +923,7 @@ void TestNewWordPractice::controlsAnswerClicks() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, volumeRecords()));
     QWidget book;
-    Tfrm_shengci_Practice window(fixture.context());
+    NewWordPracticeWindow window(fixture.context());
     window.setNewWordBook(&book);
     window.setOpenerMark(QStringLiteral("生词"));
     window.show();

@@ -388,7 +388,7 @@ struct PracticeWindow {
         window.show();
     }
     QCheckBox *option() { return Control<QCheckBox>(&window, QStringLiteral("chkreview")); }
-    Tfrm_shengci_Practice window;
+    NewWordPracticeWindow window;
 };
 
 std::optional<QString> storedChoice(WordbookContext &fixture) {

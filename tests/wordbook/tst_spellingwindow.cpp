@@ -43,7 +43,7 @@ struct Spelling {
         return window.findChild<QWidget *>(QString::fromLatin1(name))->isVisible();
     }
 
-    Tfrm_WordPinXie window;
+    SpellingWindow window;
     QLineEdit *typed = nullptr;
 };
 

@@ -119,17 +119,17 @@ int record(const QStringList &args) {
     recorder.setBarLimit(std::numeric_limits<int>::max());
     const QString input = recorder.inputNames().value(recorder.chosenInput());
 
-    recorder.bRecordClick();
+    recorder.toggleRecording();
     if (!recorder.isRecording())
         return kit::ExitFailure; // the recorder has said why
     // Until SECONDS of sound have arrived: a busy machine delivers late, not less. A device
     // that stops delivering ends the wait after twice the time.
     const qint64 wanted = 44 + qint64(seconds * 44100) * 4;
     runUntil([&] { return recorder.bufferSize() >= wanted; }, int(seconds * 2000) + 1000);
-    recorder.bRecordClick();
+    recorder.toggleRecording();
     if (dialogs.failures)
         return kit::ExitFailure;
-    recorder.bSaveClick();
+    recorder.saveRecording();
     if (dialogs.failures)
         return kit::ExitFailure;
     const qint64 bytes = recorder.bufferSize();

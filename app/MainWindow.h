@@ -80,7 +80,7 @@ public:
     // Tile handlers (1..6).
     void openTile(int number);
 
-    // The handler of `tim_menu`: builds the test-paper menu and stops the timer.
+    // Builds the test-paper menu a second after start, and stops the timer that called it.
     void buildPaperMenu();
     // Opens a paper as the test-paper menu does.
     void openPaper(const QString &paperName, int book, const QString &volumeName);

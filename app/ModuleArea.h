@@ -25,7 +25,7 @@ private:
     QLabel *m_label = nullptr;
 };
 
-// The module area `pnlModule`: the module page, the "no words" notice and the drill panels, one
+// The module area: the module page, the "no words" notice and the drill panels, one
 // visible at a time, all filling the area; and the child windows (word study, spelling) that
 // cover them.
 class ModuleArea : public QFrame {

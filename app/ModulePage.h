@@ -23,7 +23,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-// The module page `pnl_main`: the title band and the six tiles, of which the lesson module shows
+// The module page: the title band and the six tiles, of which the lesson module shows
 // tiles 1 and 2 and the word-practice module tiles 3 to 6. A glowing frame surrounds the tile under
 // the mouse.
 class ModulePage : public QFrame {

@@ -16,14 +16,14 @@ class QPushButton;
 class QTimer;
 class DictationListWindow;
 
-// The dictation panel `pnl_wnnx`: the choice view (paper or typing, word interval) and the
-// dictation view `pnl_wnnx_main`, which reads the unit's words one after another. The rules of a
+// The dictation panel: the choice view (paper or typing, word interval) and the
+// dictation view, which reads the unit's words one after another. The rules of a
 // dictation live in DictationSession; the panel runs its timers, reads the words and opens the
 // result window at the end.
 class DictationPanel : public QFrame {
     Q_OBJECT
 public:
-    // `interval` (`tim_tx`) and `countdown` (`tim_left`) belong to the main window.
+    // `interval` and `countdown` belong to the main window.
     DictationPanel(ProgramContext &context, QTimer *interval, QTimer *countdown,
                    QWidget *parent = nullptr);
     ~DictationPanel() override;

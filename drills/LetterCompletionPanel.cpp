@@ -423,25 +423,14 @@ void LetterCompletionPanel::layOut() {
     const int w = width();
     m_top->setGeometry(0, 0, w, TopBandHeight);
     // The rule gives way to the count in a narrow area: a smaller font, never cut off.
-    m_remaining->adjustSize();
-    QFont ruleFont = m_rule->font();
-    ruleFont.setPointSize(PanelParts::FittingPoints(
-        ruleFont, m_rule->text(), QSize(w - 40 - 12 - m_remaining->width(), TopBandHeight),
-        RulePoints));
-    m_rule->setFont(ruleFont);
-    m_rule->adjustSize();
-    m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
+    PanelParts::FitRuleBesideCount(m_rule, m_remaining, w, TopBandHeight, RulePoints);
     m_remaining->move(qMax(w - 20 - m_remaining->width(), m_rule->geometry().right() + 12),
                       (TopBandHeight - m_remaining->height()) / 2);
 
     // The bottom band first: in a narrow area it takes a second row.
-    const auto pairSize = [](QWidget *box, QWidget *label) {
-        box->adjustSize();
-        label->adjustSize();
-        return QSize(box->width() + 4 + label->width(), qMax(box->height(), label->height()));
-    };
-    const QList<QSize> items = {pairSize(m_flagOption, m_flagLabel),
-                                pairSize(m_readOption, m_readLabel), m_back->size()};
+    const QList<QSize> items = {PanelParts::OptionPairSize(m_flagOption, m_flagLabel),
+                                PanelParts::OptionPairSize(m_readOption, m_readLabel),
+                                m_back->size()};
     const DrillLayouts::FlowBandRects band = DrillLayouts::FlowBand(w, items, 30, BottomBandHeight);
     m_bottom->setFixedHeight(band.height);
     m_bottom->setGeometry(0, height() - band.height, w, band.height);

@@ -365,26 +365,15 @@ void ListeningChoicePanel::layOut() {
     const int h = height();
     m_top->setGeometry(0, 0, w, TopBandHeight);
     // The rule gives way to the count in a narrow area: a smaller font, never cut off.
-    m_remaining->adjustSize();
-    QFont ruleFont = m_rule->font();
-    ruleFont.setPointSize(PanelParts::FittingPoints(
-        ruleFont, m_rule->text(), QSize(w - 40 - 12 - m_remaining->width(), TopBandHeight),
-        RulePoints));
-    m_rule->setFont(ruleFont);
-    m_rule->adjustSize();
-    m_rule->move(20, (TopBandHeight - m_rule->height()) / 2);
+    PanelParts::FitRuleBesideCount(m_rule, m_remaining, w, TopBandHeight, RulePoints);
 
     // The bottom band first: in a narrow area it takes a second row.
     m_flagOption->adjustSize();
     m_flagLabel->adjustSize();
-    const auto pairSize = [](QWidget *box, QWidget *label) {
-        box->adjustSize();
-        label->adjustSize();
-        return QSize(box->width() + 4 + label->width(), qMax(box->height(), label->height()));
-    };
-    const QList<QSize> items = {pairSize(m_flagOption, m_flagLabel),
-                                pairSize(m_chinese, m_chineseLabel),
-                                pairSize(m_english, m_englishLabel), m_back->size()};
+    const QList<QSize> items = {PanelParts::OptionPairSize(m_flagOption, m_flagLabel),
+                                PanelParts::OptionPairSize(m_chinese, m_chineseLabel),
+                                PanelParts::OptionPairSize(m_english, m_englishLabel),
+                                m_back->size()};
     const DrillLayouts::FlowBandRects band = DrillLayouts::FlowBand(w, items, 30, BottomBandHeight);
     m_bottom->setFixedHeight(band.height);
     m_bottom->setGeometry(0, h - band.height, w, band.height);

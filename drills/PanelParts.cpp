@@ -67,6 +67,22 @@ int FittingPoints(QFont font, const QString &text, QSize box, int maxPoints) {
     return points;
 }
 
+void FitRuleBesideCount(QLabel *rule, QLabel *count, int width, int bandHeight, int maxPoints) {
+    count->adjustSize();
+    QFont ruleFont = rule->font();
+    ruleFont.setPointSize(FittingPoints(
+        ruleFont, rule->text(), QSize(width - 40 - 12 - count->width(), bandHeight), maxPoints));
+    rule->setFont(ruleFont);
+    rule->adjustSize();
+    rule->move(20, (bandHeight - rule->height()) / 2);
+}
+
+QSize OptionPairSize(QWidget *box, QWidget *label) {
+    box->adjustSize();
+    label->adjustSize();
+    return QSize(box->width() + 4 + label->width(), qMax(box->height(), label->height()));
+}
+
 void ShowNewChildren(QWidget *panel) {
     for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))

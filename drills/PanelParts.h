@@ -32,6 +32,12 @@ QLabel *Label(const QString &name, const QString &text, QWidget *parent, int poi
 // The largest point size, at most `maxPoints` and at least 6, at which `text` in `font` fits in
 // `box` on one line.
 int FittingPoints(QFont font, const QString &text, QSize box, int maxPoints);
+// Places the rule at the left of a top band `width` wide and `bandHeight` high, its font made
+// smaller (from `maxPoints`) where the count at the right needs the room, so it is never cut off.
+// The count is sized, not moved.
+void FitRuleBesideCount(QLabel *rule, QLabel *count, int width, int bandHeight, int maxPoints);
+// The room a check box and its label take side by side in a band, both sized first.
+QSize OptionPairSize(QWidget *box, QWidget *label);
 // Shows the direct children of a panel that were made while it was already on screen (such
 // children stay hidden until shown), except those hidden on purpose.
 void ShowNewChildren(QWidget *panel);

@@ -13,13 +13,13 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-// The word memory panel `pnl_dcjy`: one word at a time, very large, sliding in from above; a word
+// The word memory panel: one word at a time, very large, sliding in from above; a word
 // not remembered shrinks away to the top right. The drill's rules live in WordMemoryDrill; the
 // panel animates and writes the new-word flag.
 class WordMemoryPanel : public QFrame {
     Q_OBJECT
 public:
-    // `slideIn` (`tim_dcjy`) and `shrink` (`tim_word_rember`) belong to the main window.
+    // `slideIn` and `shrink` belong to the main window.
     WordMemoryPanel(ProgramContext &context, QTimer *slideIn, QTimer *shrink,
                     QWidget *parent = nullptr);
 

@@ -93,26 +93,26 @@ private:
 
     QScrollArea *m_pageArea = nullptr;
     QWidget *m_canvas = nullptr;
-    QWidget *m_picture = nullptr; // imgshow
+    QWidget *m_picture = nullptr;
     QList<QWidget *> m_regionLabels;
-    QWidget *m_frame = nullptr;       // shpshow
-    QWidget *m_bubbleBox = nullptr;   // shpTrans
-    QLabel *m_bubbleText = nullptr;   // lblTrans_chinese
-    QLabel *m_measure = nullptr;      // lblhint_cankao
-    QLabel *m_controlStrip = nullptr; // pnlcontrol
-    QFrame *m_controlArea = nullptr;  // pnlmulu
-    QLabel *m_bookLabel = nullptr;    // lbl_book
-    QTableWidget *m_grid = nullptr;   // GridChar
+    QWidget *m_frame = nullptr; // the outline of the region under the pointer
+    QWidget *m_bubbleBox = nullptr;
+    QLabel *m_bubbleText = nullptr;
+    QLabel *m_measure = nullptr;      // hidden; measures the bubble's text
+    QLabel *m_controlStrip = nullptr; // shows or hides the control area
+    QFrame *m_controlArea = nullptr;
+    QLabel *m_bookLabel = nullptr;
+    QTableWidget *m_grid = nullptr;
     RecordingPanel *m_recording = nullptr;
-    QFrame *m_bottomBar = nullptr; // pnlbot
+    QFrame *m_bottomBar = nullptr;
     QPushButton *m_fullButton = nullptr;
     QList<QPushButton *> m_pageButtons; // btnzoom .. btnexit, left to right
-    QFrame *m_info = nullptr;           // pnl_info
-    QLabel *m_infoTitle = nullptr;      // Panel8
-    QLabel *m_infoClose = nullptr;      // Label2
+    QFrame *m_info = nullptr;
+    QLabel *m_infoTitle = nullptr; // the note's title bar
+    QLabel *m_infoClose = nullptr;
     QTextEdit *m_infoText = nullptr;
-    QMenu *m_zoomMenu = nullptr;   // pmpoplist
-    QMenu *m_volumeMenu = nullptr; // popbook
+    QMenu *m_zoomMenu = nullptr;
+    QMenu *m_volumeMenu = nullptr;
     QAction *m_translation = nullptr;
 
     QImage m_image;

@@ -16,12 +16,12 @@ inline constexpr int LargeSizeStep = 32;
 
 // Point sizes of the card's texts for a size step.
 struct CardFonts {
-    int word = 0;        // lblword
-    int meaning = 0;     // lblchinese, lblmean, lblyinbiao
-    int caption = 0;     // lblcy
-    int heading = 0;     // lbl_liju
-    int sentence = 0;    // lbl_juzi0k
-    int translation = 0; // lbl_juyi0k
+    int word = 0;
+    int meaning = 0; // lblchinese, lblmean, lblyinbiao
+    int caption = 0;
+    int heading = 0;
+    int sentence = 0;
+    int translation = 0;
 };
 // An unknown step counts as small.
 CardFonts CardFontsFor(int sizeStep);
@@ -56,7 +56,7 @@ inline constexpr int MinExampleWidth = 420;
 inline constexpr int MinHeaderWidth = 200;
 struct CardFrame {
     bool narrow = false;
-    QRect strip; // pnlsize
+    QRect strip;
     int pictureMaxWidth = 320;
     QRect picture;   // imgself's box (its width settled by FitWordPicture)
     QRect recording; // empty when the panel is hidden

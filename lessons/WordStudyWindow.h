@@ -101,7 +101,7 @@ private:
     bool m_cardLayoutStale = false; // resized while hidden
 
     // Card view.
-    QFrame *m_card = nullptr; // pnlword_xiangjie
+    QFrame *m_card = nullptr;
     QLabel *m_picture = nullptr;
     QMovie *m_movie = nullptr;
     QPixmap m_pictureSource; // the word's picture at its own size
@@ -119,25 +119,25 @@ private:
     HoverLabel *m_meaning = nullptr;
     QToolButton *m_meaningSound = nullptr;
     HoverLabel *m_info = nullptr;
-    QScrollArea *m_exampleBox = nullptr; // sbox
+    QScrollArea *m_exampleBox = nullptr;
     QLabel *m_heading = nullptr;
     QList<ExampleControls> m_examples;
     RecordingPanel *m_recording = nullptr;
-    QFrame *m_cardBar = nullptr; // pnlbrow
+    QFrame *m_cardBar = nullptr;
     QPushButton *m_fav = nullptr;
     QPushButton *m_all = nullptr;
     QPushButton *m_pre = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_exit = nullptr;
-    QToolButton *m_soundModel = nullptr;   // btn_canzhao
-    QToolButton *m_newWordModel = nullptr; // btn_canzhao_sc
+    QToolButton *m_soundModel = nullptr;
+    QToolButton *m_newWordModel = nullptr;
 
     // List view.
-    QFrame *m_listBar = nullptr; // pnl_wordlistinfo
+    QFrame *m_listBar = nullptr;
     QLabel *m_wordTotal = nullptr;
     QPushButton *m_toCards = nullptr;
     QPushButton *m_listExit = nullptr;
-    QFrame *m_cover = nullptr; // pnlhide
+    QFrame *m_cover = nullptr;
     QLabel *m_percent = nullptr;
     QPointer<QProgressBar> m_progress;
     QPointer<QScrollArea> m_listBox;

@@ -63,12 +63,12 @@ private:
     QList<WordTableRow> m_rows;
     bool m_showsSearch = false;
 
-    QTreeWidget *m_tree = nullptr;       // tv_mulu
-    QTableWidget *m_table = nullptr;     // lv_shengci
-    QLabel *m_word = nullptr;            // txtword
-    QLabel *m_phonetic = nullptr;        // lblyinbiao
-    QLineEdit *m_find = nullptr;         // txtwordfind
-    QPushButton *m_findButton = nullptr; // CnSpeedButton1
+    QTreeWidget *m_tree = nullptr;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_word = nullptr;
+    QLabel *m_phonetic = nullptr;
+    QLineEdit *m_find = nullptr;
+    QPushButton *m_findButton = nullptr;
     RecordingPanel *m_recording = nullptr;
     QWidget *m_side = nullptr; // pnlright: the word, its transcription, the recording panel
 };

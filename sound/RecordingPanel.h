@@ -59,10 +59,10 @@ private:
     QPushButton *m_record;
     QPushButton *m_play;
     QPushButton *m_save;
-    QLabel *m_status;  // lPos
-    QLabel *m_bar;     // lblprogro
-    QFrame *m_bevel;   // Bevel1, null in the word study window
-    QWidget *m_inputs; // pnl_rec
+    QLabel *m_status;
+    QLabel *m_bar;
+    QFrame *m_bevel; // Bevel1, null in the word study window
+    QWidget *m_inputs;
     QComboBox *m_inputList;
     QSlider *m_volume;
     QLabel *m_volumeLabel;

@@ -112,8 +112,8 @@ public:
     // Panel state.
     bool isRecording() const { return m_recordCaption == StopCaption(); } // bRecord shows "停止"
     const QString &recordCaption() const { return m_recordCaption; }
-    const QString &statusText() const { return m_statusText; } // lPos
-    int barWidth() const { return m_barWidth; }                // lblprogro
+    const QString &statusText() const { return m_statusText; }
+    int barWidth() const { return m_barWidth; }
     bool playEnabled() const { return m_playEnabled; }
     bool saveEnabled() const { return m_saveEnabled; }
     int tickCount() const { return m_ticks; }

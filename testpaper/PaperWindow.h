@@ -18,7 +18,7 @@ class QTimer;
 // The clock text after `seconds`: "用时：MM分SS秒", each number its last two digits.
 QString PaperClockText(int seconds);
 
-// The test paper window `PaperWindow`, opened inside the main window's paper host for each
+// The test paper window, opened inside the main window's paper host for each
 // chosen paper: a toolbar, the paper as one scrollable sheet built on the first showing, and the
 // result panel on the right, hidden until the paper is submitted.
 class PaperWindow : public QWidget {
@@ -34,10 +34,10 @@ public:
     // that would lead outside it.
     QString paperFile() const;
 
-    QLabel *shownTitle() const { return m_shownTitle; } // lblbiaoti_show
-    QLabel *title() const { return m_title; }           // lblbiaoti
-    QLabel *clock() const { return m_clock; }           // pnltime
-    QScrollArea *paperArea() const { return m_area; }   // sbox
+    QLabel *shownTitle() const { return m_shownTitle; }
+    QLabel *title() const { return m_title; }
+    QLabel *clock() const { return m_clock; }
+    QScrollArea *paperArea() const { return m_area; }
     QWidget *sheet() const { return m_sheet; }
     // The builder of the sheet, once the window has been shown (null when the file was unusable).
     PaperSheet *builder() const { return m_builder; }
@@ -110,18 +110,18 @@ private:
     QLabel *m_footer = nullptr;
     QWidget *m_resultPanel = nullptr;
     QPlainTextEdit *m_key = nullptr;
-    QPlainTextEdit *m_blankCopy = nullptr; // memo1
-    QLabel *m_score = nullptr;             // lbl_pingjia
-    QLabel *m_right = nullptr;             // lbl_right
-    QLabel *m_wrong = nullptr;             // lbl_wrong
-    QLabel *m_unjudged = nullptr;          // lbl_heshi
+    QPlainTextEdit *m_blankCopy = nullptr;
+    QLabel *m_score = nullptr;
+    QLabel *m_right = nullptr;
+    QLabel *m_wrong = nullptr;
+    QLabel *m_unjudged = nullptr;
     PaperSheet *m_builder = nullptr;
-    QTimer *m_timer = nullptr; // Timer1
+    QTimer *m_timer = nullptr; // the clock's one-second tick
     int m_seconds = 0;
     bool m_submitted = false;
     QList<QLabel *> m_marks;
     QProcess *m_pad = nullptr;
-    QMenu *m_printMenu = nullptr; // popprint
+    QMenu *m_printMenu = nullptr;
     int m_lastPrintSize = 0;
     int m_wheelTurn = 0; // wheel turns short of a whole notch
 };

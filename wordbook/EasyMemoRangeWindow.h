@@ -44,8 +44,8 @@ private:
     bool m_selecting = false;
     QPointer<EasyMemoWindow> m_memorisation;
 
-    QComboBox *m_book = nullptr;       // cmb_book
-    QComboBox *m_groupCount = nullptr; // cmb_zushu
-    QComboBox *m_group = nullptr;      // cmb_curzu
-    QLabel *m_info = nullptr;          // lblinfo
+    QComboBox *m_book = nullptr;
+    QComboBox *m_groupCount = nullptr;
+    QComboBox *m_group = nullptr;
+    QLabel *m_info = nullptr;
 };

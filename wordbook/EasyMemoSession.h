@@ -69,11 +69,11 @@ private:
 // box's left, midway between the box and the gauge along the bottom.
 struct EasyMemoLayoutSizes {
     QSize screen;
-    QSize options;   // pnl_nandu
-    QSize typed;     // txtword
-    int shownHeight; // lbl_show
-    QSize replay;    // btnreplay
-    QSize buttons;   // pnl_button
+    QSize options;
+    QSize typed;
+    int shownHeight;
+    QSize replay;
+    QSize buttons;
     int gaugeHeight; // pro_word, along the bottom
 };
 struct EasyMemoLayout {

@@ -71,14 +71,14 @@ private:
     std::unique_ptr<ChannelSlot> m_channel;
     std::unique_ptr<ChannelSlot> m_keySound;
 
-    QFrame *m_options = nullptr; // pnl_nandu
+    QFrame *m_options = nullptr;
     QRadioButton *m_modes[4] = {};
-    QCheckBox *m_auto = nullptr; // chkauto
-    QLabel *m_shown = nullptr;   // lbl_show
+    QCheckBox *m_auto = nullptr;
+    QLabel *m_shown = nullptr;
     QFont m_shownFont;
     QPushButton *m_replay = nullptr;
     QLineEdit *m_typed = nullptr;
-    QFrame *m_buttons = nullptr; // pnl_button
+    QFrame *m_buttons = nullptr;
     QProgressBar *m_gauge = nullptr;
-    QTimer *m_answerTimer = nullptr; // timanswer
+    QTimer *m_answerTimer = nullptr;
 };

@@ -61,10 +61,10 @@ private:
     bool m_ended = false;
     bool m_filtering = false;
 
-    QWidget *m_field = nullptr;  // pnlabc
-    QWidget *m_bottom = nullptr; // pnl_bottom
+    QWidget *m_field = nullptr; // where the characters fall
+    QWidget *m_bottom = nullptr;
     std::array<QLabel *, KeyboardGame::FallingCount> m_labels = {};
-    QLabel *m_state = nullptr; // lblstate
+    QLabel *m_state = nullptr;
     QLabel *m_speedCaption = nullptr;
     std::array<QRadioButton *, 3> m_speeds = {};
     QComboBox *m_limit = nullptr;
@@ -72,8 +72,8 @@ private:
     QLabel *m_total = nullptr;
     QLabel *m_right = nullptr;
     QLabel *m_wrong = nullptr;
-    QTimer *m_fallTimer = nullptr;  // Timer1
-    QTimer *m_clockTimer = nullptr; // Timer2
+    QTimer *m_fallTimer = nullptr;
+    QTimer *m_clockTimer = nullptr;
 };
 
 // A character typed in full width (as an input method may commit it) in its plain form.

@@ -62,10 +62,10 @@ private:
     bool m_filling = false;
     QFont m_englishFont; // the words and phonetics
 
-    QWidget *m_header = nullptr;       // Panel2
-    QWidget *m_caption = nullptr;      // Label1
+    QWidget *m_header = nullptr; // the bar above the list
+    QWidget *m_caption = nullptr;
     QList<QWidget *> m_headerControls; // chkall and the buttons, in order
-    QButtonGroup *m_volumes = nullptr; // Rb_danyuan
-    QCheckBox *m_all = nullptr;        // chkall
-    QTableWidget *m_list = nullptr;    // lv_shengci
+    QButtonGroup *m_volumes = nullptr;
+    QCheckBox *m_all = nullptr;
+    QTableWidget *m_list = nullptr;
 };

@@ -148,17 +148,17 @@ PracticeSpellingLayout LayOutPracticeSpelling(const PracticeSpellingSizes &sizes
 struct PracticeStartSizes {
     QSize view;
     QSize button; // btn1, btn2, btnclose
-    QSize title;  // lblfirsttop
+    QSize title;
     QSize unitInfo;
     QSize banner;
     QSize note;
-    QSize option; // chkreview
+    QSize option;
 };
 struct PracticeStartLayout {
-    QRect choice;   // btn1
-    QRect spelling; // btn2
-    QRect close;    // btnclose
-    QRect frame;    // shp_unit
+    QRect choice;
+    QRect spelling;
+    QRect close;
+    QRect frame;
     QRect title;
     QRect unitInfo;
     QRect banner;

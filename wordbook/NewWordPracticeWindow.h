@@ -53,9 +53,9 @@ public:
     void passTimerFired();
     // The 1500 ms pause after a right spelling is over.
     void pauseTimerFired();
-    void judgeButton();  // "判断"
-    void hint();         // btnhint
-    void nextRuleText(); // Timer1
+    void judgeButton(); // "判断"
+    void hint();
+    void nextRuleText(); // turns the rule text
 
     const NewWordPractice::ChoiceQuestion &question() const { return m_question; }
     bool pausing() const;
@@ -97,21 +97,21 @@ private:
     int m_ruleIndex = 0;
 
     std::unique_ptr<ChannelSlot> m_keySound;
-    QLabel *m_title = nullptr; // lblfirsttop
+    QLabel *m_title = nullptr;
     QStackedWidget *m_views = nullptr;
     QFrame *m_startView = nullptr;
-    QFrame *m_frame = nullptr;           // shp_unit
-    QLabel *m_banner = nullptr;          // lbltitle
-    QLabel *m_note = nullptr;            // Label3
+    QFrame *m_frame = nullptr;
+    QLabel *m_banner = nullptr;
+    QLabel *m_note = nullptr;
     QList<QPushButton *> m_startButtons; // btn1, btn2, btnclose
-    QCheckBox *m_reviewOrder = nullptr;  // chkreview
+    QCheckBox *m_reviewOrder = nullptr;
     QFrame *m_choiceView = nullptr;
     QFrame *m_spellingView = nullptr;
     QLabel *m_unitInfo = nullptr;
     QRadioButton *m_chooseChinese = nullptr;
     QRadioButton *m_chooseEnglish = nullptr;
-    QLabel *m_chooseChineseLabel = nullptr; // Label8
-    QLabel *m_chooseEnglishLabel = nullptr; // Label9
+    QLabel *m_chooseChineseLabel = nullptr;
+    QLabel *m_chooseEnglishLabel = nullptr;
     QFont m_topicFont;
     QFont m_optionFont;
     QLabel *m_topic = nullptr;
@@ -127,10 +127,10 @@ private:
     QLabel *m_emptyInfo = nullptr;
     QLabel *m_removed = nullptr;
     QLabel *m_state = nullptr;
-    QTimer *m_passTimer = nullptr;    // tim_pass
-    QTimer *m_ruleTimer = nullptr;    // Timer1
-    QTimer *m_removedTimer = nullptr; // timhint
-    QTimer *m_emptyTimer = nullptr;   // tim_hint
+    QTimer *m_passTimer = nullptr;
+    QTimer *m_ruleTimer = nullptr; // turns the rule text
+    QTimer *m_removedTimer = nullptr;
+    QTimer *m_emptyTimer = nullptr;
     QTimer *m_pauseTimer = nullptr;
     bool m_pendingLast = false;
     // lblwordhint, btnhint, btnclear, btnjudge, btnexit: placed by the layout rules.

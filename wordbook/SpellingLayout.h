@@ -6,14 +6,14 @@
 // Where the word spelling window puts its controls in its work area `pnlwordmain` (W × H), from
 // the controls' own sizes. Pure rules, applied when the window is shown and on every resize.
 struct SpellingLayoutSizes {
-    QSize area;          // W × H
-    QSize typed;         // txtword
-    QSize readPanel;     // pnl_type, the read-aloud choice at the top right
-    QSize hintButton;    // btnhint
-    QSize button;        // btnclear, btnfav, btnjudge, btnexit (one size)
-    QSize ruleLabel;     // lblinfohint
-    QSize ruleButton;    // btninfohint
-    QSize info;          // lblinfo
+    QSize area; // W × H
+    QSize typed;
+    QSize readPanel; // pnl_type, the read-aloud choice at the top right
+    QSize hintButton;
+    QSize button; // btnclear, btnfav, btnjudge, btnexit (one size)
+    QSize ruleLabel;
+    QSize ruleButton;
+    QSize info;
     QSize mark;          // imgright, imgwrong
     int wordHintTop = 0; // lblwordhint's top
 };

@@ -69,7 +69,7 @@ private:
     SpellingLayout m_layout;
     std::unique_ptr<ChannelSlot> m_keySound;
 
-    QFrame *m_work = nullptr; // pnlwordmain
+    QFrame *m_work = nullptr;
     QLabel *m_chinese = nullptr;
     QPushButton *m_sound = nullptr;
     QPushButton *m_hintButton = nullptr;
@@ -88,8 +88,8 @@ private:
     QPushButton *m_clear = nullptr;
     QPushButton *m_judge = nullptr;
     QPushButton *m_exit = nullptr;
-    QTimer *m_ruleTimer = nullptr;  // Timer1
-    QTimer *m_pauseTimer = nullptr; // timpd
-    QTimer *m_hintTimer = nullptr;  // timhint
-    QTimer *m_emptyTimer = nullptr; // tim_hint
+    QTimer *m_ruleTimer = nullptr; // turns the rule text
+    QTimer *m_pauseTimer = nullptr;
+    QTimer *m_hintTimer = nullptr;
+    QTimer *m_emptyTimer = nullptr;
 };

@@ -1,7 +1,6 @@
 // The drill panels inside the running program: the tiles start them, "返回" leaves them, the
 // main window hands keys to the letter drill, and the dictation button enters its module.
-#include "RecordingSound.h"
-#include "SampleContent.h"
+#include "ProgramFixture.h"
 #include "app/MainWindow.h"
 #include "app/ModuleArea.h"
 #include "app/ModulePage.h"
@@ -22,22 +21,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-// A tile is chosen as a learner does: by a click on its title.
-void clickTile(QWidget *window, int number) {
-    auto *title = window->findChild<QWidget *>(QStringLiteral("lblbiaoti%1").arg(number));
-    QVERIFY2(title && title->isVisible(), qPrintable(QStringLiteral("tile %1").arg(number)));
-    QTest::mouseClick(title, Qt::LeftButton);
-}
-
-} // namespace
-
-class TestDrillWiring : public QObject {
+class TestDrillWiring : public ProgramFixture {
     Q_OBJECT
+public:
+    TestDrillWiring()
+        : ProgramFixture(3) {}
+
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void tilesStartDrillsAndReturnLeaves_data();
     void tilesStartDrillsAndReturnLeaves();
@@ -49,44 +41,16 @@ private Q_SLOTS:
     void dictationEntry();
 
 private:
+    // Starts the program and opens its sound devices, as after the first frame.
     bool start(const SampleContentOptions &options = {});
-    MainWindow *main() const { return m_program->mainWindow(); }
-    QTreeWidgetItem *unitItem(int volume, int unit) const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<RecordingSound> m_sound;
-    Random m_random{3};
-    std::unique_ptr<Program> m_program;
 };
 
-void TestDrillWiring::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_dialogs = std::make_unique<RecordingDialogs>();
-    m_sound = std::make_unique<RecordingSound>();
-}
-
-void TestDrillWiring::cleanup() {
-    m_program.reset();
-}
-
 bool TestDrillWiring::start(const SampleContentOptions &options) {
-    if (!WriteSampleContent(m_dir->path(), options))
+    if (!ProgramFixture::start(options))
         return false;
-    m_program = Program::start(m_dir->path(), *m_dialogs, m_random, *m_sound);
-    if (!m_program)
-        return false;
-    m_program->show();
     // A learner's first click comes after the first frame, when the sound devices are open.
     m_program->context().openSoundDevices();
     return true;
-}
-
-QTreeWidgetItem *TestDrillWiring::unitItem(int volume, int unit) const {
-    QTreeWidgetItem *top = main()->tree()->topLevelItem(0);
-    QTreeWidgetItem *volumeNode = top ? top->child(volume - 1) : nullptr;
-    return volumeNode ? volumeNode->child(unit - 1) : nullptr;
 }
 
 void TestDrillWiring::tilesStartDrillsAndReturnLeaves_data() {

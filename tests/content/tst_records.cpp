@@ -8,6 +8,7 @@
 #include "content/IniFile.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
+#include "tests/support/RecordFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,25 +34,7 @@ const QByteArray WordFileBytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w
 const QByteArray SettingsBytes = "[BasicSet]\r\nBanBen=RJ\r\n[Book]\r\npage=8,8,8,8,8\r\n";
 
 void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file below `dir`, relative to it, sorted.
-QStringList filesBelow(const QString &dir) {
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(dir).relativeFilePath(it.next()));
-    found.sort();
-    return found;
+    QVERIFY(WriteFileBytes(path, bytes));
 }
 
 // What the program's reporter sees.
@@ -175,7 +158,7 @@ void RecordsTest::inPlaceRecordsAreTheContentFiles() {
     QCOMPARE(layout.settingsFile(), shipped(QStringLiteral("systxt/Set.ini")));
     QVERIFY(UpdateWordRecord(layout.wordFile(1), QStringLiteral("0"), QStringLiteral("Fav"),
                              QStringLiteral("1"), QString(), QString()));
-    QVERIFY(readFile(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))).contains("Fav=\"1\""));
+    QVERIFY(ReadFileBytes(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))).contains("Fav=\"1\""));
     QVERIFY(!QFileInfo::exists(m_records));
 }
 
@@ -196,10 +179,10 @@ void RecordsTest::installedReadsShippedUntilFirstSave() {
     QVERIFY(UpdateWordRecord(record, QStringLiteral("1"), QStringLiteral("TestTotal"), QString(),
                              QString(), QString()));
     QVERIFY(QFileInfo::exists(record));
-    QCOMPARE(readFile(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))), WordFileBytes);
+    QCOMPARE(ReadFileBytes(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))), WordFileBytes);
     QByteArray expected = WordFileBytes;
     expected.replace("TestTotal=\"4\"", "TestTotal=\"5\"");
-    QCOMPARE(readFile(record), expected);
+    QCOMPARE(ReadFileBytes(record), expected);
 
     // From now on the copy is read, and the next save builds on it.
     QVERIFY(UpdateWordRecord(record, QStringLiteral("1"), QStringLiteral("TestTotal"), QString(),
@@ -207,15 +190,15 @@ void RecordsTest::installedReadsShippedUntilFirstSave() {
     QList<WordRecord> records;
     QVERIFY(ReadWordRecords(record, records));
     QCOMPARE(records.value(1).testTotal, 6);
-    QCOMPARE(readFile(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))), WordFileBytes);
+    QCOMPARE(ReadFileBytes(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))), WordFileBytes);
 }
 
 void RecordsTest::firstSaveMakesOnlyThatCopy() {
     const ContentLayout layout(installed(), QStringLiteral("RJ"));
     QVERIFY(
         SetRecordsAttribute(layout.wordFile(2), {0}, QStringLiteral("Fav"), QStringLiteral("1")));
-    QCOMPARE(filesBelow(m_records), QStringList{QStringLiteral("Data/RJ/xml/hanzi2.xml")});
-    QCOMPARE(readFile(shipped(QStringLiteral("RJ/xml/hanzi2.xml"))), WordFileBytes);
+    QCOMPARE(FilesBelow(m_records), QStringList{QStringLiteral("Data/RJ/xml/hanzi2.xml")});
+    QCOMPARE(ReadFileBytes(shipped(QStringLiteral("RJ/xml/hanzi2.xml"))), WordFileBytes);
 }
 
 void RecordsTest::shippedFileFoundInAnyCase() {
@@ -229,7 +212,7 @@ void RecordsTest::shippedFileFoundInAnyCase() {
     QCOMPARE(words.english.size(), 2);
     QVERIFY(UpdateWordRecord(layout.wordFile(1), QStringLiteral("0"), QStringLiteral("Fav"),
                              QStringLiteral("1"), QString(), QString()));
-    QCOMPARE(filesBelow(m_records), QStringList{QStringLiteral("Data/RJ/xml/hanzi1.xml")});
+    QCOMPARE(FilesBelow(m_records), QStringList{QStringLiteral("Data/RJ/xml/hanzi1.xml")});
 }
 
 void RecordsTest::settingsChoiceSavedToLearnersCopy() {
@@ -238,8 +221,8 @@ void RecordsTest::settingsChoiceSavedToLearnersCopy() {
     QVERIFY(load.ok);
     QCOMPARE(load.settings.iniPath, m_records + QStringLiteral("/Data/systxt/Set.ini"));
     QVERIFY(WriteVoiceChoice(load.settings, 0));
-    QCOMPARE(readFile(shipped(QStringLiteral("systxt/Set.ini"))), SettingsBytes);
-    QCOMPARE(readFile(load.settings.iniPath),
+    QCOMPARE(ReadFileBytes(shipped(QStringLiteral("systxt/Set.ini"))), SettingsBytes);
+    QCOMPARE(ReadFileBytes(load.settings.iniPath),
              QByteArray("[BasicSet]\r\nBanBen=RJ\r\nispeek=0\r\n[Book]\r\npage=8,8,8,8,8\r\n"));
     // The next start reads the learner's copy.
     IniFile ini;
@@ -305,7 +288,7 @@ void RecordsTest::failedSaveIsReported() {
     QVERIFY(text.contains(QStringLiteral("没有保存")));
     QCOMPARE(SaveFailureTitle(), QStringLiteral("保存失败！"));
     // Nothing changed, nothing left behind.
-    QCOMPARE(readFile(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))), WordFileBytes);
+    QCOMPARE(ReadFileBytes(shipped(QStringLiteral("RJ/xml/hanzi1.xml"))), WordFileBytes);
     if (installedLayout)
         QVERIFY(!QFileInfo::exists(record));
     const QStringList leftovers =
@@ -337,7 +320,7 @@ void RecordsTest::unwritableFolderNamesTheWordFile() {
                            QStringLiteral("”不允许写入")),
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("必须可以写入")));
-    QCOMPARE(readFile(record), WordFileBytes);
+    QCOMPARE(ReadFileBytes(record), WordFileBytes);
 }
 
 void RecordsTest::settingsSaveFailureIsReported() {
@@ -365,7 +348,7 @@ void RecordsTest::unrewritableContentIsReported() {
     QCOMPARE(reported.failures.size(), 1);
     QCOMPARE(reported.failures.first().cause, SaveFailure::Cause::Content);
     QVERIFY(SaveFailureText(reported.failures.first()).contains(QStringLiteral("没有改写")));
-    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(ReadFileBytes(path), bytes);
 }
 
 void RecordsTest::missingFolderIsReported() {

@@ -1,9 +1,6 @@
 // Every paper of the demo edition, opened as the learner opens it: answered wholly right it
 // scores 100, left untouched it loses exactly the points of its judged answers.
-#include "RecordingSound.h"
-#include "common/Random.h"
-#include "common/RecordingDialogs.h"
-#include "context/ProgramContext.h"
+#include "DemoPapers.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperLint.h"
 #include "testpaper/PaperSheet.h"
@@ -21,10 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void Click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
 
 // Gives every judged control its right answer the way a learner would.
 void AnswerRight(const QList<AnswerControl *> &controls) {
@@ -47,14 +40,14 @@ void AnswerRight(const QList<AnswerControl *> &controls) {
                 auto *entry = matching->findChild<QLabel *>(u"lbl_pd"_s +
                                                             QString::number(number.digitValue()));
                 if (entry)
-                    Click(entry);
+                    ClickControl(entry);
             }
         } else if (auto *word = dynamic_cast<StrikeWord *>(control)) {
             // The right word of the pair is the one whose striking makes the pair right.
             if (word->verdict() == Verdict::Wrong) {
-                Click(word);
+                ClickControl(word);
                 if (word->verdict() == Verdict::Wrong && word->partner())
-                    Click(word->partner());
+                    ClickControl(word->partner());
             }
         }
     }
@@ -76,43 +69,27 @@ private:
 
 void TestDemoPapers::initTestCase() {
     QVERIFY(m_out.isValid());
-    DemoSources sources;
     QStringList errors;
-    QVERIFY2(LoadDemoSources(QStringLiteral(VELTARO_DEMO_SOURCES), sources, errors),
+    QVERIFY2(BuildDemoEdition(QStringLiteral(VELTARO_DEMO_SOURCES), m_out.path(), errors),
              qPrintable(errors.join(u'\n')));
-    DemoBuildOptions options;
-    options.speech = false;
-    QVERIFY2(BuildDemo(sources, m_out.path(), options, errors), qPrintable(errors.join(u'\n')));
 }
 
 void TestDemoPapers::scores_data() {
     QTest::addColumn<QString>("bookFolder");
     QTest::addColumn<QString>("paperName");
-    QDirIterator papers(m_out.path() + u"/Data/RJ/ceshi"_s, {u"*.xml"_s}, QDir::Files,
-                        QDirIterator::Subdirectories);
-    int count = 0;
-    while (papers.hasNext()) {
-        const QFileInfo paper(papers.next());
-        const QString book = paper.dir().dirName();
-        QTest::newRow(qPrintable(book + u'/' + paper.completeBaseName()))
-            << book << paper.completeBaseName();
-        ++count;
-    }
-    QVERIFY2(count > 0, "the demo edition has no papers");
+    const QList<DemoPaper> papers = DemoPapersIn(m_out.path());
+    for (const DemoPaper &paper : papers)
+        QTest::newRow(qPrintable(paper.bookFolder + u'/' + paper.name))
+            << paper.bookFolder << paper.name;
+    QVERIFY2(!papers.isEmpty(), "the demo edition has no papers");
 }
 
 void TestDemoPapers::scores() {
     QFETCH(QString, bookFolder);
     QFETCH(QString, paperName);
     for (const bool answered : {false, true}) {
-        RecordingDialogs dialogs;
-        RecordingSound sound;
-        Random random(1);
-        ProgramContext context(m_out.path(), Settings(), dialogs, random, sound);
-        PaperWindow window(context);
-        window.setPaper(paperName, bookFolder);
-        window.resize(1366, 768);
-        window.show();
+        OpenedPaper opened(m_out.path(), {bookFolder, paperName}, QSize(1366, 768));
+        PaperWindow &window = opened.window;
         QVERIFY(window.builder());
         const qint64 judgedPoints = PaperPointsAtStake(ReadPaper(window.paperFile()));
         QVERIFY(judgedPoints > 0);
@@ -122,7 +99,7 @@ void TestDemoPapers::scores() {
                 QVERIFY2(control->verdict() != Verdict::Wrong,
                          qPrintable(control->widget()->objectName()));
         }
-        window.submit();
+        ClickControl(window.findChild<QWidget *>(u"btnkey"_s));
         const qint64 expected = answered ? 100 : 100 - judgedPoints;
         QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(),
                  QString::number(expected) + u"分"_s);

@@ -4,6 +4,7 @@
 #include "content/WordFile.h"
 #include "content/WordRecordUpdate.h"
 #include "drills/DictationListWindow.h"
+#include "tests/support/RecordFiles.h"
 #include "wordbook/NewWordBook.h"
 #include "wordbook/NewWordPractice.h"
 
@@ -28,11 +29,6 @@ const QByteArray Original =
 
 using Writer = std::function<bool(const QString &path)>;
 using Replacements = QList<std::pair<QByteArray, QByteArray>>;
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -118,7 +114,7 @@ void TestExtraAttributes::writersKeepThem() {
         QCOMPARE(expected.count(from), 1);
         expected.replace(from, to);
     }
-    QCOMPARE(readFile(path), expected);
+    QCOMPARE(ReadFileBytes(path), expected);
 }
 
 void TestExtraAttributes::readersPassThemOver() {

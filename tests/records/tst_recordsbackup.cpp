@@ -10,6 +10,7 @@
 #include "content/RecordsBackup.h"
 #include "content/WordFile.h"
 #include "context/ProgramContext.h"
+#include "tests/support/RecordFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 const QString WordFile = QStringLiteral("Data/RJ/xml/hanzi1.xml");
 const QString OtherWordFile = QStringLiteral("Data/RJ/xml/hanzi2.xml");
@@ -87,9 +76,9 @@ void TestRecordsBackup::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_records = m_dir->filePath(QStringLiteral("portable"));
-    QVERIFY(writeFile(path(WordFile), "<a>first</a>"));
-    QVERIFY(writeFile(path(OtherWordFile), "<b>first</b>"));
-    QVERIFY(writeFile(path(SettingsFile), "[BasicSet]\r\n"));
+    QVERIFY(WriteFileBytes(path(WordFile), "<a>first</a>"));
+    QVERIFY(WriteFileBytes(path(OtherWordFile), "<b>first</b>"));
+    QVERIFY(WriteFileBytes(path(SettingsFile), "[BasicSet]\r\n"));
     m_dialogs = RecordingDialogs();
 }
 
@@ -101,11 +90,13 @@ void TestRecordsBackup::copiedOncePerFilePerRun() {
     const QDate day(2026, 3, 1);
     auto backup = run(day);
     QVERIFY(WriteFileAtomically(path(WordFile), "<a>second</a>"));
-    QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-03-01"), WordFile)),
+             QByteArray("<a>first</a>"));
     // Later saves of the run copy nothing: the copy is the file as the run found it.
     QVERIFY(WriteFileAtomically(path(WordFile), "<a>third</a>"));
-    QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
-    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>third</a>"));
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-03-01"), WordFile)),
+             QByteArray("<a>first</a>"));
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>third</a>"));
     // A file that is no word file, and a word file never saved, get no copy.
     QVERIFY(WriteFileAtomically(path(SettingsFile), "[BasicSet]\r\nispeek=1\r\n"));
     QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-03-01")), QStringList{WordFile});
@@ -129,15 +120,18 @@ void TestRecordsBackup::dayKeepsItsFirstCopy() {
         auto evening = run(QDate(2026, 3, 1));
         QVERIFY(WriteFileAtomically(path(WordFile), "<a>evening</a>"));
     }
-    QCOMPARE(readFile(copy(QStringLiteral("2026-03-01"), WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-03-01"), WordFile)),
+             QByteArray("<a>first</a>"));
     auto tomorrow = run(QDate(2026, 3, 2));
     QVERIFY(WriteFileAtomically(path(WordFile), "<a>tomorrow</a>"));
-    QCOMPARE(readFile(copy(QStringLiteral("2026-03-02"), WordFile)), QByteArray("<a>evening</a>"));
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-03-02"), WordFile)),
+             QByteArray("<a>evening</a>"));
 }
 
 void TestRecordsBackup::onlyTheLastTenDaysKept() {
     // A folder that is no day is the learner's, and stays.
-    QVERIFY(writeFile(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/keep.txt"), "x"));
+    QVERIFY(
+        WriteFileBytes(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/keep.txt"), "x"));
     QStringList expected;
     // Twelve days with a run, some days apart (days without a run do not count).
     for (int i = 0; i < 12; ++i) {
@@ -148,7 +142,7 @@ void TestRecordsBackup::onlyTheLastTenDaysKept() {
     }
     expected = expected.mid(0, RecordsBackup::DaysKept);
     QCOMPARE(RecordsBackup::Days(m_records), expected);
-    QCOMPARE(readFile(copy(expected.last(), WordFile)), QByteArray::number(1));
+    QCOMPARE(ReadFileBytes(copy(expected.last(), WordFile)), QByteArray::number(1));
     QVERIFY(!QFileInfo::exists(RecordsBackup::Folder(m_records) + QStringLiteral("/2026-01-01")));
     QVERIFY(
         QFileInfo::exists(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/keep.txt")));
@@ -169,19 +163,20 @@ void TestRecordsBackup::restorePutsBackAndKeepsWhatItReplaces() {
     const RecordsBackup::Restored restored = today->restore(QStringLiteral("2026-03-01"));
     QVERIFY2(restored.ok, qPrintable(restored.error));
     QCOMPARE(restored.files, (QStringList{WordFile, OtherWordFile}));
-    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>first</a>"));
-    QCOMPARE(readFile(path(OtherWordFile)), QByteArray("<b>first</b>"));
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(ReadFileBytes(path(OtherWordFile)), QByteArray("<b>first</b>"));
     // What the restore replaced is today's backup, so the restore can be undone.
-    QCOMPARE(readFile(copy(QStringLiteral("2026-03-05"), WordFile)), QByteArray("<a>second</a>"));
-    QCOMPARE(readFile(copy(QStringLiteral("2026-03-05"), OtherWordFile)),
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-03-05"), WordFile)),
+             QByteArray("<a>second</a>"));
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-03-05"), OtherWordFile)),
              QByteArray("<b>second</b>"));
 
     // One file only.
     QVERIFY(WriteFileAtomically(path(WordFile), "<a>third</a>"));
     QVERIFY(WriteFileAtomically(path(OtherWordFile), "<b>third</b>"));
     QVERIFY(today->restore(QStringLiteral("2026-03-05"), {OtherWordFile}).ok);
-    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>third</a>"));
-    QCOMPARE(readFile(path(OtherWordFile)), QByteArray("<b>second</b>"));
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>third</a>"));
+    QCOMPARE(ReadFileBytes(path(OtherWordFile)), QByteArray("<b>second</b>"));
 }
 
 void TestRecordsBackup::restoreRefusesWhatIsNoBackup_data() {
@@ -198,19 +193,19 @@ void TestRecordsBackup::restoreRefusesWhatIsNoBackup() {
         auto earlier = run(QDate(2026, 3, 1));
         QVERIFY(WriteFileAtomically(path(WordFile), "<a>second</a>"));
     }
-    QVERIFY(writeFile(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/") + WordFile,
-                      "<a>notes</a>"));
+    QVERIFY(WriteFileBytes(RecordsBackup::Folder(m_records) + QStringLiteral("/notes/") + WordFile,
+                           "<a>notes</a>"));
     RecordsBackup backup(m_records, {});
     const RecordsBackup::Restored restored = backup.restore(day);
     QVERIFY(!restored.ok);
     QVERIFY(restored.files.isEmpty());
-    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>second</a>"));
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>second</a>"));
 }
 
 void TestRecordsBackup::kitListsAndRestores() {
-    QVERIFY(writeFile(copy(QStringLiteral("2026-03-01"), WordFile), "<a>old</a>"));
-    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), WordFile), "<a>newer</a>"));
-    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), OtherWordFile), "<b>newer</b>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-01"), WordFile), "<a>old</a>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), WordFile), "<a>newer</a>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), OtherWordFile), "<b>newer</b>"));
     auto kit = [](const QStringList &arguments, QString *out = nullptr) {
         QProcess process;
         process.start(QStringLiteral(VELTARO_KIT), arguments);
@@ -226,10 +221,10 @@ void TestRecordsBackup::kitListsAndRestores() {
                                  "2026-03-01\tData/RJ/xml/hanzi1.xml\n"));
     QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("2026-03-01")}, &out), 0);
     QCOMPARE(out, QStringLiteral("restored Data/RJ/xml/hanzi1.xml\n"));
-    QCOMPARE(readFile(path(WordFile)), QByteArray("<a>old</a>"));
-    QCOMPARE(readFile(path(OtherWordFile)), QByteArray("<b>first</b>"));
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>old</a>"));
+    QCOMPARE(ReadFileBytes(path(OtherWordFile)), QByteArray("<b>first</b>"));
     // The file replaced went into today's backup.
-    QCOMPARE(readFile(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)),
+    QCOMPARE(ReadFileBytes(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)),
              QByteArray("<a>first</a>"));
     QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("2026-03-02")}), 1);
     QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("../../etc")}), 1);
@@ -278,9 +273,9 @@ void TestRecordsBackup::menuRestoresChosenDay() {
     std::unique_ptr<Program> program = startProgram();
     QVERIFY(program);
     const QString wordFile = program->context().layout().wordFile(1);
-    const QByteArray current = readFile(wordFile);
-    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), WordFile), "<newest/>"));
-    QVERIFY(writeFile(copy(QStringLiteral("2026-02-20"), WordFile), "<older/>"));
+    const QByteArray current = ReadFileBytes(wordFile);
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), WordFile), "<newest/>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-02-20"), WordFile), "<older/>"));
     m_dialogs.shown.clear();
     m_dialogs.choices.enqueue(choice);
     m_dialogs.questionAnswers.enqueue(yes);
@@ -296,13 +291,14 @@ void TestRecordsBackup::menuRestoresChosenDay() {
         QCOMPARE(m_dialogs.shown.value(1).kind, RecordingDialogs::Kind::Question);
         QVERIFY(m_dialogs.shown.value(1).text.contains(m_dialogs.lastChoiceItems[choice]));
     }
-    QCOMPARE(readFile(wordFile), expected.isEmpty() ? current : expected);
+    QCOMPARE(ReadFileBytes(wordFile), expected.isEmpty() ? current : expected);
     if (!expected.isEmpty()) {
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
         QVERIFY2(m_dialogs.last().text.contains(QStringLiteral("已恢复")),
                  qPrintable(m_dialogs.last().text));
         // What was replaced is kept in today's backup.
-        QCOMPARE(readFile(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)), current);
+        QCOMPARE(ReadFileBytes(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)),
+                 current);
     }
 }
 
@@ -325,11 +321,11 @@ void TestRecordsBackup::damagedWordFileOfferedItsBackup_data() {
 void TestRecordsBackup::damagedWordFileOfferedItsBackup() {
     QFETCH(bool, yes);
     QVERIFY(WriteSampleContent(m_records));
-    const QByteArray good = readFile(path(WordFile));
+    const QByteArray good = ReadFileBytes(path(WordFile));
     // The newest backup is damaged too: the newest that can be read is offered.
-    QVERIFY(writeFile(copy(QStringLiteral("2026-03-04"), WordFile), "<not closed"));
-    QVERIFY(writeFile(copy(QStringLiteral("2026-03-01"), WordFile), good));
-    QVERIFY(writeFile(path(WordFile), "not xml <<<"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), WordFile), "<not closed"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-01"), WordFile), good));
+    QVERIFY(WriteFileBytes(path(WordFile), "not xml <<<"));
     m_dialogs.questionAnswers.enqueue(yes);
     std::unique_ptr<Program> program = startProgram(false);
     QVERIFY(program);
@@ -342,7 +338,7 @@ void TestRecordsBackup::damagedWordFileOfferedItsBackup() {
     QCOMPARE(m_dialogs.shown.size(), yes ? 1 : 2);
     if (!yes)
         QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Error);
-    QCOMPARE(readFile(path(WordFile)), yes ? good : QByteArray("not xml <<<"));
+    QCOMPARE(ReadFileBytes(path(WordFile)), yes ? good : QByteArray("not xml <<<"));
     // The damaged file is not kept over today's good state.
     QVERIFY(!QFileInfo::exists(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)));
 }
@@ -351,11 +347,11 @@ void TestRecordsBackup::programBacksUpBeforeItsFirstSave() {
     std::unique_ptr<Program> program = startProgram();
     QVERIFY(program);
     const QString wordFile = program->context().layout().wordFile(1);
-    const QByteArray before = readFile(wordFile);
+    const QByteArray before = ReadFileBytes(wordFile);
     program->context().backup().setClock([] { return QDate(2026, 4, 1); });
     QVERIFY(SetRecordsAttribute(wordFile, {0}, QStringLiteral("Fav"), QStringLiteral("1")));
-    QVERIFY(readFile(wordFile) != before);
-    QCOMPARE(readFile(copy(QStringLiteral("2026-04-01"), WordFile)), before);
+    QVERIFY(ReadFileBytes(wordFile) != before);
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-04-01"), WordFile)), before);
     QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-04-01")), QStringList{WordFile});
 }
 

@@ -12,6 +12,7 @@
 #include "context/ProgramContext.h"
 #include "context/RecordsLock.h"
 #include "lessons/WordStudyWindow.h"
+#include "tests/support/RecordFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,20 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList filesBelow(const QString &dir) {
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(dir).relativeFilePath(it.next()));
-    found.sort();
-    return found;
-}
 
 long fullDiskWrite(int, const void *, std::size_t) {
     errno = ENOSPC;
@@ -131,7 +118,7 @@ void TestStudyRecords::newWordSavedWhereTheLayoutSays() {
     std::unique_ptr<Program> program = start(installed);
     QVERIFY(program);
     const QString shipped = contentRoot(installed) + QStringLiteral("/Data/RJ/xml/hanzi1.xml");
-    const QByteArray shippedBefore = readFile(shipped);
+    const QByteArray shippedBefore = ReadFileBytes(shipped);
     const QString record = program->context().layout().wordFile(1);
     QCOMPARE(record, installed ? m_records + QStringLiteral("/Data/RJ/xml/hanzi1.xml") : shipped);
 
@@ -145,11 +132,11 @@ void TestStudyRecords::newWordSavedWhereTheLayoutSays() {
     QVERIFY(ReadWordRecords(record, records));
     QVERIFY(records.first().isNewWord());
     if (installed) {
-        QCOMPARE(readFile(shipped), shippedBefore);
-        QCOMPARE(filesBelow(m_records), (QStringList{QStringLiteral("Data/RJ/xml/hanzi1.xml"),
+        QCOMPARE(ReadFileBytes(shipped), shippedBefore);
+        QCOMPARE(FilesBelow(m_records), (QStringList{QStringLiteral("Data/RJ/xml/hanzi1.xml"),
                                                      QStringLiteral("veltaro.lock")}));
     } else {
-        QVERIFY(readFile(shipped) != shippedBefore);
+        QVERIFY(ReadFileBytes(shipped) != shippedBefore);
         QVERIFY(!QFileInfo::exists(m_records));
     }
 
@@ -182,7 +169,7 @@ void TestStudyRecords::failedSaveIsShownAndNotReportedDone() {
     QVERIFY(program);
     const QString record = program->context().layout().wordFile(1);
     const QString shipped = contentRoot(installed) + QStringLiteral("/Data/RJ/xml/hanzi1.xml");
-    const QByteArray before = readFile(shipped);
+    const QByteArray before = ReadFileBytes(shipped);
     if (folderNotWritable)
         AtomicFile::setOpenFunctionForTesting(unwritableFolderOpen);
     else
@@ -196,8 +183,8 @@ void TestStudyRecords::failedSaveIsShownAndNotReportedDone() {
     QVERIFY2(text.contains(QStringLiteral("文件：") + QDir::toNativeSeparators(record)),
              qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
-    QCOMPARE(readFile(shipped), before);
-    QVERIFY(installed ? !QFileInfo::exists(record) : readFile(record) == before);
+    QCOMPARE(ReadFileBytes(shipped), before);
+    QVERIFY(installed ? !QFileInfo::exists(record) : ReadFileBytes(record) == before);
 }
 
 void TestStudyRecords::secondStartOnSameRecordsRefused_data() {

@@ -1,10 +1,7 @@
 // Every paper of the demo edition, answered by a learner who follows the paper's own answer key
 // (the lines the result panel shows), clicking and typing into the real controls, and submitted
 // with the real 交卷 button, scores its full 100 points.
-#include "RecordingSound.h"
-#include "common/Random.h"
-#include "common/RecordingDialogs.h"
-#include "context/ProgramContext.h"
+#include "DemoPapers.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperSheet.h"
@@ -25,10 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void Click(QWidget *widget, QPoint at = {}) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
-}
 
 // The answer controls of the paper's item `index` (from 1), in the order they were built.
 QList<AnswerControl *> ControlsOfItem(const QList<AnswerControl *> &controls, int index) {
@@ -79,7 +72,7 @@ QString AnswerFromKey(const PaperItem &item, const QString &key,
             if (!option)
                 return u"no option %1"_s.arg(letter);
             // On the box itself, which a long caption never moves.
-            Click(option, QPoint(8, option->height() / 2));
+            ClickControl(option, QPoint(8, option->height() / 2));
         }
         return {};
     }
@@ -91,7 +84,7 @@ QString AnswerFromKey(const PaperItem &item, const QString &key,
             auto *entry = area->findChild<QLabel *>(u"lbl_pd"_s + number);
             if (!entry)
                 return u"no entry %1"_s.arg(number);
-            Click(entry);
+            ClickControl(entry);
         }
         return {};
     }
@@ -110,7 +103,7 @@ QString AnswerFromKey(const PaperItem &item, const QString &key,
                 return u"the key \"%1\" names neither %2 nor %3"_s.arg(rest, first->text(),
                                                                        second->text());
             rest.remove(0, struck->text().size());
-            Click(struck);
+            ClickControl(struck);
         }
         return {};
     }
@@ -134,48 +127,32 @@ private:
 
 void TestDemoPaperKeys::initTestCase() {
     QVERIFY(m_out.isValid());
-    DemoSources sources;
     QStringList errors;
-    QVERIFY2(LoadDemoSources(QStringLiteral(VELTARO_DEMO_SOURCES), sources, errors),
+    QVERIFY2(BuildDemoEdition(QStringLiteral(VELTARO_DEMO_SOURCES), m_out.path(), errors),
              qPrintable(errors.join(u'\n')));
-    DemoBuildOptions options;
-    options.speech = false;
-    QVERIFY2(BuildDemo(sources, m_out.path(), options, errors), qPrintable(errors.join(u'\n')));
 }
 
 void TestDemoPaperKeys::fullPointsFromTheKey_data() {
     QTest::addColumn<QString>("bookFolder");
     QTest::addColumn<QString>("paperName");
     QTest::addColumn<QSize>("windowSize");
-    int count = 0;
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 600), QSize(800, 600)}) {
-        QDirIterator papers(m_out.path() + u"/Data/RJ/ceshi"_s, {u"*.xml"_s}, QDir::Files,
-                            QDirIterator::Subdirectories);
-        while (papers.hasNext()) {
-            const QFileInfo paper(papers.next());
-            const QString book = paper.dir().dirName();
-            QTest::newRow(qPrintable(u"%1/%2 at %3x%4"_s.arg(book, paper.completeBaseName())
+    const QList<DemoPaper> papers = DemoPapersIn(m_out.path());
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 600), QSize(800, 600)})
+        for (const DemoPaper &paper : papers)
+            QTest::newRow(qPrintable(u"%1/%2 at %3x%4"_s.arg(paper.bookFolder, paper.name)
                                          .arg(size.width())
                                          .arg(size.height())))
-                << book << paper.completeBaseName() << size;
-            ++count;
-        }
-    }
-    QVERIFY2(count > 0, "the demo edition has no papers");
+                << paper.bookFolder << paper.name << size;
+    QVERIFY2(!papers.isEmpty(), "the demo edition has no papers");
 }
 
 void TestDemoPaperKeys::fullPointsFromTheKey() {
     QFETCH(QString, bookFolder);
     QFETCH(QString, paperName);
     QFETCH(QSize, windowSize);
-    RecordingDialogs dialogs;
-    RecordingSound sound;
-    Random random(1);
-    ProgramContext context(m_out.path(), Settings(), dialogs, random, sound);
-    PaperWindow window(context);
-    window.setPaper(paperName, bookFolder);
-    window.resize(windowSize);
-    window.show();
+    OpenedPaper opened(m_out.path(), {bookFolder, paperName}, windowSize);
+    PaperWindow &window = opened.window;
+    const RecordingSound &sound = opened.sound;
     QVERIFY(window.builder());
     // Nothing runs past the paper's edge, so the paper never scrolls sideways.
     QCOMPARE(window.sheet()->width(), window.paperArea()->viewport()->width());
@@ -205,7 +182,7 @@ void TestDemoPaperKeys::fullPointsFromTheKey() {
     QVERIFY(answered > 0);
     for (AnswerControl *control : window.builder()->answerControls())
         QVERIFY2(control->verdict() != Verdict::Wrong, qPrintable(control->widget()->objectName()));
-    Click(window.findChild<QWidget *>(u"btnkey"_s));
+    ClickControl(window.findChild<QWidget *>(u"btnkey"_s));
     QVERIFY(window.submitted());
     QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"100分"_s);
     QCOMPARE(window.findChild<QLabel *>(u"lbl_wrong"_s)->text(), u"0题"_s);

@@ -5,6 +5,7 @@
 #include "content/AtomicFile.h"
 #include "content/IniFile.h"
 #include "content/ReviewSchedule.h"
+#include "tests/support/RecordFiles.h"
 #include "wordbook/NewWordPractice.h"
 #include "wordbook/NewWordPracticeWindow.h"
 
@@ -36,11 +37,6 @@ ReviewClock fixedClock(const QDate &date = Today) {
     return [date] {
         return date;
     };
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TestRecord newWord(const QString &english, const QString &review = QString()) {
@@ -405,7 +401,7 @@ void TestReviewSchedule::checkBoxSavesTheChoice() {
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, scheduledRecords()));
     const QString iniPath = fixture.context().settings().iniPath;
-    const QByteArray before = readFile(iniPath);
+    const QByteArray before = ReadFileBytes(iniPath);
     {
         PracticeWindow practice(fixture);
         QVERIFY(practice.option());
@@ -413,14 +409,14 @@ void TestReviewSchedule::checkBoxSavesTheChoice() {
         // Off by default, and nothing written until the learner clicks.
         QVERIFY(!practice.option()->isChecked());
         QVERIFY(!practice.window.practice().reviewOrder());
-        QCOMPARE(readFile(iniPath), before);
+        QCOMPARE(ReadFileBytes(iniPath), before);
         QVERIFY(ClickControl(&practice.window, QStringLiteral("chkreview")));
         QVERIFY(practice.option()->isChecked());
         QCOMPARE(storedChoice(fixture), QStringLiteral("1"));
         // Only the new line was added: the content's settings stay byte for byte.
         QByteArray expected = before;
         expected.replace("[Book]", "ReviewBySchedule=1\r\n[Book]");
-        QCOMPARE(readFile(iniPath), expected);
+        QCOMPARE(ReadFileBytes(iniPath), expected);
         QVERIFY(fixture.dialogs.shown.isEmpty());
     }
     {
@@ -455,7 +451,7 @@ void TestReviewSchedule::failedSaveOfTheChoiceIsShown() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
     QVERIFY(WriteTestWordFile(fixture.path(), 1, scheduledRecords()));
-    const QByteArray before = readFile(fixture.context().settings().iniPath);
+    const QByteArray before = ReadFileBytes(fixture.context().settings().iniPath);
     PracticeWindow practice(fixture);
     AtomicFile::setOpenFunctionForTesting(failingOpen);
     const bool clicked = ClickControl(&practice.window, QStringLiteral("chkreview"));
@@ -465,7 +461,7 @@ void TestReviewSchedule::failedSaveOfTheChoiceIsShown() {
     QCOMPARE(fixture.dialogs.last().kind, RecordingDialogs::Kind::Error);
     QCOMPARE(fixture.dialogs.last().title, SaveFailureTitle());
     QVERIFY(fixture.dialogs.last().text.contains(QStringLiteral("Set.ini")));
-    QCOMPARE(readFile(fixture.context().settings().iniPath), before);
+    QCOMPARE(ReadFileBytes(fixture.context().settings().iniPath), before);
     // The order chosen still holds while the window is open.
     QVERIFY(practice.window.practice().reviewOrder());
 }
@@ -478,10 +474,10 @@ void TestReviewSchedule::windowWritesTheScheduleWithTheCounters() {
     records[1].attributes.insert(QStringLiteral("Note"), QStringLiteral("a & b"));
     QVERIFY(WriteTestWordFile(fixture.path(), 1, records));
     const QString file = fixture.wordFile(1);
-    const QByteArray before = readFile(file);
+    const QByteArray before = ReadFileBytes(file);
     PracticeWindow practice(fixture);
     QVERIFY(ClickControl(&practice.window, QStringLiteral("chkreview")));
-    QCOMPARE(readFile(file), before); // choosing the order writes no word file
+    QCOMPARE(ReadFileBytes(file), before); // choosing the order writes no word file
 
     // A wrong choice on the first word, the longest overdue one (position 2).
     QVERIFY(ClickControl(&practice.window, QStringLiteral("btn1")));
@@ -497,7 +493,7 @@ void TestReviewSchedule::windowWritesTheScheduleWithTheCounters() {
     expected.replace(oldRecord, QByteArrayLiteral("Fav=\"1\" Note=\"a &amp; b\" Review=\"") +
                                     day(0).toLatin1() +
                                     QByteArrayLiteral(" 0 2.30 0\" TestTotal=\"1\"/>"));
-    QCOMPARE(readFile(file), expected);
+    QCOMPARE(ReadFileBytes(file), expected);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 
     // The right one: counted and moved on to tomorrow.
@@ -533,8 +529,8 @@ void TestReviewSchedule::windowWithTheOptionOffWritesAsBefore() {
     QCOMPARE(StoredAttribute(file, position, "Fav"), QStringLiteral("1")); // a wrong try first
     QCOMPARE(StoredAttribute(file, position, "Review"), schedule);
     // A word never scheduled gets no schedule either.
-    QVERIFY(!readFile(file).contains(QByteArrayLiteral("Review=\"\"")));
-    QCOMPARE(readFile(file).count("Review="), 5);
+    QVERIFY(!ReadFileBytes(file).contains(QByteArrayLiteral("Review=\"\"")));
+    QCOMPARE(ReadFileBytes(file).count("Review="), 5);
 }
 
 QTEST_MAIN(TestReviewSchedule)

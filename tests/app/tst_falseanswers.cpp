@@ -17,6 +17,7 @@
 #include "drills/ListeningChoicePanel.h"
 #include "drills/WordMemoryPanel.h"
 #include "wordbook/NewWordPractice.h"
+#include "wordbook/SpellingWindow.h"
 
 #include <QDialog>
 #include <QFile>
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void heldEnterInWordMemoryAnswersOnce();
     void heldEnterInLetterCompletionCountsOnce();
     void heldWrongDigitInListeningCountsOnce();
+    void heldEnterInSpellingJudgesOnce();
 
     void listeningOffersNoSynonym_data();
     void listeningOffersNoSynonym();
@@ -333,6 +335,22 @@ void TestFalseAnswers::heldWrongDigitInListeningCountsOnce() {
     const int wrong = (listening->drill()->question().answerIndex + 1) % 4;
     holdKey(main(), Qt::Key_1 + wrong, 30, 1000);
     QCOMPARE(triesIn(wordFile()), 1);
+}
+
+void TestFalseAnswers::heldEnterInSpellingJudgesOnce() {
+    QVERIFY(start());
+    QTest::mouseClick(main()->moduleButton(QStringLiteral("dclx")), Qt::LeftButton);
+    clickTile(main(), 6);
+    QVERIFY(main()->moduleSpellingWindow());
+    auto *typed = main()->moduleSpellingWindow()->findChild<QLineEdit *>(QStringLiteral("txtword"));
+    QVERIFY(typed);
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("zzz"));
+    // Held, Enter would judge the wrong word again and again, and after three flag it as new.
+    holdKey(main(), Qt::Key_Return, 30, 1000);
+    QCOMPARE(triesIn(wordFile()), 1);
+    for (const WordRecord &record : unitRecords(wordFile()))
+        QVERIFY(!record.isNewWord());
 }
 
 void TestFalseAnswers::listeningOffersNoSynonym_data() {

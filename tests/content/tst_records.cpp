@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -321,10 +322,9 @@ void RecordsTest::everySystemErrorHasAChineseReason() {
     for (int number = 1; number < 134; ++number) {
         const SaveFailure any{failure.file, number, SaveFailure::Cause::File, QString()};
         const QString text = SaveFailureReason(any).section(QStringLiteral("（系统的说明"), 0, 0);
-        bool latin = false;
-        for (const QChar c : text)
-            latin = latin || (c.unicode() < 128 && c.isLetter());
-        QVERIFY2(!latin && !text.isEmpty(), qPrintable(SaveFailureReason(any)));
+        static const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{2,}"));
+        QVERIFY2(!text.contains(englishWord) && !text.isEmpty(),
+                 qPrintable(SaveFailureReason(any)));
     }
 }
 

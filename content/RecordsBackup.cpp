@@ -96,6 +96,13 @@ bool IsBeforeUpdateBackup(const QString &name) {
     return isKeptName(name, BeforeUpdatePrefix);
 }
 
+QString RecordsBackup::takeCopyFailure(const QString &path) {
+    if (m_copyFailure.first.isEmpty() ||
+        QDir::cleanPath(m_copyFailure.first) != QDir::cleanPath(path))
+        return {};
+    return std::exchange(m_copyFailure, {}).second;
+}
+
 RecordsBackup::RecordsBackup(QString recordsDir, const QStringList &recordFiles, Clock today)
     : m_recordsDir(QDir::cleanPath(QDir(recordsDir).absolutePath())) {
     setClock(std::move(today));
@@ -136,6 +143,8 @@ void RecordsBackup::beforeSave(const QString &path) {
     const QString relative = relativeOf(path);
     if (relative.isEmpty() || !m_recordFiles.contains(relative) || m_copied.contains(relative))
         return;
+    if (!QFileInfo::exists(path))
+        return;                // nothing to keep yet
     m_copied.insert(relative); // once a run, whether or not the copy can be made
     const QDate today = m_today();
     const QString copy = CopyOf(m_recordsDir, today.toString(DayFormat), relative);
@@ -143,18 +152,18 @@ void RecordsBackup::beforeSave(const QString &path) {
         return; // the day keeps the state it began with
     QByteArray bytes;
     if (!readFile(path, bytes)) {
-        m_copyFailure = QStringLiteral("cannot read %1").arg(path);
-        qWarning("backup: %s", qPrintable(m_copyFailure));
+        m_copyFailure = {path, QStringLiteral("cannot read %1").arg(path)};
+        qWarning("backup: %s", qPrintable(m_copyFailure.second));
         return;
     }
     if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
-        m_copyFailure = QStringLiteral("cannot make the folder of %1").arg(copy);
-        qWarning("backup: %s", qPrintable(m_copyFailure));
+        m_copyFailure = {path, QStringLiteral("cannot make the folder of %1").arg(copy)};
+        qWarning("backup: %s", qPrintable(m_copyFailure.second));
         return;
     }
     QString error;
     if (!writeQuietly(copy, bytes, &error)) {
-        m_copyFailure = error;
+        m_copyFailure = {path, error};
         qWarning("backup: %s", qPrintable(error));
         return;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 // Copies of the learner's records (the word files and Set.ini) in the folder "backup" beside the
 // records' Data (the program folder when portable, the learner's folder of records when
@@ -41,8 +42,9 @@ public:
     // Makes no copy of `relative` in this run: a damaged file about to be replaced by its backup
     // is not worth keeping over the day's good copy.
     void skipInThisRun(const QString &relative) { m_copied.insert(relative); }
-    // Why the last day's copy could not be made, in English (empty when it could); taken once.
-    QString takeCopyFailure() { return std::exchange(m_copyFailure, QString()); }
+    // Why the day's copy of `path` could not be made, in English; empty when it could, or when
+    // the last copy that failed was of another file. Taken once.
+    QString takeCopyFailure(const QString &path);
 
     // Makes this the hook of every atomic save of the process (AtomicFile) until uninstall(),
     // which puts back the hook it replaced.
@@ -98,7 +100,7 @@ private:
     QSet<QString> m_copied;      // copied (or tried) in this run
     Clock m_today;
     bool m_installed = false;
-    QString m_copyFailure;
+    std::pair<QString, QString> m_copyFailure; // the file, and why its copy failed
     std::function<void(const QString &)> m_previousHook;
 };
 

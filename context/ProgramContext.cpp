@@ -46,7 +46,7 @@ ProgramContext::ProgramContext(const ContentPaths &paths, Settings settings, Dia
     m_previousReporter = SetSaveFailureReporter([this](const SaveFailure &failure) {
         QString text = SaveFailureText(failure);
         // The day's backup is made just before the save and fails for the same reasons.
-        if (!m_backup.takeCopyFailure().isEmpty())
+        if (!m_backup.takeCopyFailure(failure.file).isEmpty())
             text +=
                 QStringLiteral("\r\r保存之前要做的今天的备份也没有做成（备份文件夹：%1）。")
                     .arg(QDir::toNativeSeparators(RecordsBackup::Folder(m_backup.recordsDir())));

@@ -206,9 +206,11 @@ void MainWindow::leaveDrill() {
 }
 
 void MainWindow::chooseVoice(bool male) {
+    // A choice that could not be saved is not shown as made (the save said why).
+    if (!m_context.chooseVoice(male ? Voice::Male : Voice::Female))
+        male = m_context.voice() == Voice::Male;
     m_femaleVoice->setChecked(!male);
     m_maleVoice->setChecked(male);
-    m_context.chooseVoice(male ? Voice::Male : Voice::Female);
 }
 
 void MainWindow::chooseTreeUnit() {

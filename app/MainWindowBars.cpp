@@ -287,6 +287,9 @@ void MainWindow::buildMenus() {
     restore->setObjectName(QStringLiteral("mnu_restore"));
     connect(restore, &QAction::triggered, this,
             [this] { RestoreRecordsFromBackup(m_context, this); });
+    QAction *undoRestore = m_settingsMenu->addAction(QStringLiteral("撤销上次恢复"));
+    undoRestore->setObjectName(QStringLiteral("mnu_undo_restore"));
+    connect(undoRestore, &QAction::triggered, this, [this] { UndoLastRestore(m_context, this); });
 
     const struct {
         const char16_t *code;

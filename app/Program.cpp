@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "app/FontSubstitutions.h"
+#include "app/HeldKeyFilter.h"
 #include "app/InterfaceLanguage.h"
 #include "app/RightClickFilter.h"
 #include "common/Dialogs.h"
@@ -37,7 +38,15 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
 
     const ContentPaths paths = ContentPaths::Locate(programDir, recordsDir);
     auto lock = std::make_unique<RecordsLock>(paths);
-    if (lock->tryLock() == RecordsLock::Result::HeldElsewhere) {
+    RecordsLock::Result locked = lock->tryLock();
+    if (locked == RecordsLock::Result::LeftBehind) {
+        if (!dialogs.question(
+                nullptr, AlreadyRunningTitle(),
+                LockLeftBehindText(lock->recordsDir(), lock->lockFilePath(), lock->ownerHost())))
+            return nullptr;
+        locked = lock->takeOver();
+    }
+    if (locked == RecordsLock::Result::HeldElsewhere) {
         dialogs.information(nullptr, AlreadyRunningTitle(), AlreadyRunningText(lock->recordsDir()));
         return nullptr;
     }
@@ -53,7 +62,10 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     program->m_context =
         std::make_unique<ProgramContext>(paths, std::move(load.settings), dialogs, random, sound);
     ProgramContext &context = *program->m_context;
-    // Before any window reads the word files: a damaged one may be put back from its backup.
+    // Before any window reads the records: a restore cut short is finished, updated shipped
+    // words take the learner's records, and a damaged word file may be put back from its backup.
+    FinishInterruptedRestoreAtStart(context, nullptr);
+    UpdateContentAtStart(context, nullptr);
     OfferBackupsForUnreadableWordFiles(context, nullptr);
     // unit.xml is read once; a missing or broken file leaves the tree empty or cut short.
     context.tree = ReadContentTree(context.layout().unitTreeFile());
@@ -62,6 +74,8 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
 
     program->m_rightClicks = std::make_unique<RightClickFilter>();
     qApp->installEventFilter(program->m_rightClicks.get());
+    program->m_heldKeys = std::make_unique<HeldKeyFilter>();
+    qApp->installEventFilter(program->m_heldKeys.get());
 
     program->m_main = std::make_unique<MainWindow>(context);
 
@@ -88,6 +102,8 @@ Program::~Program() {
     m_ownedWindows.clear();
     if (m_rightClicks)
         qApp->removeEventFilter(m_rightClicks.get());
+    if (m_heldKeys)
+        qApp->removeEventFilter(m_heldKeys.get());
     m_context.reset();
     m_lock.reset(); // last: the records are free once nothing can save any more
 }

@@ -12,6 +12,7 @@ class ProgramSound;
 class Random;
 class RecordsLock;
 class RightClickFilter;
+class HeldKeyFilter;
 
 // The program's icon in every size it ships, for its windows.
 QIcon ProgramIcon();
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<RecordsLock> m_lock;
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<RightClickFilter> m_rightClicks;
+    std::unique_ptr<HeldKeyFilter> m_heldKeys;
     std::unique_ptr<MainWindow> m_main;
     StartWindows m_windows;
     std::vector<std::unique_ptr<QWidget>> m_ownedWindows;

@@ -143,10 +143,50 @@ QString SaveFailureReason(const SaveFailure &failure) {
         return QStringLiteral("文件所在的文件夹不存在。");
     case EIO:
         return QStringLiteral("读写磁盘时出错。");
+    case EXDEV:
+        return QStringLiteral("文件和它所在的文件夹不在同一个磁盘上（文件是指向别处的链接），"
+                              "无法替换这个文件。");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被其他程序占用。");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("同时打开的文件太多。请关闭一些程序后再试。");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件的路径太长。");
+    case ELOOP:
+        return QStringLiteral("文件的路径里有绕圈的链接。");
+    case EISDIR:
+        return QStringLiteral("这个文件名被一个文件夹占用了。");
+    case EFBIG:
+        return QStringLiteral("文件超出了磁盘允许的大小。");
+    case ENOMEM:
+        return QStringLiteral("内存不足。");
+    case EINTR:
+    case EAGAIN:
+        return QStringLiteral("写入被打断了，请再试一次。");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("文件所在的磁盘已经不在了（例如U盘已被拔出）。");
+#ifdef ESTALE
+    case ESTALE:
+#endif
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+        return QStringLiteral("文件所在的网络磁盘连接不上。");
+    case EINVAL:
+    case EOPNOTSUPP:
+        return QStringLiteral("文件所在的磁盘不支持这样保存。");
     default:
         break;
     }
-    return QStringLiteral("系统错误（%1）。").arg(errorText(failure.error));
+    // The system's own words only as a detail, after a reason the learner can read.
+    return QStringLiteral("系统拒绝了这次写入（错误号%1）。（系统的说明：%2）")
+        .arg(failure.error)
+        .arg(errorText(failure.error));
 }
 
 QString SaveFailureText(const SaveFailure &failure) {
@@ -175,6 +215,10 @@ AtomicFile::AtomicFile(const QString &path)
 
 AtomicFile::~AtomicFile() {
     discard();
+}
+
+void SyncFolder(const QString &folder) {
+    syncFolder(folder);
 }
 
 QString AtomicFile::temporaryNamePattern(const QString &fileName) {
@@ -241,6 +285,13 @@ bool AtomicFile::open() {
     }
     // The first save of a learner's copy of a record makes its folders.
     if (!exists && !target.absoluteDir().exists() && ContentPaths::isLearnersRecord(m_path)) {
+        // The highest folder made here, so that a save that fails leaves no empty tree behind.
+        QString missing = target.absolutePath();
+        for (QString parent = QFileInfo(missing).absolutePath();
+             parent != missing && !QFileInfo::exists(parent);
+             parent = QFileInfo(missing).absolutePath())
+            missing = parent;
+        m_madeFolder = missing;
         std::error_code made;
         std::filesystem::create_directories(
             std::filesystem::path(target.absolutePath().toStdU16String()), made);
@@ -352,6 +403,7 @@ bool AtomicFile::commit(QString *error) {
                  renameError.value());
         } else {
             m_temporary.clear();
+            m_madeFolder.clear();
             syncFolder(QFileInfo(m_path).absolutePath());
         }
     }
@@ -378,6 +430,17 @@ void AtomicFile::discard() {
     if (!m_temporary.isEmpty()) {
         QFile::remove(m_temporary);
         m_temporary.clear();
+    }
+    if (!m_madeFolder.isEmpty()) {
+        // Not saved: the folders this save made go again, as far as they are empty.
+        QDir dir = QFileInfo(m_path).absoluteDir();
+        while (dir.absolutePath().startsWith(m_madeFolder)) {
+            const QString name = dir.dirName();
+            const bool top = dir.absolutePath() == m_madeFolder;
+            if (!dir.cdUp() || !dir.rmdir(name) || top)
+                break;
+        }
+        m_madeFolder.clear();
     }
 }
 

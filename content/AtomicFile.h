@@ -80,8 +80,9 @@ private:
     bool flushBuffer();
     void discard();
 
-    QString m_path;      // the file replaced (a symbolic link's target)
-    QString m_temporary; // the temporary file beside it
+    QString m_path;       // the file replaced (a symbolic link's target)
+    QString m_temporary;  // the temporary file beside it
+    QString m_madeFolder; // the highest folder this save made, until it succeeds
     int m_fd = -1;
     bool m_ok = false;
     SaveFailure m_failure;
@@ -89,3 +90,6 @@ private:
 };
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Makes renames in `folder` durable (a power loss would otherwise bring back the old names).
+void SyncFolder(const QString &folder);

@@ -6,6 +6,7 @@
 #include "sound/SoundPlayback.h"
 
 #include <QApplication>
+#include <QDir>
 #include <utility>
 
 QString VoiceSuffix(Voice voice) {
@@ -14,10 +15,13 @@ QString VoiceSuffix(Voice voice) {
 
 namespace {
 
-QStringList WordFiles(const ContentLayout &layout) {
+// The files a backup keeps: the word files and the settings (the voice, the review schedule's
+// check box).
+QStringList RecordFiles(const ContentLayout &layout) {
     QStringList files;
     for (int volume = 1; volume <= 5; ++volume)
         files.append(layout.wordFile(volume));
+    files.append(layout.settingsFile());
     return files;
 }
 
@@ -35,12 +39,18 @@ ProgramContext::ProgramContext(const ContentPaths &paths, Settings settings, Dia
     , m_dialogs(dialogs)
     , m_random(random)
     , m_sound(sound)
-    , m_backup(paths.recordsDir(), WordFiles(m_layout)) {
+    , m_backup(paths.recordsDir(), RecordFiles(m_layout)) {
     m_sound.setContent(m_layout);
     m_backup.install();
     // Whichever window saved, and however: a save that failed is never passed over in silence.
     m_previousReporter = SetSaveFailureReporter([this](const SaveFailure &failure) {
-        m_dialogs.error(QApplication::activeWindow(), SaveFailureTitle(), SaveFailureText(failure));
+        QString text = SaveFailureText(failure);
+        // The day's backup is made just before the save and fails for the same reasons.
+        if (!m_backup.takeCopyFailure(failure.file).isEmpty())
+            text +=
+                QStringLiteral("\r\r保存之前要做的今天的备份也没有做成（备份文件夹：%1）。")
+                    .arg(QDir::toNativeSeparators(RecordsBackup::Folder(m_backup.recordsDir())));
+        m_dialogs.error(QApplication::activeWindow(), SaveFailureTitle(), text);
     });
 }
 
@@ -109,10 +119,12 @@ void ProgramContext::setRecordingAvailable(bool available) {
     soundDevicesOpened();
 }
 
-void ProgramContext::chooseVoice(Voice voice) {
+bool ProgramContext::chooseVoice(Voice voice) {
+    if (!WriteVoiceChoice(m_settings, int(voice))) // a failure is shown by the save itself
+        return false;
     m_voice = voice;
     playback().setVoiceSuffix(VoiceSuffix(voice));
-    WriteVoiceChoice(m_settings, int(voice)); // a failure is shown by the save itself
+    return true;
 }
 
 void ProgramContext::playShared(const QString &path) const {

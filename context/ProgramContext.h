@@ -83,11 +83,12 @@ public:
     // The engine, the shared playback channel and word sounds, for the windows that play.
     SoundPlayback &playback() const;
 
-    // The voice of English pronunciations; choosing one writes its number as `ispeek`.
+    // The voice of English pronunciations; choosing one writes its number as `ispeek`. A choice
+    // whose save fails is not made (false; the failed save has told the learner).
     Voice voice() const { return m_voice; }
     int voiceNumber() const { return int(m_voice); }
     QString voiceSuffix() const { return VoiceSuffix(m_voice); }
-    void chooseVoice(Voice voice);
+    bool chooseVoice(Voice voice);
 
     // The sound devices (the recording probe, then the output) open once: on the first need of a
     // window that plays or records, or when the main window asks after its first frame. Starting

@@ -17,10 +17,17 @@ public:
     enum class Result {
         Locked,        // this program holds the records
         HeldElsewhere, // another running program does
+        LeftBehind,    // a program on another computer holds it, or a program on this one
+                       // that is gone (a portable copy on a stick, moved after a crash): it
+                       // cannot be told from here whether that program still runs
         Unavailable,   // no lock file can be made there (a folder the learner cannot write);
                        // the program runs, and its saves say what is wrong
     };
     Result tryLock();
+    // Takes over a lock LeftBehind, once the learner said that no program uses the records.
+    Result takeOver();
+    // The computer named in the lock found by the last tryLock().
+    const QString &ownerHost() const { return m_ownerHost; }
 
     QString lockFilePath() const { return m_path; }
     QString recordsDir() const { return m_recordsDir; }
@@ -29,8 +36,12 @@ private:
     QString m_recordsDir;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_ownerHost;
 };
 
 // The box a second start shows before it ends.
 QString AlreadyRunningTitle();
 QString AlreadyRunningText(const QString &recordsDir);
+// The question a start asks about a lock LeftBehind: 是 opens the records all the same.
+QString LockLeftBehindText(const QString &recordsDir, const QString &lockFile,
+                           const QString &ownerHost);

@@ -46,10 +46,17 @@ ListeningChoiceDrill::Asked ListeningChoiceDrill::ask(Mode mode) {
     question.promptIsEnglish = english;
     question.promptPoints = PromptPoints(question.prompt);
 
-    // Distractors differ from the answer and from each other; a pool without enough different
-    // texts could never supply them.
+    // Distractors differ from the answer and from each other, and none may be right as well: the
+    // meaning of another word spelt as the prompt, or another word with the prompt's meaning
+    // ("hi" and "hello", both "你好"). A pool without enough such texts could never supply them.
+    const QStringList &promptPool = english ? m_unitEnglish : m_unitChinese;
+    QSet<QString> rightToo{question.answer};
+    for (qsizetype i = 0; i < pool.size() && i < promptPool.size(); ++i) {
+        if (promptPool[i].trimmed() == question.prompt.trimmed())
+            rightToo.insert(pool[i]);
+    }
     QSet<QString> others(pool.cbegin(), pool.cend());
-    others.remove(question.answer);
+    others.subtract(rightToo);
     if (others.size() < 3)
         return Asked::TooFewOptions;
     std::array<QString, 4> order{question.answer};
@@ -57,7 +64,7 @@ ListeningChoiceDrill::Asked ListeningChoiceDrill::ask(Mode mode) {
         QString drawn;
         do {
             drawn = pool.at(m_random.below(int(pool.size())));
-        } while (drawn == question.answer ||
+        } while (rightToo.contains(drawn) ||
                  std::find(order.begin() + 1, order.begin() + i, drawn) != order.begin() + i);
         order[i] = drawn;
     }

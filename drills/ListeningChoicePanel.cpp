@@ -193,9 +193,18 @@ void ListeningChoicePanel::ask() {
     m_nextQuestion->stop();
     ListeningChoiceDrill::Asked asked = m_drill->ask(mode());
     if (asked == ListeningChoiceDrill::Asked::TooFewOptions) {
-        // Not for want of words: the mode chosen cannot be asked. The drill stays in the other.
-        modeChosen();
+        // Not for want of words: the word cannot be asked in the mode chosen without a second
+        // right option (too few different texts, or words of one meaning). The drill goes on in
+        // the other mode; when that cannot ask it either, the unit cannot run the drill.
+        setMode(mode() == ListeningChoiceDrill::Mode::ChineseToEnglish
+                    ? ListeningChoiceDrill::Mode::EnglishToChinese
+                    : ListeningChoiceDrill::Mode::ChineseToEnglish);
+        m_context.dialogs().information(this, ListeningTitle(), ListeningTooFewWordsText());
         asked = m_drill->ask(mode());
+        if (asked == ListeningChoiceDrill::Asked::TooFewOptions) {
+            Q_EMIT practicePageRequested();
+            return;
+        }
     }
     if (asked != ListeningChoiceDrill::Asked::Question) {
         m_context.dialogs().information(this, ListeningTitle(), ListeningDoneText());

@@ -44,12 +44,16 @@ bool isBreakingSpace(QChar c) {
 
 } // namespace
 
-QList<NewWordEntry> ReadNewWordEntries(const QString &wordFile) {
+QList<NewWordEntry> ReadNewWordEntries(const QString &wordFile, QString *error) {
     QList<NewWordEntry> entries;
     QList<WordRecord> records;
     QList<Examples> examples;
-    if (!ReadWordRecords(wordFile, records, nullptr, &examples))
+    QString why;
+    if (!ReadWordRecords(wordFile, records, &why, &examples)) {
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("cannot read %1").arg(wordFile) : why;
         return entries;
+    }
     for (qsizetype i = 0; i < records.size(); ++i) {
         const WordRecord &record = records[i];
         if (!record.isNewWord())

@@ -20,8 +20,8 @@ struct NewWordEntry {
 };
 
 // The new words of the file (a record whose `Fav` holds "1" anywhere), in record order, as the
-// book lists them. A file that cannot be read gives none.
-QList<NewWordEntry> ReadNewWordEntries(const QString &wordFile);
+// book lists them. A file that cannot be read gives none, and says why in `error`.
+QList<NewWordEntry> ReadNewWordEntries(const QString &wordFile, QString *error = nullptr);
 
 enum class NewWordExportFormat { Tsv, Pdf };
 

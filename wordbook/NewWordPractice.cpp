@@ -119,19 +119,28 @@ NewWordPractice::choiceQuestion(Direction direction) {
     const QStringList &pool = chooseChinese ? m_chinesePool : m_englishPool;
     const Word word = current();
     const QString answer = chooseChinese ? word.chinese : word.english;
+    const QString prompt = chooseChinese ? word.english : word.chinese;
+    // A wrong option may not be right as well: the meaning of another word spelt as the prompt,
+    // or another word with the prompt's meaning ("hi" and "hello", both "你好").
+    const QStringList &promptPool = chooseChinese ? m_englishPool : m_chinesePool;
+    QSet<QString> rightToo{answer};
+    for (qsizetype i = 0; i < pool.size() && i < promptPool.size(); ++i) {
+        if (promptPool[i].trimmed() == prompt.trimmed())
+            rightToo.insert(pool[i]);
+    }
     QSet<QString> different(pool.cbegin(), pool.cend());
-    different.insert(answer);
-    if (different.size() < 4)
+    different.subtract(rightToo);
+    if (different.size() < 3)
         return std::nullopt;
 
     QStringList wrong;
     while (wrong.size() < 3) {
         const QString drawn = pool.at(m_random.below(int(pool.size())));
-        if (drawn != answer && !wrong.contains(drawn))
+        if (!rightToo.contains(drawn) && !wrong.contains(drawn))
             wrong.append(drawn);
     }
     ChoiceQuestion question;
-    question.question = chooseChinese ? word.english : word.chinese;
+    question.question = prompt;
     question.right = m_random.below(4);
     int nextWrong = 0;
     for (int p = 0; p < 4; ++p)

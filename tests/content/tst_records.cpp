@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -87,6 +88,8 @@ private Q_SLOTS:
 
     void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void everySystemErrorHasAChineseReason_data();
+    void everySystemErrorHasAChineseReason();
     void unwritableFolderNamesTheWordFile();
     void settingsSaveFailureIsReported();
     void unrewritableContentIsReported();
@@ -297,6 +300,32 @@ void RecordsTest::failedSaveIsReported() {
         installedLayout ? QStringList()
                         : QStringList{QStringLiteral("hanzi1.xml"), QStringLiteral("hanzi2.xml")};
     QCOMPARE(leftovers, expected);
+}
+
+void RecordsTest::everySystemErrorHasAChineseReason_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to another disk") << int(EXDEV) << QStringLiteral("不在同一个磁盘上");
+    QTest::newRow("busy") << int(EBUSY) << QStringLiteral("正被其他程序占用");
+    QTest::newRow("stick pulled out") << int(ENODEV) << QStringLiteral("U盘");
+    QTest::newRow("unknown") << 4000 << QStringLiteral("系统拒绝了这次写入（错误号4000）");
+}
+
+void RecordsTest::everySystemErrorHasAChineseReason() {
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    const SaveFailure failure{QStringLiteral("/r/Data/RJ/xml/hanzi1.xml"), error,
+                              SaveFailure::Cause::File, QString()};
+    QVERIFY2(SaveFailureReason(failure).contains(reason), qPrintable(SaveFailureReason(failure)));
+    // Whatever the number, the reason is Chinese; the system's English words come only after it,
+    // as a detail.
+    for (int number = 1; number < 134; ++number) {
+        const SaveFailure any{failure.file, number, SaveFailure::Cause::File, QString()};
+        const QString text = SaveFailureReason(any).section(QStringLiteral("（系统的说明"), 0, 0);
+        static const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{2,}"));
+        QVERIFY2(!text.contains(englishWord) && !text.isEmpty(),
+                 qPrintable(SaveFailureReason(any)));
+    }
 }
 
 void RecordsTest::unwritableFolderNamesTheWordFile() {

@@ -61,11 +61,12 @@ inline const QList<Word> Unit5 = {{QStringLiteral("?!"), QStringLiteral("问号�
 inline const QList<Word> Unit6 = {
     {QStringLiteral("What's your telephone number?"), QStringLiteral("你的电话号码是多少？")},
     {QStringLiteral("cat"), QStringLiteral("猫")}};
-// Unit 7: four words, but only two different English texts.
+// Unit 7: five words, but only three different English texts, two of them with two meanings.
 inline const QList<Word> Unit7 = {{QStringLiteral("can"), QStringLiteral("能")},
                                   {QStringLiteral("can"), QStringLiteral("罐头")},
                                   {QStringLiteral("bat"), QStringLiteral("蝙蝠")},
-                                  {QStringLiteral("bat"), QStringLiteral("球拍")}};
+                                  {QStringLiteral("bat"), QStringLiteral("球拍")},
+                                  {QStringLiteral("cat"), QStringLiteral("猫")}};
 // Unit 8: a phrase of 32 characters.
 inline const QList<Word> Unit8 = {{QStringLiteral("Excuse me, where is the library?"),
                                    QStringLiteral("打扰一下，图书馆在哪里？")}};

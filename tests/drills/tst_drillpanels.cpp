@@ -163,7 +163,7 @@ void TestDrillPanels::listeningModeWithTooFewOptionsIsRefused() {
     QVERIFY(panel->canStart());
     panel->start();
     const int shown = int(m_dialogs.shown.size());
-    // Two English texts cannot make four options: the learner is told at once.
+    // Three English texts cannot make four options: the learner is told at once.
     click(panel, "Label3");
     QCOMPARE(m_dialogs.shown.size(), shown + 1);
     QCOMPARE(m_dialogs.last().title, ListeningTitle());
@@ -175,9 +175,12 @@ void TestDrillPanels::listeningModeWithTooFewOptionsIsRefused() {
     panel->nextQuestionTimeout();
     QCOMPARE(practice.count(), 0);
     QCOMPARE(m_dialogs.shown.size(), shown + 1);
-    QCOMPARE(panel->drill()->remaining(), 3);
+    QCOMPARE(panel->drill()->remaining(), 4);
     QCOMPARE(panel->drill()->question().prompt, QStringLiteral("can"));
     QVERIFY(panel->drill()->question().promptIsEnglish);
+    // The other meaning of "can" is right too, so it is never offered as a wrong option.
+    const auto &options = panel->drill()->question().options;
+    QCOMPARE(std::count(options.begin(), options.end(), QStringLiteral("能")), 0);
 }
 
 void TestDrillPanels::listeningSmallAreas_data() {

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void pageGridHoldsEveryPage();
     void printedTextIsEscaped_data();
     void printedTextIsEscaped();
+    void unfinishedRestoreIsReported_data();
+    void unfinishedRestoreIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -337,6 +339,34 @@ void ContentCheckTest::printedTextIsEscaped() {
     QFETCH(bool, lines);
     QFETCH(QString, shown);
     QCOMPARE(lines ? kit::text(text) : kit::field(text), shown);
+}
+
+void ContentCheckTest::unfinishedRestoreIsReported_data() {
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QString>("expected"); // empty: no problem about it
+    const QByteArray head = "veltaro-restore-journal 1\nstage switching\nsource 2026-03-04\n";
+    QTest::newRow("switching") << head + "file Data/RJ/xml/hanzi1.xml\n"
+                               << u"warning: an unfinished restore of 2026-03-04 (1 file(s)): "
+                                  u"Veltaro's next start completes it"_s;
+    QTest::newRow("damaged") << head + "file ../../etc/passwd\n"
+                             << u"an unfinished restore whose journal is damaged (line 4: not a "
+                                u"file in Data); Veltaro cannot finish it"_s;
+    QTest::newRow("none") << QByteArray() << QString();
+}
+
+void ContentCheckTest::unfinishedRestoreIsReported() {
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, expected);
+    if (!journal.isEmpty())
+        write(u"backup/restore-journal"_s, journal);
+    const QStringList found = problemsMentioning(u"restore"_s);
+    if (expected.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().endsWith(expected), qPrintable(found.first()));
+    QVERIFY(found.first().startsWith(m_root->filePath(u"backup/restore-journal"_s)));
 }
 
 QTEST_GUILESS_MAIN(ContentCheckTest)

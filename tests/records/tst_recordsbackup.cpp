@@ -8,24 +8,37 @@
 #include "common/RecordingDialogs.h"
 #include "content/AtomicFile.h"
 #include "content/RecordsBackup.h"
+#include "content/RestoreJournal.h"
 #include "content/WordFile.h"
 #include "context/ProgramContext.h"
+#include "lessons/WordStudyWindow.h"
 #include "tests/support/RecordFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <fcntl.h>
 
 namespace {
 
 const QString WordFile = QStringLiteral("Data/RJ/xml/hanzi1.xml");
 const QString OtherWordFile = QStringLiteral("Data/RJ/xml/hanzi2.xml");
 const QString SettingsFile = QStringLiteral("Data/systxt/Set.ini");
+
+// Refuses the temporary file of a save of hanzi2.xml, as a full or failing disk would.
+int failSecondWordFileOpen(const char *path, int flags, int mode) {
+    if (QByteArray(path).contains("hanzi2.xml")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
 
 } // namespace
 
@@ -50,6 +63,16 @@ private Q_SLOTS:
     void damagedWordFileOfferedItsBackup();
     void programBacksUpBeforeItsFirstSave();
 
+    void restoreKeepsTheDaysLaterWorkAndUndoes();
+    void undoWithoutRestoreSaysSo();
+    void everyFileKeepsItsNewestCopies();
+    void settingsBackedUpAndRestored();
+    void restoreIsAllOrNothing();
+    void journalRead_data();
+    void journalRead();
+    void interruptedRestoreFinishedAtStart_data();
+    void interruptedRestoreFinishedAtStart();
+
 private:
     QString path(const QString &relative) const { return m_records + QLatin1Char('/') + relative; }
     QString copy(const QString &day, const QString &relative) const {
@@ -63,7 +86,15 @@ private:
         return backup;
     }
     std::unique_ptr<Program> startProgram(bool writeContent = true);
-    void clickRestoreMenuEntry(Program &program);
+    void clickSettingsMenuEntry(Program &program, const QString &name, const QString &text);
+    void clickRestoreMenuEntry(Program &program) {
+        clickSettingsMenuEntry(program, QStringLiteral("mnu_restore"),
+                               QStringLiteral("恢复学习记录…"));
+    }
+    void clickUndoMenuEntry(Program &program) {
+        clickSettingsMenuEntry(program, QStringLiteral("mnu_undo_restore"),
+                               QStringLiteral("撤销上次恢复"));
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_records;
@@ -83,6 +114,7 @@ void TestRecordsBackup::init() {
 }
 
 void TestRecordsBackup::cleanup() {
+    AtomicFile::setOpenFunctionForTesting(nullptr);
     SetBeforeReplaceHook({});
 }
 
@@ -220,18 +252,28 @@ void TestRecordsBackup::kitListsAndRestores() {
     QCOMPARE(out, QStringLiteral("2026-03-04\tData/RJ/xml/hanzi1.xml Data/RJ/xml/hanzi2.xml\n"
                                  "2026-03-01\tData/RJ/xml/hanzi1.xml\n"));
     QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("2026-03-01")}, &out), 0);
-    QCOMPARE(out, QStringLiteral("restored Data/RJ/xml/hanzi1.xml\n"));
+    QVERIFY2(out.startsWith(QStringLiteral("restored Data/RJ/xml/hanzi1.xml\n")), qPrintable(out));
     QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>old</a>"));
     QCOMPARE(ReadFileBytes(path(OtherWordFile)), QByteArray("<b>first</b>"));
-    // The file replaced went into today's backup.
+    // The file replaced went into today's backup, and into one of its own, which is listed
+    // first and which "undo" puts back.
     QCOMPARE(ReadFileBytes(copy(QDate::currentDate().toString(Qt::ISODate), WordFile)),
              QByteArray("<a>first</a>"));
+    const QString kept = RecordsBackup::LastBeforeRestore(m_records);
+    QVERIFY(out.contains(kept));
+    QCOMPARE(ReadFileBytes(copy(kept, WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(kit({QStringLiteral("restore"), m_records}, &out), 0);
+    QVERIFY2(out.startsWith(kept + QStringLiteral("\tData/RJ/xml/hanzi1.xml\n")), qPrintable(out));
+    QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("undo")}, &out), 0);
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>first</a>"));
     QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("2026-03-02")}), 1);
     QCOMPARE(kit({QStringLiteral("restore"), m_records, QStringLiteral("../../etc")}), 1);
 }
 
 std::unique_ptr<Program> TestRecordsBackup::startProgram(bool writeContent) {
-    if (writeContent && !WriteSampleContent(m_records))
+    SampleContentOptions options;
+    options.dianDu = QStringLiteral("0"); // word study opens at start
+    if (writeContent && !WriteSampleContent(m_records, options))
         return nullptr;
     std::unique_ptr<Program> program = Program::start(m_records, m_dialogs, m_random, m_sound,
                                                       m_dir->filePath(QStringLiteral("home")));
@@ -240,11 +282,12 @@ std::unique_ptr<Program> TestRecordsBackup::startProgram(bool writeContent) {
     return program;
 }
 
-void TestRecordsBackup::clickRestoreMenuEntry(Program &program) {
+void TestRecordsBackup::clickSettingsMenuEntry(Program &program, const QString &name,
+                                               const QString &text) {
     QMenu *menu = program.mainWindow()->settingsMenu();
-    QAction *entry = menu->findChild<QAction *>(QStringLiteral("mnu_restore"));
+    QAction *entry = menu->findChild<QAction *>(name);
     QVERIFY(entry);
-    QCOMPARE(entry->text(), QStringLiteral("恢复学习记录…"));
+    QCOMPARE(entry->text(), text);
     bool clicked = false;
     // The button opens its menu and waits in it: the entry is clicked from inside.
     QTimer::singleShot(0, menu, [menu, entry, &clicked] {
@@ -275,6 +318,9 @@ void TestRecordsBackup::menuRestoresChosenDay() {
     const QString wordFile = program->context().layout().wordFile(1);
     const QByteArray current = ReadFileBytes(wordFile);
     QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), WordFile), "<newest/>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), OtherWordFile), "<b>newest</b>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), SettingsFile),
+                           ReadFileBytes(path(SettingsFile))));
     QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-02-20"), WordFile), "<older/>"));
     m_dialogs.shown.clear();
     m_dialogs.choices.enqueue(choice);
@@ -283,13 +329,16 @@ void TestRecordsBackup::menuRestoresChosenDay() {
     clickRestoreMenuEntry(*program);
     QVERIFY(!m_dialogs.shown.isEmpty());
     QCOMPARE(m_dialogs.shown.first().kind, RecordingDialogs::Kind::Choice);
+    // Each day with the volumes (and settings) it holds.
     QCOMPARE(m_dialogs.lastChoiceItems,
-             (QStringList{QStringLiteral("2026年3月4日"), QStringLiteral("2026年2月20日")}));
+             (QStringList{QStringLiteral("2026年3月4日：七年级上册、七年级下册、设置"),
+                          QStringLiteral("2026年2月20日：七年级上册")}));
     if (choice < 0) {
         QCOMPARE(m_dialogs.shown.size(), 1);
     } else {
         QCOMPARE(m_dialogs.shown.value(1).kind, RecordingDialogs::Kind::Question);
-        QVERIFY(m_dialogs.shown.value(1).text.contains(m_dialogs.lastChoiceItems[choice]));
+        QVERIFY(m_dialogs.shown.value(1).text.contains(
+            m_dialogs.lastChoiceItems[choice].section(u'：', 0, 0)));
     }
     QCOMPARE(ReadFileBytes(wordFile), expected.isEmpty() ? current : expected);
     if (!expected.isEmpty()) {
@@ -353,6 +402,220 @@ void TestRecordsBackup::programBacksUpBeforeItsFirstSave() {
     QVERIFY(ReadFileBytes(wordFile) != before);
     QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-04-01"), WordFile)), before);
     QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-04-01")), QStringList{WordFile});
+}
+
+void TestRecordsBackup::restoreKeepsTheDaysLaterWorkAndUndoes() {
+    std::unique_ptr<Program> program = startProgram();
+    QVERIFY(program);
+    const QString wordFile = program->context().layout().wordFile(1);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    auto *addToBook = program->mainWindow()->wordStudyWindow()->findChild<QPushButton *>(
+        QStringLiteral("btnfav"));
+    QVERIFY(addToBook);
+    // The day's first save makes the day's copy; what is studied after it is in no backup.
+    QVERIFY(SetRecordsAttribute(wordFile, {3}, QStringLiteral("TestTotal"), QStringLiteral("4")));
+    QVERIFY(QFileInfo::exists(copy(today, WordFile)));
+    QTest::mouseClick(addToBook, Qt::LeftButton); // 加入生词本
+    const QByteArray studied = ReadFileBytes(wordFile);
+    QVERIFY(studied != ReadFileBytes(copy(today, WordFile)));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-02-20"), WordFile), "<older/>"));
+
+    m_dialogs.shown.clear();
+    m_dialogs.choices.enqueue(1); // today, then 2026-02-20
+    m_dialogs.questionAnswers.enqueue(true);
+    clickRestoreMenuEntry(*program);
+    QCOMPARE(ReadFileBytes(wordFile), QByteArray("<older/>"));
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+    QVERIFY2(m_dialogs.last().text.contains(QStringLiteral("撤销上次恢复")),
+             qPrintable(m_dialogs.last().text));
+    // What the restore replaced, the new word included, is a backup of its own, offered first.
+    const QString kept = RecordsBackup::LastBeforeRestore(m_records);
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(ReadFileBytes(copy(kept, WordFile)), studied);
+    QCOMPARE(RecordsBackup::Backups(m_records).first(), kept);
+    m_dialogs.choices.enqueue(-1);
+    clickRestoreMenuEntry(*program);
+    QVERIFY2(
+        m_dialogs.lastChoiceItems.value(0).endsWith(QStringLiteral(" 恢复前的记录：七年级上册")),
+        qPrintable(m_dialogs.lastChoiceItems.value(0)));
+
+    // 撤销上次恢复 puts it back, and keeps what it replaces in turn.
+    m_dialogs.questionAnswers.enqueue(true);
+    clickUndoMenuEntry(*program);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+    QCOMPARE(ReadFileBytes(wordFile), studied);
+    QCOMPARE(ReadFileBytes(copy(RecordsBackup::LastBeforeRestore(m_records), WordFile)),
+             QByteArray("<older/>"));
+
+    // Said no, nothing changes.
+    m_dialogs.questionAnswers.enqueue(false);
+    clickUndoMenuEntry(*program);
+    QCOMPARE(ReadFileBytes(wordFile), studied);
+}
+
+void TestRecordsBackup::undoWithoutRestoreSaysSo() {
+    std::unique_ptr<Program> program = startProgram();
+    QVERIFY(program);
+    m_dialogs.shown.clear();
+    clickUndoMenuEntry(*program);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+    QVERIFY(m_dialogs.last().text.contains(QStringLiteral("没有可以撤销的恢复")));
+}
+
+void TestRecordsBackup::everyFileKeepsItsNewestCopies() {
+    {
+        auto once = run(QDate(2026, 1, 1));
+        QVERIFY(WriteFileAtomically(path(WordFile), "<a>studied once</a>"));
+    }
+    // Twelve later days on the other volume only.
+    for (int i = 0; i < 12; ++i) {
+        auto backup = run(QDate(2026, 1, 2).addDays(i));
+        QVERIFY(WriteFileAtomically(path(OtherWordFile), QByteArray::number(i)));
+    }
+    // The only copy of the first volume stays.
+    QCOMPARE(ReadFileBytes(copy(QStringLiteral("2026-01-01"), WordFile)),
+             QByteArray("<a>first</a>"));
+    QCOMPARE(RecordsBackup::Files(m_records, QStringLiteral("2026-01-01")), QStringList{WordFile});
+    // The other keeps its ten newest, and the days left empty go.
+    QStringList daysWithOther;
+    for (const QString &day : RecordsBackup::Days(m_records)) {
+        if (RecordsBackup::Files(m_records, day).contains(OtherWordFile))
+            daysWithOther.append(day);
+    }
+    QCOMPARE(daysWithOther.size(), RecordsBackup::DaysKept);
+    QCOMPARE(daysWithOther.last(), QStringLiteral("2026-01-04"));
+    QCOMPARE(RecordsBackup::Days(m_records).size(), RecordsBackup::DaysKept + 1);
+    QVERIFY(!QFileInfo::exists(RecordsBackup::Folder(m_records) + QStringLiteral("/2026-01-02")));
+}
+
+void TestRecordsBackup::settingsBackedUpAndRestored() {
+    std::unique_ptr<Program> program = startProgram();
+    QVERIFY(program);
+    const QString settings = program->context().settings().iniPath;
+    const QByteArray before = ReadFileBytes(settings);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // 男生 from the voice menu saves Set.ini: the day's backup holds it as it was.
+    QAction *male =
+        program->mainWindow()->settingsMenu()->findChild<QAction *>(QStringLiteral("mnu_male"));
+    QVERIFY(male);
+    male->trigger();
+    QVERIFY(ReadFileBytes(settings) != before);
+    QCOMPARE(ReadFileBytes(copy(today, SettingsFile)), before);
+
+    m_dialogs.shown.clear();
+    m_dialogs.choices.enqueue(0);
+    m_dialogs.questionAnswers.enqueue(true);
+    clickRestoreMenuEntry(*program);
+    QCOMPARE(m_dialogs.lastChoiceItems.value(0),
+             QStringLiteral("%1：设置")
+                 .arg(QDate::currentDate().toString(QStringLiteral("yyyy年M月d日"))));
+    QCOMPARE(ReadFileBytes(settings), before);
+}
+
+void TestRecordsBackup::restoreIsAllOrNothing() {
+    {
+        auto earlier = run(QDate(2026, 3, 1));
+        QVERIFY(WriteFileAtomically(path(WordFile), "<a>second</a>"));
+        QVERIFY(WriteFileAtomically(path(OtherWordFile), "<b>second</b>"));
+    }
+    auto today = run(QDate(2026, 3, 5));
+    // The second file cannot be written: the first is not put back either.
+    AtomicFile::setOpenFunctionForTesting(failSecondWordFileOpen);
+    const RecordsBackup::Restored failed = today->restore(QStringLiteral("2026-03-01"));
+    AtomicFile::setOpenFunctionForTesting(nullptr);
+    QVERIFY(!failed.ok);
+    QVERIFY(failed.files.isEmpty());
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>second</a>"));
+    QCOMPARE(ReadFileBytes(path(OtherWordFile)), QByteArray("<b>second</b>"));
+    QVERIFY(!QFileInfo::exists(RestoreJournalPath(m_records)));
+    QVERIFY(!QFileInfo::exists(StagedRecordPath(m_records, WordFile)));
+
+    const RecordsBackup::Restored restored = today->restore(QStringLiteral("2026-03-01"));
+    QVERIFY2(restored.ok, qPrintable(restored.error));
+    QCOMPARE(ReadFileBytes(path(WordFile)), QByteArray("<a>first</a>"));
+    QCOMPARE(ReadFileBytes(path(OtherWordFile)), QByteArray("<b>first</b>"));
+    QVERIFY(!QFileInfo::exists(RestoreJournalPath(m_records)));
+}
+
+void TestRecordsBackup::journalRead_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    const QByteArray head = "veltaro-restore-journal 1\nstage switching\nsource 2026-03-04\n";
+    QTest::newRow("switching") << head + "file Data/RJ/xml/hanzi1.xml\n" << true;
+    QTest::newRow("no last line break") << head + "file Data/RJ/xml/hanzi1.xml" << true;
+    QTest::newRow("no file") << head << false;
+    QTest::newRow("outside Data") << head + "file RJ/hanzi1.xml\n" << false;
+    QTest::newRow("climbs out") << head + "file Data/../../etc/passwd\n" << false;
+    QTest::newRow("absolute") << head + "file /etc/passwd\n" << false;
+    QTest::newRow("named twice") << head +
+                                        "file Data/RJ/xml/hanzi1.xml\nfile Data/RJ/xml/hanzi1.xml\n"
+                                 << false;
+    QTest::newRow("line breaks of another system")
+        << QByteArray("veltaro-restore-journal 1\r\nstage switching\r\nsource 2026-03-04\r\n"
+                      "file Data/RJ/xml/hanzi1.xml\r\n")
+        << false;
+    QTest::newRow("unknown stage")
+        << QByteArray("veltaro-restore-journal 1\nstage half\nsource 2026-03-04\n"
+                      "file Data/RJ/xml/hanzi1.xml\n")
+        << false;
+    QTest::newRow("another file") << QByteArray("[BasicSet]\n") << false;
+}
+
+void TestRecordsBackup::journalRead() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    QString why;
+    const std::optional<RestoreJournal> journal = ParseRestoreJournal(text, &why);
+    QCOMPARE(journal.has_value(), valid);
+    QCOMPARE(why.isEmpty(), valid);
+    if (valid)
+        QCOMPARE(ParseRestoreJournal(FormatRestoreJournal(*journal))->files, journal->files);
+}
+
+void TestRecordsBackup::interruptedRestoreFinishedAtStart_data() {
+    QTest::addColumn<QByteArray>("stage");
+    QTest::addColumn<bool>("firstSwitched");
+    QTest::addColumn<QByteArray>("expected"); // of both files, after the start
+    QTest::addColumn<QString>("told");
+    QTest::newRow("cut while writing")
+        << QByteArray("staging") << false << QByteArray("now") << QStringLiteral("那次恢复没有做");
+    QTest::newRow("cut while switching, none switched")
+        << QByteArray("switching") << false << QByteArray("old")
+        << QStringLiteral("完整地恢复好了");
+    QTest::newRow("cut while switching, one switched")
+        << QByteArray("switching") << true << QByteArray("old") << QStringLiteral("完整地恢复好了");
+}
+
+void TestRecordsBackup::interruptedRestoreFinishedAtStart() {
+    QFETCH(QByteArray, stage);
+    QFETCH(bool, firstSwitched);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, told);
+    QVERIFY(WriteSampleContent(m_records));
+    // Both word files as a restore of 2026-03-04 left them when the power went.
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), WordFile), "<old/>"));
+    QVERIFY(WriteFileBytes(copy(QStringLiteral("2026-03-04"), OtherWordFile), "<old/>"));
+    QVERIFY(WriteFileBytes(path(WordFile), firstSwitched ? "<old/>" : "<now/>"));
+    QVERIFY(WriteFileBytes(path(OtherWordFile), "<now/>"));
+    if (!firstSwitched)
+        QVERIFY(WriteFileBytes(StagedRecordPath(m_records, WordFile), "<old/>"));
+    QVERIFY(WriteFileBytes(StagedRecordPath(m_records, OtherWordFile), "<old/>"));
+    QVERIFY(WriteFileBytes(RestoreJournalPath(m_records),
+                           "veltaro-restore-journal 1\nstage " + stage +
+                               "\nsource 2026-03-04\nfile Data/RJ/xml/hanzi1.xml\n"
+                               "file Data/RJ/xml/hanzi2.xml\n"));
+    std::unique_ptr<Program> program = startProgram(false);
+    QVERIFY(program);
+    QVERIFY(!m_dialogs.shown.isEmpty());
+    QCOMPARE(m_dialogs.shown.first().kind, RecordingDialogs::Kind::Information);
+    QVERIFY2(m_dialogs.shown.first().text.contains(told), qPrintable(m_dialogs.shown.first().text));
+    const QByteArray whole = '<' + expected + "/>";
+    QCOMPARE(ReadFileBytes(path(WordFile)), whole);
+    QCOMPARE(ReadFileBytes(path(OtherWordFile)), whole);
+    QVERIFY(!QFileInfo::exists(RestoreJournalPath(m_records)));
+    QVERIFY(!QFileInfo::exists(StagedRecordPath(m_records, WordFile)));
+    QVERIFY(!QFileInfo::exists(StagedRecordPath(m_records, OtherWordFile)));
 }
 
 QTEST_MAIN(TestRecordsBackup)

@@ -18,7 +18,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
+#include <QMenu>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -52,6 +54,9 @@ private Q_SLOTS:
     void secondStartOnSameRecordsRefused_data();
     void secondStartOnSameRecordsRefused();
     void lockOfKilledProgramTakenOver();
+    void lockOfAnotherComputerAsked_data();
+    void lockOfAnotherComputerAsked();
+    void failedVoiceSaveLeavesTheVoice();
     void windowCarriesTheIcon();
 
 private:
@@ -185,6 +190,13 @@ void TestStudyRecords::failedSaveIsShownAndNotReportedDone() {
     QVERIFY2(text.contains(reason), qPrintable(text));
     QCOMPARE(ReadFileBytes(shipped), before);
     QVERIFY(installed ? !QFileInfo::exists(record) : ReadFileBytes(record) == before);
+    if (installed) {
+        // The learner's copy was never made, nor its folders.
+        QVERIFY(!QFileInfo::exists(m_records + QStringLiteral("/Data")));
+    } else {
+        // The day's backup, due before the save, failed as well: the same box says so.
+        QVERIFY2(text.contains(QStringLiteral("今天的备份也没有做成")), qPrintable(text));
+    }
 }
 
 void TestStudyRecords::secondStartOnSameRecordsRefused_data() {
@@ -232,6 +244,47 @@ void TestStudyRecords::lockOfKilledProgramTakenOver() {
     QVERIFY(m_dialogs.shown.isEmpty());
 }
 
+void TestStudyRecords::lockOfAnotherComputerAsked_data() {
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<bool>("yes");
+    // A portable copy last run on another computer, which crashed there.
+    QTest::newRow("another computer, open") << QByteArray("school-pc-07") << true;
+    QTest::newRow("another computer, not") << QByteArray("school-pc-07") << false;
+    // This computer's name, but no such program runs (its lock was made on a namesake).
+    QTest::newRow("namesake, open") << QSysInfo::machineHostName().toUtf8() << true;
+}
+
+void TestStudyRecords::lockOfAnotherComputerAsked() {
+    QFETCH(QByteArray, host);
+    QFETCH(bool, yes);
+    const QString lockPath = contentRoot(false) + QStringLiteral("/veltaro.lock");
+    QDir().mkpath(contentRoot(false));
+    {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        // A process number that no process has here.
+        lock.write("4194303\nveltaro\n" + host + "\nother-machine-id\nother-boot-id\n");
+    }
+    m_dialogs.questionAnswers.enqueue(yes);
+    std::unique_ptr<Program> program = start(false);
+    QCOMPARE(bool(program), yes);
+    QVERIFY(!m_dialogs.shown.isEmpty());
+    const RecordingDialogs::Shown asked = m_dialogs.shown.first();
+    QCOMPARE(asked.kind, RecordingDialogs::Kind::Question);
+    QVERIFY2(asked.text.endsWith(QStringLiteral("仍要打开？")), qPrintable(asked.text));
+    QVERIFY(asked.text.contains(QDir::toNativeSeparators(contentRoot(false))));
+    QVERIFY(asked.text.contains(QString::fromUtf8(host)));
+    QVERIFY(asked.text.contains(QStringLiteral("veltaro.lock"))); // how to recover later
+    if (!yes)
+        return;
+    // Taken over: the lock is this program's now, and a second start is refused.
+    m_dialogs.shown.clear();
+    RecordingSound otherSound;
+    QVERIFY(!Program::start(programDir(false), m_dialogs, m_random, otherSound, m_records));
+    QCOMPARE(m_dialogs.last().title, QStringLiteral("程序已在运行！"));
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Information);
+}
+
 void TestStudyRecords::windowCarriesTheIcon() {
     std::unique_ptr<Program> program = start(false);
     QVERIFY(program);
@@ -241,6 +294,29 @@ void TestStudyRecords::windowCarriesTheIcon() {
     for (const int size : {16, 32, 48, 64})
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     QCOMPARE(icon.pixmap(QSize(48, 48)).size(), QSize(48, 48));
+}
+
+void TestStudyRecords::failedVoiceSaveLeavesTheVoice() {
+    std::unique_ptr<Program> program = start(false);
+    QVERIFY(program);
+    QMenu *menu = program->mainWindow()->settingsMenu();
+    QAction *female = menu->findChild<QAction *>(QStringLiteral("mnu_female"));
+    QAction *male = menu->findChild<QAction *>(QStringLiteral("mnu_male"));
+    QVERIFY(female && male);
+    m_dialogs.shown.clear();
+    AtomicFile::setOpenFunctionForTesting(unwritableFolderOpen);
+    male->trigger();
+    AtomicFile::setOpenFunctionForTesting(nullptr);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.last().title, QStringLiteral("保存失败！"));
+    // Not saved, so not made: the menu still ticks the voice in use.
+    QVERIFY(female->isChecked());
+    QVERIFY(!male->isChecked());
+    QCOMPARE(program->context().voice(), Voice::Female);
+    // Saved, it is made.
+    male->trigger();
+    QVERIFY(male->isChecked());
+    QCOMPARE(program->context().voice(), Voice::Male);
 }
 
 QTEST_MAIN(TestStudyRecords)

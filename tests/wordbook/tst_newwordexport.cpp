@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryFile>
 #include <QTest>
 #include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void headerFitsTheWindow();
     void kitCommand_data();
     void kitCommand();
+    void kitCommandOnUnreadableBook();
 };
 
 void TestNewWordExport::cleanup() {
@@ -519,6 +522,49 @@ void TestNewWordExport::kitCommand() {
     else
         QVERIFY(ReadAll(out).startsWith("%PDF"));
     QCOMPARE(command.run({fixture.path(), volume}), kit::ExitUsage);
+}
+
+void TestNewWordExport::kitCommandOnUnreadableBook() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    QVERIFY(WriteTestWordFile(fixture.path(), 2, {{u"banana"_s, u"香蕉"_s, {}}}));
+    QFile damaged(fixture.wordFile(1));
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<words><lesson101w0 English=");
+    damaged.close();
+    QString error;
+    QVERIFY(ReadNewWordEntries(fixture.wordFile(1), &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(ReadNewWordEntries(fixture.wordFile(2), &error).isEmpty()); // read, but no new word
+    QVERIFY(error.isEmpty());
+
+    KitCommand command;
+    for (const KitCommand &candidate : wordbookCommands())
+        if (candidate.name == u"export-words")
+            command = candidate;
+    QVERIFY(command.run);
+    // What the command says on standard error.
+    auto said = [&command, &fixture](const QString &volume) {
+        QTemporaryFile capture;
+        if (!capture.open())
+            return QString();
+        std::fflush(stderr);
+        const int saved = dup(2);
+        dup2(capture.handle(), 2);
+        command.run({fixture.path(), volume, fixture.path() + u"/out.tsv"_s});
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        capture.seek(0);
+        return QString::fromUtf8(capture.readAll());
+    };
+    const QString unreadable = said(u"1"_s);
+    QVERIFY2(unreadable.contains(u"cannot read the word file"_s) &&
+                 !unreadable.contains(u"no new words"_s),
+             qPrintable(unreadable));
+    QVERIFY2(said(u"2"_s).contains(u"no new words"_s), qPrintable(said(u"2"_s)));
+    QVERIFY(!QFileInfo::exists(fixture.path() + u"/out.tsv"_s));
 }
 
 QTEST_MAIN(TestNewWordExport)

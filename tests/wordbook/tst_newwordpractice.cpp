@@ -808,12 +808,13 @@ void TestNewWordPractice::tickedOptionAgainIsNoNewAnswer() {
 void TestNewWordPractice::choiceOffersTheDirectionWithEnoughOptions() {
     WordbookContext fixture;
     QVERIFY(fixture.ok());
-    // Four different words, only two different meanings.
+    // Five different words, only two different meanings.
     QVERIFY(WriteTestWordFile(fixture.path(), 1,
                               {{QStringLiteral("big"), QStringLiteral("大的"), NewWord},
                                {QStringLiteral("large"), QStringLiteral("大的"), {}},
                                {QStringLiteral("small"), QStringLiteral("小的"), {}},
-                               {QStringLiteral("little"), QStringLiteral("小的"), {}}}));
+                               {QStringLiteral("little"), QStringLiteral("小的"), {}},
+                               {QStringLiteral("tiny"), QStringLiteral("小的"), {}}}));
     NewWordPracticeWindow window(fixture.context());
     window.show();
     QVERIFY(ClickControl(&window, QStringLiteral("btn1")));
@@ -824,6 +825,9 @@ void TestNewWordPractice::choiceOffersTheDirectionWithEnoughOptions() {
     QVERIFY(!Control(&window, QStringLiteral("rbchinese"))->isEnabled());
     QCOMPARE(window.question().question, QStringLiteral("大的"));
     QCOMPARE(window.question().options[window.question().right], QStringLiteral("big"));
+    // "large" means "大的" too: it would be a second right option, so it is not offered.
+    const auto &options = window.question().options;
+    QCOMPARE(std::count(options.begin(), options.end(), QStringLiteral("large")), 0);
     // The meaning direction cannot be chosen, not even through its label.
     QVERIFY(!ClickControl(&window, QStringLiteral("Label8")));
     QTest::mouseClick(Control(&window, QStringLiteral("Label8")), Qt::LeftButton);

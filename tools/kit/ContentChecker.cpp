@@ -6,6 +6,7 @@
 #include "content/FieldCodec.h"
 #include "content/IniFile.h"
 #include "content/KeyPoints.h"
+#include "content/RestoreJournal.h"
 #include "content/ReviewSchedule.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
@@ -17,6 +18,7 @@
 #include "tools/kit/KitCommand.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -49,10 +51,41 @@ public:
             checkPapers(layout, volume);
         }
         checkFeedback(layout);
+        checkRestoreJournal();
         return m_problems;
     }
 
 private:
+    // A restore cut short leaves its journal; the program's next start finishes it.
+    void checkRestoreJournal() {
+        const QString path = RestoreJournalPath(m_paths.recordsDir());
+        QFile file(path);
+        if (!file.exists())
+            return;
+        if (!file.open(QIODevice::ReadOnly)) {
+            problem(path, QStringLiteral("an unfinished restore whose journal cannot be read"));
+            return;
+        }
+        QString why;
+        const std::optional<RestoreJournal> journal =
+            ParseRestoreJournal(file.read(64 * 1024), &why);
+        if (!journal) {
+            problem(path, QStringLiteral("an unfinished restore whose journal is damaged (%1); "
+                                         "Veltaro cannot finish it")
+                              .arg(why));
+            return;
+        }
+        m_problems.append(
+            {path,
+             QStringLiteral("an unfinished restore of %1 (%2 file(s)): Veltaro's next start %3 it")
+                 .arg(journal->source)
+                 .arg(journal->files.size())
+                 .arg(journal->stage == RestoreJournal::Stage::Staging
+                          ? QStringLiteral("rolls back")
+                          : QStringLiteral("completes")),
+             true});
+    }
+
     void problem(const QString &file, const QString &message) {
         m_problems.append({file, message});
     }

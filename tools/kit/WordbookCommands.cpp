@@ -26,7 +26,12 @@ int exportWords(const QStringList &arguments) {
                              .arg(arguments[0], settings.failure));
     const ContentLayout layout(paths, settings.settings.editionCode);
     const QString wordFile = layout.wordFile(volume);
-    const QList<NewWordEntry> entries = ReadNewWordEntries(wordFile);
+    QString unreadable;
+    const QList<NewWordEntry> entries = ReadNewWordEntries(wordFile, &unreadable);
+    if (!unreadable.isEmpty())
+        return kit::fail(
+            QStringLiteral("cannot read the word file %1 (%2): nothing written")
+                .arg(QDir::toNativeSeparators(ContentPaths::readable(wordFile)), unreadable));
     if (entries.isEmpty())
         return kit::fail(QStringLiteral("no new words in %1: nothing written")
                              .arg(QDir::toNativeSeparators(ContentPaths::readable(wordFile))));

@@ -56,6 +56,14 @@ QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList
             if (next - bottom > pageHeight)
                 bottom = -1;
         }
+        if (bottom >= 0 && bottom - top < pageHeight / 2) {
+            // Ending before the next item would leave more than half the page empty: the item
+            // begins here instead and goes on on the next page, with at least two of its lines
+            // here.
+            const int line = LastWithin(lineBreaks, bottom, limit);
+            if (line >= 0 && AnyWithin(lineBreaks, bottom, line))
+                bottom = line;
+        }
         if (bottom < 0) {
             bottom = LastWithin(lineBreaks, top, limit);
             // An item's first line (its title, mostly) is not left alone at a page's foot: the

@@ -47,6 +47,10 @@ QList<TextPiece> TextPieces(const QString &text, qsizetype length) {
     return pieces;
 }
 
+void PrintSheet::removeLineBreaks(int from, int to) {
+    m_lineBreaks.removeIf([from, to](int y) { return y >= from && y < to; });
+}
+
 int PrintSheet::append(PrintElement element) {
     m_elements.append(std::move(element));
     return int(m_elements.size()) - 1;

@@ -63,6 +63,8 @@ public:
     const QList<int> &lineBreaks() const { return m_lineBreaks; }
     void addItemTop(int y) { m_itemTops.append(y); }
     void addLineBreak(int y) { m_lineBreaks.append(y); }
+    // No page ends in [from, to): for a picture beside or under lines of text.
+    void removeLineBreaks(int from, int to);
 
     // A text wrapped at the place's width (at least 40) from its top-left, laid out in pieces of
     // at most PrintPieceLength characters; its line bottoms become line breaks. "\n" and "\r"

@@ -17,6 +17,7 @@ constexpr int ItemGap = 10;      // between printed items
 constexpr int TitleGap = 6;      // between a title and its content
 constexpr int RightEdge = 10;    // kept free at the sheet's right
 constexpr int HeadingMargin = 4; // inside the frame of a section heading
+constexpr int MinimumTextBesidePicture = 200;
 
 } // namespace
 
@@ -152,9 +153,14 @@ int PaperPrintCopy::placeBlock(const PaperItem &item, int top,
     PicturePlacement placement;
     if (item.hasPicture()) {
         picture = addPicture(item.value("item12"), m_sheet.width() - x - RightEdge);
-        placement =
-            PlacePicture(item.type, item.value("item11"),
-                         m_sheet.elements().at(picture).rect.size(), top, m_sheet.width(), x);
+        const QSize size = m_sheet.elements().at(picture).rect.size();
+        placement = PlacePicture(item.type, item.value("item11"), size, top, m_sheet.width(), x);
+        // Beside a picture the text needs room for a few words (a compact copy's column has
+        // little); where it has not, the picture goes above it.
+        const bool beside = placement.placement == u"left" || placement.placement == u"right";
+        if (beside && m_sheet.width() - size.width() - x - 30 < MinimumTextBesidePicture)
+            placement =
+                PlacePicture(item.type, QStringLiteral("top"), size, top, m_sheet.width(), x);
         m_sheet.elements()[picture].rect.moveTopLeft(placement.picture.topLeft());
         text.moveTopLeft(placement.text.topLeft());
         int room = m_sheet.width() - text.x() - RightEdge;
@@ -165,9 +171,15 @@ int PaperPrintCopy::placeBlock(const PaperItem &item, int top,
     int bottom = addContent(text);
     if (picture >= 0) {
         QRect &rect = m_sheet.elements()[picture].rect;
+        const int textBottom = bottom;
         if (placement.placement == u"bottom")
             rect.moveTopLeft(QPoint(placement.picture.x(), bottom + placement.gapBelowText));
         bottom = std::max(bottom, rect.y() + rect.height());
+        // A page never ends across the picture, nor between the text and a picture under it.
+        if (placement.placement == u"bottom")
+            m_sheet.removeLineBreaks(textBottom, rect.y() + rect.height());
+        else
+            m_sheet.removeLineBreaks(rect.y() + 1, rect.y() + rect.height());
         m_sheet.addLineBreak(rect.y() + rect.height());
     }
     return bottom;

@@ -394,6 +394,9 @@ bool PaperWindow::buildSheet() {
     fitSheetWidth();
     m_clock->show();
     m_timer->start();
+    // The keys start at the first answer, as a mouse would.
+    if (!m_builder->answerControls().isEmpty())
+        focusAnswer(m_builder->answerControls().first()->widget());
     setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral("——————综合测试"));
     return true;
 }
@@ -510,7 +513,10 @@ void PaperWindow::showNextWrongItem() {
         return;
     // From the first wrong item again after the last.
     m_nextWrongIndex %= int(m_wrongItems.size());
-    QWidget *control = m_wrongItems.at(m_nextWrongIndex++);
+    focusAnswer(m_wrongItems.at(m_nextWrongIndex++));
+}
+
+void PaperWindow::focusAnswer(QWidget *control) {
     // A panel takes no focus itself: its first option or entry does.
     QWidget *focus = control;
     if (!(control->focusPolicy() & Qt::TabFocus)) {

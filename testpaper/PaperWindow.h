@@ -92,6 +92,8 @@ private:
     void placeBands();
     void fitSheetWidth();
     bool printCopy(int printSize, int columns);
+    // Scrolls to `control` and gives it, or its first option or entry, the keyboard focus.
+    void focusAnswer(QWidget *control);
     // Whether a wheel turned over `watched` scrolls the sheet: anywhere over this window but the
     // answer key.
     bool scrollsSheet(QObject *watched) const;

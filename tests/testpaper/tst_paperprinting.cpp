@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
+#include "content/ContentLayout.h"
 #include "context/ProgramContext.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperPrintCopy.h"
@@ -13,8 +14,10 @@
 #include "testpaper/PaperWindow.h"
 #include "tools/kit/PaperCommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
@@ -119,6 +122,8 @@ private Q_SLOTS:
     void choiceCaptionsKeepTheirWords_data();
     void choiceCaptionsKeepTheirWords();
     void previewMaximisedWithItsPrintButton();
+    void picturesStayWhole_data();
+    void picturesStayWhole();
 
 private:
     // Opens `items` as a paper in a shown window.
@@ -178,11 +183,11 @@ void TestPaperPrinting::paginate_data() {
     QTest::newRow("an item starting the page runs on past its title")
         << 1400 << 500 << QList<int>{46, 200, 1300} << QList<int>{230, 900, 1250}
         << QList<PrintSlice>{{0, 200}, {200, 700}, {700, 900}, {900, 1400}};
-    QTest::newRow("an item that would leave half the page empty starts on it")
+    QTest::newRow("an item that would leave a third of the page empty starts on it")
         << 1000 << 500 << QList<int>{46, 150, 640} << QList<int>{180, 210, 400, 560, 600}
         << QList<PrintSlice>{{0, 400}, {400, 640}, {640, 1000}};
-    QTest::newRow("but not with its first line alone")
-        << 1000 << 500 << QList<int>{46, 150, 640} << QList<int>{180, 560, 600}
+    QTest::newRow("but not with only its first two lines")
+        << 1000 << 500 << QList<int>{46, 150, 640} << QList<int>{180, 210, 560, 600}
         << QList<PrintSlice>{{0, 150}, {150, 640}, {640, 1000}};
     QTest::newRow("no line break: cut at the page's end")
         << 1200 << 500 << QList<int>{46} << QList<int>{}
@@ -549,6 +554,56 @@ void TestPaperPrinting::previewMaximisedWithItsPrintButton() {
     dialogs.printPreview(nullptr, PrintPreviewCaption(), PrintReportTitle(), PaperPrintPage(),
                          [](QPagedPaintDevice &) {});
     QVERIFY(looked);
+}
+
+void TestPaperPrinting::picturesStayWhole_data() {
+    QTest::addColumn<QString>("placement");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("beside the text") << u"left"_s << 1;
+    QTest::newRow("under the text") << u"bottom"_s << 1;
+    QTest::newRow("beside, in a compact column: above") << u"left"_s << 2;
+}
+
+// No page ends across a picture or between a text and the picture under it, and in a compact
+// column a picture that would leave the text no room beside it goes above it.
+void TestPaperPrinting::picturesStayWhole() {
+    QFETCH(QString, placement);
+    QFETCH(int, columns);
+    QImage image(150, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"Data/RJ/TestPicture/book13"_s)));
+    QVERIFY(image.save(m_dir->filePath(u"Data/RJ/TestPicture/book13/tall.png"_s)));
+    const ContentLayout layout(ContentPaths(m_dir->path()), u"RJ"_s);
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(13, quiet, {&layout, u"book13"_s}, columns);
+    copy.build(
+        u"Pictures"_s,
+        {PaperItemOf(10, {{"bt", u"My Classroom"_s},
+                          {"item1", u"This is my classroom. It is big and clean. "_s.repeated(8)},
+                          {"item11", placement},
+                          {"item12", u"tall.png"_s}})});
+    QRect picture;
+    QRect text;
+    for (const PrintElement &element : copy.elements()) {
+        if (element.kind == PrintElement::Kind::Picture)
+            picture = element.rect;
+        else if (element.kind == PrintElement::Kind::Text &&
+                 element.text->text().startsWith(u"This is"_s))
+            text = element.rect;
+    }
+    QVERIFY(!picture.isEmpty());
+    QVERIFY(!text.isEmpty());
+    const bool above = columns > 1;
+    if (above)
+        QVERIFY2(picture.bottom() < text.top(),
+                 qPrintable(u"%1 / %2"_s.arg(picture.bottom()).arg(text.top())));
+    for (int line : copy.lineBreaks()) {
+        QVERIFY2(line <= picture.top() || line >= picture.bottom(),
+                 qPrintable(QString::number(line)));
+        if (placement == u"bottom")
+            QVERIFY2(line < text.bottom() || line > picture.bottom(),
+                     qPrintable(QString::number(line)));
+    }
 }
 
 QTEST_MAIN(TestPaperPrinting)

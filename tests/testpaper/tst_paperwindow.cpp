@@ -553,8 +553,8 @@ void TestPaperWindow::tabLeavesTheWrittenAnswer() {
 // keys only.
 void TestPaperWindow::everyAnswerByKeys() {
     open(nullptr, u"keys"_s);
+    // The paper opens with the keys at its first answer.
     auto *written = m_window->sheet()->findChild<WrittenBox *>(u"txt_zuowen1"_s);
-    written->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), written);
     QTest::keyClicks(written, u"Her name is Miss Gao."_s);
     Press(Qt::Key_Tab);

@@ -67,6 +67,8 @@ void MessageBoxDialogs::printPreview(QWidget *parent, const QString &caption,
     printer.setPageLayout(page);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(caption);
+    // Maximised, so a page can be read and the print button is in sight on a small screen.
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paint](QPrinter *target) { paint(*target); });
     preview.exec();

@@ -29,6 +29,11 @@ bool AnyWithin(const QList<int> &positions, int after, int before) {
                        [&](int position) { return position > after && position < before; });
 }
 
+int CountWithin(const QList<int> &positions, int after, int before) {
+    return int(std::count_if(positions.begin(), positions.end(),
+                             [&](int position) { return position > after && position < before; }));
+}
+
 } // namespace
 
 QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList<int> &itemTops,
@@ -55,6 +60,14 @@ QList<PrintSlice> PaginatePrintCopy(int sheetHeight, int pageHeight, const QList
             }
             if (next - bottom > pageHeight)
                 bottom = -1;
+        }
+        if (bottom >= 0 && bottom - top < pageHeight * 2 / 3) {
+            // Ending before the next item would leave more than a third of the page empty: the
+            // item begins here instead and goes on on the next page, with at least three of its
+            // lines here (a heading and a title alone are no start).
+            const int line = LastWithin(lineBreaks, bottom, limit);
+            if (line >= 0 && CountWithin(lineBreaks, bottom, line) >= 2)
+                bottom = line;
         }
         if (bottom < 0) {
             bottom = LastWithin(lineBreaks, top, limit);

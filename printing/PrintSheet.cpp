@@ -19,6 +19,38 @@ PrintSheet::PrintSheet(int width)
     : m_width(width) {
 }
 
+QList<TextPiece> TextPieces(const QString &text, qsizetype length) {
+    QList<TextPiece> pieces;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = std::min(size, start + std::max<qsizetype>(1, length));
+        qsizetype next = end;
+        if (end < size) {
+            // Searched within the piece only, so a text without breaks is not read over and
+            // over from its start.
+            const qsizetype found = QStringView(text).sliced(start, end - start).lastIndexOf(u'\n');
+            qsizetype cut = found < 0 ? -1 : start + found;
+            if (cut <= start) {
+                cut = end - 1;
+                while (cut > start && !text.at(cut).isSpace())
+                    --cut;
+            }
+            if (cut > start) {
+                end = cut;
+                next = cut + 1;
+            }
+        }
+        pieces.append({start, end});
+        start = next;
+    }
+    return pieces;
+}
+
+void PrintSheet::removeLineBreaks(int from, int to) {
+    m_lineBreaks.removeIf([from, to](int y) { return y >= from && y < to; });
+}
+
 int PrintSheet::append(PrintElement element) {
     m_elements.append(std::move(element));
     return int(m_elements.size()) - 1;
@@ -33,25 +65,9 @@ int PrintSheet::addTextBlock(const QString &text, const QRect &place, const QFon
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int y = place.y();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = std::min(size, start + qsizetype(PrintPieceLength));
-        qsizetype next = end;
-        if (end < size) {
-            // A piece ends at its last line break, else at its last space; the break itself is
-            // where the next piece's first line begins.
-            qsizetype cut = text.lastIndexOf(u'\n', end - 1);
-            if (cut <= start) {
-                cut = end - 1;
-                while (cut > start && !text.at(cut).isSpace())
-                    --cut;
-            }
-            if (cut > start) {
-                end = cut;
-                next = cut + 1;
-            }
-        }
+    for (const TextPiece &cut : TextPieces(text, PrintPieceLength)) {
+        const qsizetype start = cut.start;
+        const qsizetype end = cut.end;
         QString piece = text.mid(start, end - start);
         // A line break keeps its position in the text, so format ranges stay valid.
         piece.replace(u'\n', QChar::LineSeparator);
@@ -83,7 +99,6 @@ int PrintSheet::addTextBlock(const QString &text, const QRect &place, const QFon
         element.text = layout;
         m_elements.append(element);
         y += height;
-        start = next;
     }
     return y;
 }
@@ -158,35 +173,47 @@ void PrintSheet::draw(QPainter &painter, int top, int bottom) const {
     painter.restore();
 }
 
-int PrintSheet::print(QPagedPaintDevice &device, const QString &footerTitle) const {
+int PrintSheet::print(QPagedPaintDevice &device, const QString &footerTitle, int columns,
+                      int columnGap) const {
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
+    columns = std::max(1, columns);
     const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const qreal scale = qreal(page.width()) / m_width;
+    const int pageWidth = columns * m_width + (columns - 1) * columnGap;
+    const qreal scale = qreal(page.width()) / pageWidth;
     const int footer = FooterHeight;
     const int pageHeight = int(page.height() / scale) - footer;
     const QList<PrintSlice> slices =
         PaginatePrintCopy(m_height, pageHeight, m_itemTops, m_lineBreaks);
+    const int pages = int((slices.size() + columns - 1) / columns);
     QFont footerFont = PrintFont(8);
     footerFont.setPixelSize(11);
     for (int i = 0; i < slices.size(); ++i) {
-        if (i > 0)
-            device.newPage();
+        const int column = i % columns;
+        const int pageNumber = i / columns;
+        if (column == 0) {
+            if (pageNumber > 0)
+                device.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            painter.setFont(footerFont);
+            painter.setPen(Qt::darkGray);
+            painter.drawText(QRect(0, pageHeight, pageWidth, footer),
+                             Qt::AlignHCenter | Qt::AlignBottom,
+                             QStringLiteral("%1　　第 %2 页，共 %3 页")
+                                 .arg(footerTitle)
+                                 .arg(pageNumber + 1)
+                                 .arg(pages));
+            painter.restore();
+        }
         const PrintSlice slice = slices.at(i);
         painter.save();
         painter.scale(scale, scale);
-        painter.setFont(footerFont);
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QRect(0, pageHeight, m_width, footer), Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("%1　　第 %2 页，共 %3 页")
-                             .arg(footerTitle)
-                             .arg(i + 1)
-                             .arg(slices.size()));
-        painter.translate(0, -slice.top);
+        painter.translate(column * (m_width + columnGap), -slice.top);
         draw(painter, slice.top, slice.bottom);
         painter.restore();
     }
     painter.end();
-    return int(slices.size());
+    return pages;
 }

@@ -31,6 +31,15 @@ struct PrintElement {
 // keeps the time for a huge text in step with its length.
 constexpr int PrintPieceLength = 2000;
 
+// The pieces [start, end) of a text cut for laying out at most `length` characters at once: a
+// piece ends at its last line break, else at its last space, and that character itself is left
+// out (the next piece begins a new line in its place); a text without either is cut anywhere.
+struct TextPiece {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+QList<TextPiece> TextPieces(const QString &text, qsizetype length);
+
 // What a printout shows, laid out once on one tall sheet of a fixed width: a list of elements
 // drawn with QPainter as vectors (text as text, pictures at their own resolution), and the places
 // where a page may end (item tops, and the bottoms of text lines inside an item). The same drawing
@@ -54,6 +63,8 @@ public:
     const QList<int> &lineBreaks() const { return m_lineBreaks; }
     void addItemTop(int y) { m_itemTops.append(y); }
     void addLineBreak(int y) { m_lineBreaks.append(y); }
+    // No page ends in [from, to): for a picture beside or under lines of text.
+    void removeLineBreaks(int from, int to);
 
     // A text wrapped at the place's width (at least 40) from its top-left, laid out in pieces of
     // at most PrintPieceLength characters; its line bottoms become line breaks. "\n" and "\r"
@@ -69,8 +80,11 @@ public:
     void draw(QPainter &painter, int top, int bottom) const;
     // Draws the sheet onto `device` at its page layout, scaled to the page width, as many pages
     // as it needs, each with the footer "<footerTitle>　　第 n 页，共 m 页"; returns the number of
-    // pages (0 when the device cannot be painted on).
-    int print(QPagedPaintDevice &device, const QString &footerTitle) const;
+    // pages (0 when the device cannot be painted on). With `columns` > 1 the page width holds
+    // that many columns of the sheet side by side, `columnGap` sheet pixels apart, filled left
+    // to right.
+    int print(QPagedPaintDevice &device, const QString &footerTitle, int columns = 1,
+              int columnGap = 24) const;
 
 private:
     int m_width;

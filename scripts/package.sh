@@ -26,12 +26,6 @@ for file in usr/bin/veltaro usr/bin/veltaro-kit usr/share/veltaro/Data/systxt/Se
     usr/share/doc/veltaro/copyright; do
     [ -e "$staging/$file" ] || { echo "missing in the package: /$file" >&2; exit 1; }
 done
-# The print font, when the build could make it, so that an installed program prints PDFs whose
-# text copies as the characters printed.
-if [ -e build/fonts/veltaro-print-sans.otf ]; then
-    [ -e "$staging/usr/share/veltaro/fonts/veltaro-print-sans.otf" ] ||
-        { echo "missing in the package: the print font" >&2; exit 1; }
-fi
 "$staging"/usr/bin/veltaro --version
 dpkg-deb --field "$deb" Depends
 

@@ -1,13 +1,18 @@
 #include "testpaper/PaperControls.h"
 
+#include "printing/PrintSheet.h"
 #include "testpaper/PaperFile.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QSet>
 #include <QTextOption>
 #include <QtMath>
+#include <algorithm>
 
 QString OneCharacterBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -54,36 +59,78 @@ StemView::StemView(const QString &text, const QFont &font, const QColor &colour,
     : QWidget(parent)
     , m_colour(colour)
     , m_width(width) {
+    setFont(font);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QFontMetrics metrics(font);
+    int height = 0;
+    qreal widest = 0;
+    auto measure = [&widest](const QTextLayout &layout) {
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    };
+    if (!blanks.isEmpty() || width < 0) {
+        QTextLayout &layout = addPiece(text, font, formats);
+        height = PaperGeometry::LayOutAroundBlanks(layout, width, blanks, metrics);
+        m_pieces.back().height = height;
+        measure(layout);
+    } else {
+        for (const TextPiece &cut : TextPieces(text, PrintPieceLength)) {
+            QList<QTextLayout::FormatRange> pieceFormats;
+            for (const QTextLayout::FormatRange &range : formats) {
+                const qsizetype from = std::max<qsizetype>(range.start, cut.start);
+                const qsizetype to = std::min<qsizetype>(range.start + range.length, cut.end);
+                if (from < to)
+                    pieceFormats.append({int(from - cut.start),
+                                         int(to - cut.start) - int(from - cut.start),
+                                         range.format});
+            }
+            QTextLayout &layout =
+                addPiece(text.mid(cut.start, cut.end - cut.start), font, pieceFormats);
+            const int pieceHeight = PaperGeometry::LayOutAroundBlanks(layout, width, {}, metrics);
+            m_pieces.back().top = height;
+            m_pieces.back().height = pieceHeight;
+            height += pieceHeight;
+        }
+        if (m_pieces.empty())
+            addPiece(QString(), font, {});
+    }
+    // An empty text takes no room.
+    resize(width >= 0 ? width : qCeil(widest), text.isEmpty() ? 0 : height);
+}
+
+QTextLayout &StemView::addPiece(const QString &text, const QFont &font,
+                                const QList<QTextLayout::FormatRange> &formats) {
     QString laidOut = text;
     // A line break keeps its position in the text, so marker positions stay valid.
     laidOut.replace(u'\n', QChar::LineSeparator);
     laidOut.replace(u'\r', QChar::LineSeparator);
-    m_layout.setText(laidOut);
-    m_layout.setFont(font);
-    setFont(font);
+    auto layout = std::make_unique<QTextLayout>(laidOut, font);
     QTextOption option;
-    option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_layout.setTextOption(option);
-    m_layout.setFormats(formats);
-    m_layout.setCacheEnabled(true);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    relayout(blanks);
+    option.setWrapMode(m_width < 0 ? QTextOption::NoWrap
+                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+    m_pieces.push_back({std::move(layout), 0, 0});
+    return *m_pieces.back().layout;
 }
 
-void StemView::relayout(const QList<PaperGeometry::BlankSpan> &blanks) {
-    const int height =
-        PaperGeometry::LayOutAroundBlanks(m_layout, m_width, blanks, QFontMetrics(m_layout.font()));
-    qreal widest = 0;
-    for (int i = 0; i < m_layout.lineCount(); ++i)
-        widest = std::max(widest, m_layout.lineAt(i).naturalTextWidth());
-    // An empty text takes no room.
-    resize(m_width >= 0 ? m_width : qCeil(widest), m_layout.text().isEmpty() ? 0 : height);
+int StemView::lineCount() const {
+    int lines = 0;
+    for (const Piece &piece : m_pieces)
+        lines += piece.layout->lineCount();
+    return lines;
 }
 
-void StemView::paintEvent(QPaintEvent *) {
+void StemView::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     painter.setPen(m_colour);
-    m_layout.draw(&painter, QPointF(0, 0));
+    const QRect shown = event->rect();
+    for (const Piece &piece : m_pieces) {
+        if (piece.top > shown.bottom() || piece.top + piece.height < shown.top())
+            continue;
+        piece.layout->draw(&painter, QPointF(0, piece.top), {}, QRectF(shown));
+    }
 }
 
 JudgedUnit AnswerControl::unit() {
@@ -145,10 +192,9 @@ TrueFalseBox::TrueFalseBox(const QString &expected, const QFont &font, QWidget *
     colours.setColor(QPalette::ButtonText, Qt::darkGreen);
     setPalette(colours);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        // The focus stays here, so Tab goes on to the next answer; the paper window turns the
+        // wheel over a drop-down into scrolling.
         m_verdict = JudgeExact(currentText(), m_expected);
-        // The keyboard focus goes back to the paper, so the wheel scrolls the sheet again.
-        if (parentWidget())
-            parentWidget()->setFocus();
     });
     m_constructing = false;
 }
@@ -183,6 +229,11 @@ void ChoicePanel::addOption(QAbstractButton *option) {
     }
 }
 
+bool ChoicePanel::answered() const {
+    return std::any_of(m_options.cbegin(), m_options.cend(),
+                       [](const QAbstractButton *option) { return option->isChecked(); });
+}
+
 void ChoicePanel::judge() {
     QList<bool> ticked;
     for (QAbstractButton *option : std::as_const(m_options))
@@ -190,26 +241,60 @@ void ChoicePanel::judge() {
     m_verdict = JudgeTicks(ticked, m_expected);
 }
 
+PickableLabel::PickableLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PickableLabel::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return QLabel::mousePressEvent(event);
+    Q_EMIT picked();
+}
+
+void PickableLabel::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            Q_EMIT picked();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void PickableLabel::paintEvent(QPaintEvent *event) {
+    if (hasFocus()) {
+        // Drawn under the text, so the mark never hides a letter.
+        QPainter painter(this);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(60);
+        painter.fillRect(rect(), fill);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    QLabel::paintEvent(event);
+}
+
 MatchingArea::MatchingArea(int entryCount, const QString &expected, QWidget *parent)
     : QWidget(parent)
     , m_judge(entryCount, expected) {
 }
 
-void MatchingArea::addEntry(QLabel *entry) {
+void MatchingArea::addEntry(PickableLabel *entry) {
     m_entries.append(entry);
-    entry->setCursor(Qt::PointingHandCursor);
-    entry->installEventFilter(this);
+    const int number = int(m_entries.size());
+    connect(entry, &PickableLabel::picked, this, [this, number] { click(number); });
 }
 
-bool MatchingArea::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const int index = int(m_entries.indexOf(qobject_cast<QLabel *>(watched)));
-        if (index >= 0) {
-            click(index + 1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+bool MatchingArea::answered() const {
+    for (int number = 1; number <= m_entries.size(); ++number)
+        if (m_judge.state(number) != MatchingJudge::EntryState::Connected)
+            return false;
+    return true;
 }
 
 void MatchingArea::click(int number) {
@@ -252,15 +337,13 @@ void MatchingArea::paintEvent(QPaintEvent *) {
 
 StrikeWord::StrikeWord(const QString &text, std::shared_ptr<WordPairJudge> pair, int word,
                        QWidget *parent)
-    : QLabel(text, parent)
+    : PickableLabel(text, parent)
     , m_pair(std::move(pair))
     , m_word(word) {
-    setCursor(Qt::PointingHandCursor);
+    connect(this, &PickableLabel::picked, this, &StrikeWord::strike);
 }
 
-void StrikeWord::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return QLabel::mousePressEvent(event);
+void StrikeWord::strike() {
     m_pair->strike(m_word);
     showStruck();
     if (m_partner)
@@ -276,4 +359,34 @@ void StrikeWord::showStruck() {
 WrittenBox::WrittenBox(QWidget *parent)
     : QTextEdit(parent) {
     setAcceptRichText(false);
+    setTabChangesFocus(true);
+}
+
+void WrittenBox::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        insertPlainText(QStringLiteral("\t"));
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+int UnansweredItems(const QList<AnswerControl *> &controls) {
+    QSet<int> open;
+    for (AnswerControl *control : controls)
+        if (!control->answered())
+            open.insert(control->widget()->property("paperItem").toInt());
+    return int(open.size());
+}
+
+QList<QWidget *> FirstWrongOfEachItem(const QList<AnswerControl *> &controls) {
+    QList<QWidget *> wrong;
+    int lastItem = -1;
+    for (AnswerControl *control : controls) {
+        const int item = control->widget()->property("paperItem").toInt();
+        if (control->verdict() == Verdict::Wrong && item != lastItem) {
+            wrong.append(control->widget());
+            lastItem = item;
+        }
+    }
+    return wrong;
 }

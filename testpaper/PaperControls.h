@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 struct PaperItem;
@@ -28,8 +29,11 @@ struct FormattedPassage {
 };
 FormattedPassage FormatPassage(const PaperItem &item, const QColor &filledColour);
 
-// A text of the sheet drawn with one QTextLayout: the layout that places the blank boxes on
-// their markers is the one that draws the text, so the two can never wrap differently.
+// A text of the sheet. A text with blank boxes is drawn with one QTextLayout: the layout that
+// places the boxes on their markers is the one that draws the text, so the two can never wrap
+// differently. A text without them is laid out in pieces of at most PrintPieceLength characters,
+// as in print, so that a huge passage takes time in step with its length, and only the pieces in
+// sight are drawn.
 class StemView : public QWidget {
     Q_OBJECT
 public:
@@ -41,17 +45,25 @@ public:
     StemView(const QString &text, const QFont &font, const QColor &colour, int width,
              QWidget *parent, const QList<QTextLayout::FormatRange> &formats = {},
              const QList<PaperGeometry::BlankSpan> &blanks = {});
-    const QTextLayout &textLayout() const { return m_layout; }
-    // The text as laid out: line breaks turned into line separators, positions unchanged.
-    QString layoutText() const { return m_layout.text(); }
+    // The layout of the first piece: of the whole text where it has blanks.
+    const QTextLayout &textLayout() const { return *m_pieces.front().layout; }
+    int lineCount() const;
+    int pieceCount() const { return int(m_pieces.size()); }
+    const QTextLayout &piece(int index) const { return *m_pieces.at(index).layout; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void relayout(const QList<PaperGeometry::BlankSpan> &blanks);
+    struct Piece {
+        std::unique_ptr<QTextLayout> layout;
+        int top = 0;
+        int height = 0;
+    };
+    QTextLayout &addPiece(const QString &text, const QFont &font,
+                          const QList<QTextLayout::FormatRange> &formats);
 
-    QTextLayout m_layout;
+    std::vector<Piece> m_pieces;
     QColor m_colour;
     int m_width;
 };
@@ -62,6 +74,8 @@ public:
     virtual ~AnswerControl() = default;
     virtual JudgedUnit::Kind kind() const = 0;
     virtual Verdict verdict() const = 0;
+    // Whether the learner has given this control an answer (a matching area: every entry).
+    virtual bool answered() const = 0;
     virtual QWidget *widget() = 0;
     int points() const { return m_points; }
     void setPoints(int points) { m_points = points; }
@@ -80,6 +94,7 @@ public:
              QWidget *parent);
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::BlankBox; }
     Verdict verdict() const override { return m_verdict; }
+    bool answered() const override { return !text().trimmed().isEmpty(); }
     QWidget *widget() override { return this; }
     const QString &expected() const { return m_expected; }
 
@@ -99,6 +114,7 @@ public:
     TrueFalseBox(const QString &expected, const QFont &font, QWidget *parent);
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::DropDown; }
     Verdict verdict() const override { return m_verdict; }
+    bool answered() const override { return currentIndex() >= 0; }
     QWidget *widget() override { return this; }
     const QString &expected() const { return m_expected; }
 
@@ -123,6 +139,7 @@ public:
     const QString &expected() const { return m_expected; }
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerPanel; }
     Verdict verdict() const override { return m_verdict; }
+    bool answered() const override;
     QWidget *widget() override { return this; }
 
 private:
@@ -134,23 +151,39 @@ private:
     Verdict m_verdict = Verdict::Wrong;
 };
 
+// A word or entry the learner picks: by a click, or by Space or Enter once Tab has brought the
+// keyboard focus to it. A pale fill and a dotted frame show where the focus is.
+class PickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    PickableLabel(const QString &text, QWidget *parent);
+
+Q_SIGNALS:
+    void picked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // The matching area of type 6: entry labels on a drawing surface that keeps the drawn lines.
 class MatchingArea : public QWidget, public AnswerControl {
     Q_OBJECT
 public:
     MatchingArea(int entryCount, const QString &expected, QWidget *parent);
-    // Entry labels (1) ... in order; clicks on them select and connect.
-    void addEntry(QLabel *entry);
+    // Entry labels (1) ... in order; picking them selects and connects.
+    void addEntry(PickableLabel *entry);
     // "重新连线": every entry free and black, the surface cleared to `background`, the log empty.
     void clear(const QColor &background);
     const MatchingJudge &judge() const { return m_judge; }
     const QList<QLine> &lines() const { return m_lines; }
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerPanel; }
     Verdict verdict() const override { return m_judge.verdict(); }
+    bool answered() const override;
     QWidget *widget() override { return this; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -158,7 +191,7 @@ private:
     void colourEntries();
 
     MatchingJudge m_judge;
-    QList<QLabel *> m_entries;
+    QList<PickableLabel *> m_entries;
     // The drawing surface: its colour and the lines drawn on it. Kept as lines rather than
     // pixels, so that a paper of many matching items stays light.
     QColor m_background;
@@ -166,7 +199,7 @@ private:
 };
 
 // One word of a word-striking pair (type 7); the two words of a pair share their judge.
-class StrikeWord : public QLabel, public AnswerControl {
+class StrikeWord : public PickableLabel, public AnswerControl {
     Q_OBJECT
 public:
     StrikeWord(const QString &text, std::shared_ptr<WordPairJudge> pair, int word, QWidget *parent);
@@ -174,12 +207,11 @@ public:
     StrikeWord *partner() const { return m_partner; }
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::WordLabel; }
     Verdict verdict() const override { return m_pair->verdict(m_word); }
+    bool answered() const override { return m_pair->struck() >= 0; }
     QWidget *widget() override { return this; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
 private:
+    void strike();
     void showStruck();
 
     std::shared_ptr<WordPairJudge> m_pair;
@@ -187,12 +219,23 @@ private:
     StrikeWord *m_partner = nullptr;
 };
 
-// The free answer box of type 9, never judged.
+// The free answer box of type 9, never judged. Tab and Shift+Tab move on to the other answers,
+// as in every answer box; Ctrl+Tab types a tab.
 class WrittenBox : public QTextEdit, public AnswerControl {
     Q_OBJECT
 public:
     explicit WrittenBox(QWidget *parent);
     JudgedUnit::Kind kind() const override { return JudgedUnit::Kind::AnswerBox; }
     Verdict verdict() const override { return Verdict::Unjudged; }
+    bool answered() const override { return !toPlainText().trimmed().isEmpty(); }
     QWidget *widget() override { return this; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
+
+// How many items of a sheet still lack an answer: those with a control not yet answered. Each
+// control carries its item's place in the property "paperItem".
+int UnansweredItems(const QList<AnswerControl *> &controls);
+// The controls of the items judged wrong, the first wrong control of each item in paper order.
+QList<QWidget *> FirstWrongOfEachItem(const QList<AnswerControl *> &controls);

@@ -5,6 +5,8 @@
 #include "content/XmlDocument.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace PaperType {
 
@@ -95,14 +97,30 @@ PaperRead readDocument(XmlDocument &doc) {
 } // namespace
 
 PaperRead ReadPaper(const QString &path) {
-    XmlDocument doc;
     PaperRead read;
-    if (path.isEmpty() || !doc.load(path, &read.error) || !doc.documentElement()) {
-        if (read.error.isEmpty())
-            read.error = QStringLiteral("no paper file");
+    const qint64 bytes = path.isEmpty() ? 0 : QFileInfo(path).size();
+    if (bytes > MaxPaperBytes) {
+        read.tooLarge = bytes;
+        read.error = QStringLiteral("%1 bytes, more than the %2 a paper file may have: the "
+                                    "program refuses to open it")
+                         .arg(bytes)
+                         .arg(MaxPaperBytes);
         return read;
     }
-    return readDocument(doc);
+    // Read here rather than by the XML reader, whose messages name the file: every tool names
+    // it once, in its own words.
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        read.error = QFileInfo::exists(path) ? QStringLiteral("the file cannot be opened")
+                                             : QStringLiteral("no such file");
+        return read;
+    }
+    const QByteArray xml = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        read.error = QStringLiteral("the file cannot be read");
+        return read;
+    }
+    return ReadPaperFromBytes(xml);
 }
 
 PaperRead ReadPaperFromBytes(const QByteArray &xml) {
@@ -133,6 +151,14 @@ QString PaperTooLargeText(const QString &path, qsizetype items) {
         .arg(QDir::toNativeSeparators(path))
         .arg(items)
         .arg(MaxPaperItems);
+}
+
+QString PaperFileTooLargeText(const QString &path, qint64 bytes) {
+    auto megabytes = [](qint64 size) {
+        return QString::number(double(size) / (1024 * 1024), 'f', 1);
+    };
+    return QStringLiteral("测试文件“%1”有 %2 MB，超过了 %3 MB 的上限，无法打开。\r请与客服联系。")
+        .arg(QDir::toNativeSeparators(path), megabytes(bytes), megabytes(MaxPaperBytes));
 }
 
 qsizetype PaperElementCount(const PaperRead &paper) {

@@ -61,12 +61,14 @@ struct PaperItem {
 struct PaperRead {
     bool ok = false;
     QString error;            // why the file could not be read
+    qint64 tooLarge = 0;      // the file's size in bytes when it was refused for it, unread
     QList<PaperItem> items;   // items of the fifteen types, in paper order
     QList<PaperItem> unknown; // items whose `ty` is none of them, skipped by the paper
 };
 
 // Reads a paper file. Every element below the document element is an item; other nodes
-// (comments, processing instructions, text) are passed over.
+// (comments, processing instructions, text) are passed over. A file larger than MaxPaperBytes
+// is refused unread.
 PaperRead ReadPaper(const QString &path);
 PaperRead ReadPaperFromBytes(const QByteArray &xml);
 
@@ -76,8 +78,12 @@ QString PaperMissingText();
 // The most items a paper may have; the window refuses a longer paper with the message below,
 // naming the file, and lint-paper reports it.
 constexpr int MaxPaperItems = 5000;
+// The largest paper file read: room for 5,000 items of a few lines each, or a passage of a
+// million characters, while a file past it is refused before it takes hundreds of megabytes.
+constexpr qint64 MaxPaperBytes = 10 * 1024 * 1024;
 QString PaperTooLargeTitle();
 QString PaperTooLargeText(const QString &path, qsizetype items);
+QString PaperFileTooLargeText(const QString &path, qint64 bytes);
 // The elements of a paper, items of unknown type included.
 qsizetype PaperElementCount(const PaperRead &paper);
 // The notice of a blank item whose answers do not match its blanks.

@@ -19,18 +19,13 @@ TitleRule TitleRuleFor(int type, int paperWidth) {
     case TrueFalse:
     case OpenBracketBlanks:
     case OpenUnderlineBlanks:
+    case SingleChoice:
+    case WrittenAnswer:
         rule.width = paperWidth - 40;
-        rule.wraps = true;
         break;
     case ChoiceList:
     case UnderlinedPassage:
     case FilledPassage:
-        rule.width = paperWidth - 50;
-        rule.wraps = true;
-        break;
-    case SingleChoice:
-        rule.width = paperWidth - 40;
-        break;
     case Matching:
     case WordStriking:
         rule.width = paperWidth - 50;
@@ -39,10 +34,7 @@ TitleRule TitleRuleFor(int type, int paperWidth) {
         rule.width = paperWidth - 50;
         rule.centred = true;
         break;
-    case WrittenAnswer:
-        rule.width = paperWidth - 150;
-        break;
-    default: // section headings keep their natural width
+    default: // section headings keep their natural width where the paper has room for it
         break;
     }
     rule.pullsUp = type == ChoiceList || type == ChoiceRow || type == Matching ||
@@ -78,13 +70,14 @@ QString LongestOption(const QStringList &options) {
     return longer(ab, cd);
 }
 
-QList<QPoint> ChoiceGrid(const QList<QSize> &cells, int columns) {
+QList<QPoint> ChoiceGrid(const QList<QSize> &cells, int columns, int width) {
     QList<QPoint> corners;
     int rowTop = 0;
     int rowBottom = 0;
     int x = 0;
     for (int i = 0; i < cells.size(); ++i) {
-        const bool newRow = i > 0 && (columns == 1 || (columns == 2 && i % 2 == 0));
+        const bool newRow = i > 0 && (columns == 1 || (columns == 2 && i % 2 == 0) ||
+                                      (x > 0 && x + cells.at(i).width() > width));
         if (newRow) {
             rowTop = rowBottom + 10;
             x = 0;

@@ -17,7 +17,7 @@ namespace PaperGeometry {
 // How the title line `bt` of a type is shown.
 struct TitleRule {
     int width = 0;        // the label's width; 0 for the natural width
-    bool wraps = false;   // long titles wrap instead of being cut off
+    bool wraps = true;    // long titles wrap within the width and never lose words
     bool centred = false; // type 10
     // Types whose title, when absent, takes no height and pulls the content 20 px up.
     bool pullsUp = false;
@@ -39,8 +39,10 @@ QString LongestOption(const QStringList &options);
 // The top-left corners of the option cells of a single choice item inside its panel. A cell's
 // size spans the radio and, for picture and sound options, what stands to its right plus 3 px.
 // One column stacks the cells 10 px apart; two columns put A B on the first row and C D on the
-// second; three and more put every option in one row.
-QList<QPoint> ChoiceGrid(const QList<QSize> &cells, int columns);
+// second; three and more put every option in one row. A cell that would pass `width` begins the
+// next row, as a word does: picture options wrap like text options.
+QList<QPoint> ChoiceGrid(const QList<QSize> &cells, int columns,
+                         int width = std::numeric_limits<int>::max());
 // The panel's height: its lowest cell + 2.
 int ChoicePanelHeight(const QList<QPoint> &corners, const QList<QSize> &cells);
 

@@ -156,7 +156,7 @@ private:
             for (const QString &problem : m_inspectMedia(file))
                 report(problem);
         } else if (!QFileInfo(file.path).isFile()) {
-            report(QStringLiteral("%1 is missing: %2").arg(file.what, file.path));
+            report(MissingFileText(file.what, file.path));
         }
     }
     void report(const QString &text) { problems.append({m_position, text}); }
@@ -196,6 +196,14 @@ QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layou
         linter.problems.append(
             {0, QStringLiteral("the point values add up to %1, not 100").arg(points)});
     return linter.problems;
+}
+
+QString MissingFileText(const QString &what, const QString &path) {
+    return QStringLiteral("%1 is missing: %2").arg(what, path);
+}
+
+QString UnreadablePaperText(const QString &path, const QString &why) {
+    return QStringLiteral("cannot read the paper %1: %2").arg(path, why);
 }
 
 QString PaperProblemLine(const PaperProblem &problem) {

@@ -37,6 +37,10 @@ QList<PaperProblem> LintPaper(const PaperRead &paper, const ContentLayout &layou
                               const PaperMediaInspector &inspectMedia = {});
 // The line a tool prints for a problem: "item 3: ..." or "paper: ...".
 QString PaperProblemLine(const PaperProblem &problem);
+// The words of the kit's tools for a file that content needs and that is not there, "<what> is
+// missing: <path>", and for a paper that cannot be read, "cannot read the paper <path>: <why>".
+QString MissingFileText(const QString &what, const QString &path);
+QString UnreadablePaperText(const QString &path, const QString &why);
 // The sum of the points a paper can lose, as the score counts them. It is summed in 64 bits and
 // held at the top instead of wrapping, so that huge values cannot come round to a plausible total.
 qint64 PaperPointsAtStake(const PaperRead &paper);

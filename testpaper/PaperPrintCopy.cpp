@@ -17,15 +17,22 @@ constexpr int ItemGap = 10;      // between printed items
 constexpr int TitleGap = 6;      // between a title and its content
 constexpr int RightEdge = 10;    // kept free at the sheet's right
 constexpr int HeadingMargin = 4; // inside the frame of a section heading
+constexpr int MinimumTextBesidePicture = 200;
 
 } // namespace
 
-PaperPrintCopy::PaperPrintCopy(int printSize, Dialogs &dialogs, Media media)
+int PrintColumnWidth(int columns) {
+    columns = std::max(1, columns);
+    return (PrintSheetWidth - (columns - 1) * PrintColumnGap) / columns;
+}
+
+PaperPrintCopy::PaperPrintCopy(int printSize, Dialogs &dialogs, Media media, int columns)
     : m_size(printSize)
     , m_dialogs(dialogs)
     , m_media(std::move(media))
     , m_font(PrintFont(printSize))
-    , m_sheet(PrintSheetWidth) {
+    , m_columns(std::max(1, columns))
+    , m_sheet(PrintColumnWidth(m_columns)) {
 }
 
 int PaperPrintCopy::indent() const {
@@ -35,7 +42,7 @@ int PaperPrintCopy::indent() const {
 void PaperPrintCopy::build(const QString &title, const QList<PaperItem> &items) {
     const QFont titleFont = PrintFont(m_size + 2);
     const int titleBottom =
-        addTextBlock(title, QRect(0, 4, PrintSheetWidth, 0), {}, &titleFont, Qt::AlignHCenter);
+        addTextBlock(title, QRect(0, 4, m_sheet.width(), 0), {}, &titleFont, Qt::AlignHCenter);
     int y = std::max(PrintFirstItemTop, titleBottom + ItemGap);
     for (const PaperItem &item : items)
         y = buildItem(item, y);
@@ -132,8 +139,8 @@ int PaperPrintCopy::addTitle(const PaperItem &item, int y) {
     const QString title = item.title();
     if (title.isEmpty())
         return y;
-    const bool centred = TitleRuleFor(item.type, PrintSheetWidth).centred;
-    const int bottom = addTextBlock(title, QRect(0, y, PrintSheetWidth, 0), {}, nullptr,
+    const bool centred = TitleRuleFor(item.type, m_sheet.width()).centred;
+    const int bottom = addTextBlock(title, QRect(0, y, m_sheet.width(), 0), {}, nullptr,
                                     centred ? Qt::AlignHCenter : Qt::AlignLeft);
     return bottom + TitleGap;
 }
@@ -141,17 +148,22 @@ int PaperPrintCopy::addTitle(const PaperItem &item, int y) {
 int PaperPrintCopy::placeBlock(const PaperItem &item, int top,
                                const std::function<int(const QRect &)> &addContent) {
     const int x = indent();
-    QRect text(x, top, PrintSheetWidth - x - RightEdge, 0);
+    QRect text(x, top, m_sheet.width() - x - RightEdge, 0);
     int picture = -1;
     PicturePlacement placement;
     if (item.hasPicture()) {
-        picture = addPicture(item.value("item12"), PrintSheetWidth - x - RightEdge);
-        placement =
-            PlacePicture(item.type, item.value("item11"),
-                         m_sheet.elements().at(picture).rect.size(), top, PrintSheetWidth, x);
+        picture = addPicture(item.value("item12"), m_sheet.width() - x - RightEdge);
+        const QSize size = m_sheet.elements().at(picture).rect.size();
+        placement = PlacePicture(item.type, item.value("item11"), size, top, m_sheet.width(), x);
+        // Beside a picture the text needs room for a few words (a compact copy's column has
+        // little); where it has not, the picture goes above it.
+        const bool beside = placement.placement == u"left" || placement.placement == u"right";
+        if (beside && m_sheet.width() - size.width() - x - 30 < MinimumTextBesidePicture)
+            placement =
+                PlacePicture(item.type, QStringLiteral("top"), size, top, m_sheet.width(), x);
         m_sheet.elements()[picture].rect.moveTopLeft(placement.picture.topLeft());
         text.moveTopLeft(placement.text.topLeft());
-        int room = PrintSheetWidth - text.x() - RightEdge;
+        int room = m_sheet.width() - text.x() - RightEdge;
         if (placement.placement == u"right") // the text stops at the picture
             room = std::min(room, m_sheet.elements().at(picture).rect.x() - text.x() - 10);
         text.setWidth(placement.text.width() >= 0 ? std::min(placement.text.width(), room) : room);
@@ -159,9 +171,15 @@ int PaperPrintCopy::placeBlock(const PaperItem &item, int top,
     int bottom = addContent(text);
     if (picture >= 0) {
         QRect &rect = m_sheet.elements()[picture].rect;
+        const int textBottom = bottom;
         if (placement.placement == u"bottom")
             rect.moveTopLeft(QPoint(placement.picture.x(), bottom + placement.gapBelowText));
         bottom = std::max(bottom, rect.y() + rect.height());
+        // A page never ends across the picture, nor between the text and a picture under it.
+        if (placement.placement == u"bottom")
+            m_sheet.removeLineBreaks(textBottom, rect.y() + rect.height());
+        else
+            m_sheet.removeLineBreaks(rect.y() + 1, rect.y() + rect.height());
         m_sheet.addLineBreak(rect.y() + rect.height());
     }
     return bottom;
@@ -184,7 +202,7 @@ int PaperPrintCopy::buildTrueFalse(const PaperItem &item, int y) {
     if (!text.isEmpty())
         text += u'\n';
     text += OneCharacterBreaks(item.value("item1"));
-    return addTextBlock(text, QRect(0, y, PrintSheetWidth - RightEdge, 0));
+    return addTextBlock(text, QRect(0, y, m_sheet.width() - RightEdge, 0));
 }
 
 int PaperPrintCopy::addOption(bool square, const QString &caption, QPoint at, int width) {
@@ -203,10 +221,58 @@ int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
         int optionsTop = addTextBlock(item.value("item1"), place);
         if (optionsTop > place.y())
             optionsTop += 6;
-        // The columns share the text block's width; three and more put every option in one row,
-        // each with an equal share. A row is as tall as its tallest cell.
-        const int perRow = columns >= 3 ? std::max<int>(1, int(options.size())) : columns;
-        const int cellWidth = std::max(60, place.width() / perRow);
+        // The columns share the text block's width; three and more put every option in one row.
+        // A text option keeps its caption on one line where the row has room for it: the cells
+        // take their captions' widths and share out what is left, and a row whose captions do
+        // not fit side by side takes fewer columns. A row is as tall as its tallest cell.
+        const QFontMetrics metrics(m_font);
+        const int markSize = m_font.pixelSize() + 2;
+        QList<int> natural;
+        for (int i = 0; i < options.size(); ++i) {
+            const bool text = ChoiceOptionKind(options.at(i)) == OptionKind::Text;
+            const QString caption =
+                QStringLiteral("(") + QChar(u'A' + i) + QStringLiteral("):") + options.at(i);
+            natural.append(text ? markSize + 4 + metrics.horizontalAdvance(caption) + 12 : 0);
+        }
+        const int asked = columns >= 3 ? std::max<int>(1, int(options.size())) : columns;
+        // A picture option asks for its share of the row.
+        for (int &width : natural)
+            if (width == 0)
+                width = std::max(60, place.width() / asked);
+        auto rowsFit = [&](int perRow) {
+            for (int first = 0; first < options.size(); first += perRow) {
+                int sum = 0;
+                for (int i = first; i < std::min<int>(first + perRow, int(options.size())); ++i)
+                    sum += natural.at(i);
+                if (sum > place.width())
+                    return false;
+            }
+            return true;
+        };
+        int perRow = asked;
+        while (perRow > 1 && !rowsFit(perRow))
+            perRow = perRow > 2 ? 2 : 1;
+        // The x of each cell in its row.
+        QList<int> cellX;
+        QList<int> cellWidths;
+        for (int first = 0; first < options.size(); first += perRow) {
+            const int count = std::min<int>(perRow, int(options.size()) - first);
+            int used = 0;
+            for (int i = first; i < first + count; ++i)
+                used += natural.at(i);
+            const bool byCaption =
+                perRow > 1 && used <= place.width() &&
+                std::any_of(natural.begin() + first, natural.begin() + first + count,
+                            [&](int width) { return width > place.width() / perRow; });
+            int x = place.x();
+            for (int i = first; i < first + count; ++i) {
+                const int width = byCaption ? natural.at(i) + (place.width() - used) / count
+                                            : std::max(60, place.width() / perRow);
+                cellX.append(x);
+                cellWidths.append(width);
+                x += width;
+            }
+        }
         int rowTop = optionsTop;
         int bottom = optionsTop;
         for (int i = 0; i < options.size(); ++i) {
@@ -215,7 +281,8 @@ int PaperPrintCopy::buildSingleChoice(const PaperItem &item, int y) {
                 rowTop = bottom + 6;
                 m_sheet.addLineBreak(bottom);
             }
-            const QPoint at(place.x() + column * cellWidth, rowTop);
+            const int cellWidth = cellWidths.at(i);
+            const QPoint at(cellX.at(i), rowTop);
             const QString letter = QStringLiteral("(") + QChar(u'A' + i) + QStringLiteral("):");
             const QString option = options.at(i);
             int cellBottom = at.y();
@@ -345,7 +412,7 @@ int PaperPrintCopy::buildHeading(const PaperItem &item, int y) {
         PrintElement frame;
         frame.kind = PrintElement::Kind::Frame;
         m_sheet.append(frame);
-        const int width = PrintSheetWidth - RightEdge;
+        const int width = m_sheet.width() - RightEdge;
         const int textBottom = addTextBlock(
             title, QRect(HeadingMargin, y + HeadingMargin, width - 2 * HeadingMargin, 0), {},
             &bold);
@@ -357,7 +424,7 @@ int PaperPrintCopy::buildHeading(const PaperItem &item, int y) {
     if (below.size() > 1)
         bottom = addTextBlock(
             OneCharacterBreaks(below),
-            QRect(indent(), bottom + TitleGap, PrintSheetWidth - indent() - RightEdge, 0));
+            QRect(indent(), bottom + TitleGap, m_sheet.width() - indent() - RightEdge, 0));
     return bottom;
 }
 
@@ -375,7 +442,7 @@ int PaperPrintCopy::buildPassage(const PaperItem &item, int y) {
     }
     const FormattedPassage passage = FormatPassage(item, Qt::black);
     return addTextBlock(passage.text,
-                        QRect(indent(), top, PrintSheetWidth - indent() - RightEdge, 0),
+                        QRect(indent(), top, m_sheet.width() - indent() - RightEdge, 0),
                         passage.formats);
 }
 
@@ -384,5 +451,23 @@ void PaperPrintCopy::draw(QPainter &painter, int top, int bottom) const {
 }
 
 int PaperPrintCopy::print(QPagedPaintDevice &device) const {
-    return m_sheet.print(device, PrintReportTitle());
+    return m_sheet.print(device, PrintReportTitle(), m_columns, PrintColumnGap);
+}
+
+PrintSheet AnswerKeySheet(const QString &title, const QList<PaperItem> &items, int printSize) {
+    PrintSheet sheet(PrintSheetWidth);
+    const QFont titleFont = PrintFont(printSize + 2);
+    const QFont font = PrintFont(printSize);
+    int y = sheet.addTextBlock(title + QStringLiteral("（答案）"), QRect(0, 4, PrintSheetWidth, 0),
+                               titleFont, {}, Qt::AlignHCenter);
+    y = std::max(PrintFirstItemTop, y + ItemGap);
+    for (const QString &line : AnswerKeyLines(items)) {
+        // A page may end between any two answers, and a long answer wraps.
+        sheet.addItemTop(y);
+        y = sheet.addTextBlock(line.isEmpty() ? QStringLiteral(" ") : line,
+                               QRect(0, y, PrintSheetWidth - RightEdge, 0), font) +
+            4;
+    }
+    sheet.setHeight(y);
+    return sheet;
 }

@@ -19,6 +19,9 @@ class QPainter;
 // font at one print size, black, without buttons, answer controls or judging, so that a printed
 // paper always has empty answers. It is built on a print sheet, whose drawing serves the preview,
 // the printer and a PDF file.
+// The width of one column of a print copy of `columns` columns, PrintColumnGap apart.
+int PrintColumnWidth(int columns);
+
 class PaperPrintCopy {
 public:
     struct Media {
@@ -26,7 +29,9 @@ public:
         QString bookFolder;
     };
 
-    PaperPrintCopy(int printSize, Dialogs &dialogs, Media media);
+    // `columns` 2 is the compact copy for teachers: the items in two columns side by side on
+    // each page, each column a sheet of its own width, which about halves the pages.
+    PaperPrintCopy(int printSize, Dialogs &dialogs, Media media, int columns = 1);
     PaperPrintCopy(const PaperPrintCopy &) = delete;
     PaperPrintCopy &operator=(const PaperPrintCopy &) = delete;
 
@@ -86,6 +91,11 @@ private:
     Dialogs &m_dialogs;
     Media m_media;
     QFont m_font;
+    int m_columns;
     PrintSheet m_sheet;
     bool m_afterHeading = false;
 };
+
+// The answer key of a paper for teachers, as a print sheet of its own: "<title>（答案）" and one
+// line for each line of the answer key, in the print font at `printSize`.
+PrintSheet AnswerKeySheet(const QString &title, const QList<PaperItem> &items, int printSize);

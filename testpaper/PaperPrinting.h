@@ -31,5 +31,10 @@ QString PrintPreviewCaption(); // "试卷打印预览"
 
 // The width of the print copy, which every page is scaled to.
 constexpr int PrintSheetWidth = 704;
+// Between the columns of a compact copy.
+constexpr int PrintColumnGap = 24;
+// The size of the compact copy, two columns a page: the next size down from the default, which
+// with the room of the short lines taken up gives about half the pages.
+constexpr int CompactPrintSize = 11;
 // Where the first item of the print copy begins, below the title.
 constexpr int PrintFirstItemTop = 46;

@@ -105,13 +105,10 @@ QSize PlainLabelSize(const QLabel &label) {
 
 namespace {
 
-// A paper's text is Latin and Chinese, which read right without OpenType shaping; skipping it
-// takes a long paper's building down by about a quarter of its instructions. The price: no
-// kerning pairs, and Latin letters set at their hinted widths, a little wider apart.
+// The sheet's fonts are shaped as everywhere else: kerning pairs and the fonts' own Latin
+// widths, as in print.
 QFont SheetFont(const QString &family, int pointSize, int weight = -1) {
-    QFont font = InstalledFont(family, pointSize, weight);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    return InstalledFont(family, pointSize, weight);
 }
 
 } // namespace
@@ -195,7 +192,10 @@ int PaperSheet::buildItem(const PaperItem &item, int cursor) {
 
 QLabel *PaperSheet::addLabel(const QString &text, const QFont &font, const QColor &colour,
                              QWidget *parent) {
-    auto *label = new QLabel(text, parent ? parent : m_sheet);
+    return setUpLabel(new QLabel(text, parent ? parent : m_sheet), font, colour);
+}
+
+QLabel *PaperSheet::setUpLabel(QLabel *label, const QFont &font, const QColor &colour) {
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     SetColour(label, colour);

@@ -73,6 +73,8 @@ private:
                                     const QRect &geometry);
     QLabel *addPicture(const PaperItem &item);
     QLabel *addLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
+    // Font, colour and plain-text size of a label made elsewhere, shown.
+    QLabel *setUpLabel(QLabel *label, const QFont &font, const QColor &colour);
     StemView *addStem(const QString &text, int x, int y, int width,
                       const QList<QTextLayout::FormatRange> &formats = {},
                       const QList<PaperGeometry::BlankSpan> &blanks = {});

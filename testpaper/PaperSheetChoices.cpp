@@ -186,7 +186,7 @@ int PaperSheet::buildSingleChoice(const PaperItem &item, int y0) {
         cells.append(cell);
         cellWidgets.append(parts);
     }
-    const QList<QPoint> corners = ChoiceGrid(cells, columns);
+    const QList<QPoint> corners = ChoiceGrid(cells, columns, room);
     int right = 0;
     for (int i = 0; i < corners.size(); ++i) {
         const QList<QWidget *> &parts = cellWidgets.at(i);
@@ -311,9 +311,10 @@ int PaperSheet::buildMatching(const PaperItem &item, int y0) {
     for (int number = 1; number <= rows * 2; ++number) {
         const QString prefix = number % 2 == 1 ? QStringLiteral("　　(%1) ").arg(number)
                                                : QStringLiteral("(%1) ").arg(number);
-        QLabel *entry = addLabel(
+        auto *entry = new PickableLabel(
             prefix + item.value(QStringLiteral("item%1").arg(number).toLatin1().constData()),
-            m_textFont, Qt::black, panel);
+            panel);
+        setUpLabel(entry, m_textFont, Qt::black);
         entry->setObjectName(QStringLiteral("lbl_pd%1").arg(number));
         entries.append(entry);
         sizes.append(entry->size());

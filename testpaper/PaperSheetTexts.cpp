@@ -265,7 +265,7 @@ int PaperSheet::buildReadingPassage(const PaperItem &item, int y0) {
             textRect.setWidth(std::min(placement.text.width(), m_paperWidth - textRect.x() - 20));
     }
     StemView *text = addStem(passage, textRect.x(), textRect.y(), textRect.width());
-    const bool oneLine = text->textLayout().lineCount() <= 1;
+    const bool oneLine = text->lineCount() <= 1;
     if (picture && placement.placement == u"bottom")
         picture->move(placement.picture.x(), Bottom(text) + placement.gapBelowText);
     if (picture) {
@@ -286,14 +286,20 @@ int PaperSheet::buildHeading(const PaperItem &item, int y0) {
         top = y0 - 40;
     }
     heading->move(20, top);
+    // A heading longer than the paper wraps rather than running past its edge.
+    const int headingWidth = m_paperWidth - 40;
+    if (heading->width() > headingWidth) {
+        heading->setWordWrap(true);
+        heading->resize(headingWidth, heading->heightForWidth(headingWidth));
+    }
     int bottom = Bottom(heading);
     const QString below = item.value("item1");
     if (below.size() > 1) {
         const int indent = indentFor(m_headingFont);
         QLabel *text = addLabel(below, m_textFont, Qt::black, nullptr);
-        // One line high; the rest is cut off.
-        text->setGeometry(indent, bottom + 20, m_paperWidth - indent - 20,
-                          QFontMetrics(m_textFont).height());
+        const int width = m_paperWidth - indent - 20;
+        text->setWordWrap(true);
+        text->setGeometry(indent, bottom + 20, width, text->heightForWidth(width));
         bottom = Bottom(text);
     }
     return bottom + 40;

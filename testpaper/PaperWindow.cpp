@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -168,6 +169,14 @@ PaperWindow::PaperWindow(ProgramContext &context, QWidget *parent)
         const int size = item.size;
         connect(action, &QAction::triggered, this, [this, size] { printPreview(size); });
     }
+    // For teachers: the paper in two columns, and its answer key on pages of its own.
+    m_printMenu->addSeparator();
+    QAction *compact = m_printMenu->addAction(QStringLiteral("紧凑打印"));
+    compact->setObjectName(QStringLiteral("popcompact"));
+    connect(compact, &QAction::triggered, this, &PaperWindow::printCompact);
+    QAction *key = m_printMenu->addAction(QStringLiteral("打印答案"));
+    key->setObjectName(QStringLiteral("popkey"));
+    connect(key, &QAction::triggered, this, &PaperWindow::printAnswerKey);
     print->setMenu(m_printMenu);
     print->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(print);
@@ -250,6 +259,11 @@ PaperWindow::PaperWindow(ProgramContext &context, QWidget *parent)
     m_wrong = addScoreRow(scoreBox, QStringLiteral("做　错："), "lbl_wrong", 3);
     m_unjudged = addScoreRow(scoreBox, QStringLiteral("需核实："), "lbl_heshi", 4);
     result->addWidget(scoreBox);
+    m_nextWrong = new QPushButton(QStringLiteral("下一道错题"), m_resultPanel);
+    m_nextWrong->setObjectName(QStringLiteral("btn_nextwrong"));
+    m_nextWrong->setToolTip(QStringLiteral("转到下一道做错的题目"));
+    connect(m_nextWrong, &QPushButton::clicked, this, &PaperWindow::showNextWrongItem);
+    result->addWidget(m_nextWrong);
     auto *heading = new QLabel(QStringLiteral("题目答案"), m_resultPanel);
     heading->setFont(headingFont);
     result->addWidget(heading);
@@ -380,6 +394,9 @@ bool PaperWindow::buildSheet() {
     fitSheetWidth();
     m_clock->show();
     m_timer->start();
+    // The keys start at the first answer, as a mouse would.
+    if (!m_builder->answerControls().isEmpty())
+        focusAnswer(m_builder->answerControls().first()->widget());
     setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral("——————综合测试"));
     return true;
 }
@@ -438,6 +455,11 @@ void PaperWindow::submit() {
                                         QStringLiteral("交卷后，不能重复再交卷啦！"));
         return;
     }
+    const int unanswered = UnansweredItems(m_builder->answerControls());
+    if (unanswered > 0 && !m_context.dialogs().question(
+                              this, QStringLiteral("交卷"),
+                              QStringLiteral("还有%1题没有作答，确定交卷吗？").arg(unanswered)))
+        return;
     m_submitted = true;
     m_timer->stop();
     m_builder->setSubmitted(true);
@@ -474,6 +496,8 @@ void PaperWindow::submit() {
     m_wrong->setText(QString::number(result.wrong) + QStringLiteral("题"));
     m_unjudged->setText(QString::number(result.unjudged) + QStringLiteral("题"));
     m_score->setText(QString::number(result.score) + QStringLiteral("分"));
+    m_wrongItems = FirstWrongOfEachItem(m_builder->answerControls());
+    m_nextWrong->setEnabled(!m_wrongItems.isEmpty());
     m_context.playShared(
         m_context.layout().dataFile(QStringLiteral("sndsoft/") + ResultSound(result.score)));
     m_context.dialogs().information(
@@ -484,10 +508,38 @@ void PaperWindow::submit() {
     m_key->setFocus();
 }
 
+void PaperWindow::showNextWrongItem() {
+    if (m_wrongItems.isEmpty())
+        return;
+    // From the first wrong item again after the last.
+    m_nextWrongIndex %= int(m_wrongItems.size());
+    focusAnswer(m_wrongItems.at(m_nextWrongIndex++));
+}
+
+void PaperWindow::focusAnswer(QWidget *control) {
+    // A panel takes no focus itself: its first option or entry does.
+    QWidget *focus = control;
+    if (!(control->focusPolicy() & Qt::TabFocus)) {
+        for (QWidget *child : control->findChildren<QWidget *>()) {
+            if (child->focusPolicy() & Qt::TabFocus) {
+                focus = child;
+                break;
+            }
+        }
+    }
+    m_area->ensureWidgetVisible(control, 50, 120);
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
 PaperRead PaperWindow::readPaperOrClose() {
     const QString path = paperFile();
     PaperRead paper = path.isEmpty() ? PaperRead{} : ReadPaper(path);
-    if (!paper.ok) {
+    if (paper.tooLarge > 0) {
+        // Told by its size, before a byte of it is read.
+        m_context.dialogs().error(this, PaperTooLargeTitle(),
+                                  PaperFileTooLargeText(path, paper.tooLarge));
+        QTimer::singleShot(0, this, &QWidget::close);
+    } else if (!paper.ok) {
         m_context.dialogs().error(this, PaperMissingTitle(), PaperMissingText());
         QTimer::singleShot(0, this, &QWidget::close);
     } else if (PaperElementCount(paper) > MaxPaperItems) {
@@ -501,13 +553,33 @@ PaperRead PaperWindow::readPaperOrClose() {
 }
 
 bool PaperWindow::printPreview(int printSize) {
+    return printCopy(printSize, 1);
+}
+
+bool PaperWindow::printCompact() {
+    return printCopy(CompactPrintSize, 2);
+}
+
+bool PaperWindow::printAnswerKey() {
+    const PaperRead paper = readPaperOrClose();
+    if (!paper.ok)
+        return false;
+    const PrintSheet key = AnswerKeySheet(m_shownTitle->text(), paper.items, PrintSizeOfChoice(1));
+    m_context.dialogs().printPreview(
+        this, PrintPreviewCaption(), PrintReportTitle(), PaperPrintPage(),
+        [&key](QPagedPaintDevice &device) { key.print(device, PrintReportTitle()); });
+    return true;
+}
+
+bool PaperWindow::printCopy(int printSize, int columns) {
     // The print copy comes from the file again, so that it is the same before and after
     // submission and never carries the learner's answers.
     const PaperRead paper = readPaperOrClose();
     if (!paper.ok)
         return false;
     m_lastPrintSize = printSize;
-    PaperPrintCopy copy(printSize, m_context.dialogs(), {&m_context.layout(), m_bookFolder});
+    PaperPrintCopy copy(printSize, m_context.dialogs(), {&m_context.layout(), m_bookFolder},
+                        columns);
     copy.build(m_shownTitle->text(), paper.items);
     m_context.dialogs().printPreview(this, PrintPreviewCaption(), PrintReportTitle(),
                                      PaperPrintPage(),

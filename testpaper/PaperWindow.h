@@ -13,6 +13,7 @@ class QToolButton;
 class QFrame;
 class QMenu;
 class QProcess;
+class QPushButton;
 class QTimer;
 
 // The clock text after `seconds`: "用时：MM分SS秒", each number its last two digits.
@@ -54,10 +55,17 @@ public:
     void toggleHandwritingPad(); // the handwriting pad on or off
     void showHelp();             // the help text
     void tick();                 // one second of the clock
+    // "下一道错题" after submission: scrolls to the next item judged wrong and gives its first
+    // wrong control the focus, round again after the last.
+    void showNextWrongItem();
     // Any item of the print menu: lays the paper out afresh at `printSize` from a second reading
     // of the file and opens the print preview; false when the file could not be read (the
     // message has been shown and the window closes).
     bool printPreview(int printSize);
+    // "紧凑打印": the paper at the default size in two columns a page.
+    bool printCompact();
+    // "打印答案": the answer key on pages of its own.
+    bool printAnswerKey();
     bool submitted() const { return m_submitted; }
     // The print size of the last print copy, 0 before any.
     int lastPrintSize() const { return m_lastPrintSize; }
@@ -83,6 +91,9 @@ private:
     QLabel *addScoreRow(QWidget *box, const QString &caption, const char *name, int row);
     void placeBands();
     void fitSheetWidth();
+    bool printCopy(int printSize, int columns);
+    // Scrolls to `control` and gives it, or its first option or entry, the keyboard focus.
+    void focusAnswer(QWidget *control);
     // Whether a wheel turned over `watched` scrolls the sheet: anywhere over this window but the
     // answer key.
     bool scrollsSheet(QObject *watched) const;
@@ -115,6 +126,9 @@ private:
     QLabel *m_right = nullptr;
     QLabel *m_wrong = nullptr;
     QLabel *m_unjudged = nullptr;
+    QPushButton *m_nextWrong = nullptr;
+    QList<QWidget *> m_wrongItems; // the first wrong control of each wrong item
+    int m_nextWrongIndex = 0;
     PaperSheet *m_builder = nullptr;
     QTimer *m_timer = nullptr; // the clock's one-second tick
     int m_seconds = 0;

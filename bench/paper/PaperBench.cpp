@@ -210,9 +210,45 @@ void MeasureBuilding(int count, Dialogs &dialogs) {
     sheet->resize(1300, bottom);
     area.repaint();
     QApplication::processEvents();
-    std::printf("building a paper of %d items on a shown sheet: %.0f ms (%.2f ms an item; target "
-                "for 20,000: < 5000 ms)\n",
+    std::printf("building a paper of %d items on a shown sheet, shaped: %.0f ms (%.2f ms an item; "
+                "target for 5,000: < 2000 ms)\n",
                 count, building.nsecsElapsed() / 1e6, building.nsecsElapsed() / 1e6 / count);
+}
+
+// Shows a passage of a million characters on a sheet: built, first painted, and painted again
+// at its end, which is what the learner waits for.
+void MeasureHugeStemOnScreen(Dialogs &dialogs) {
+    QString stem;
+    for (int i = 0; stem.size() < 1000000; ++i)
+        stem += QStringLiteral("Word%1 ").arg(i);
+    PaperItem item;
+    item.type = PaperType::ReadingPassage;
+    item.attributes.insert(QStringLiteral("bt"), QStringLiteral("Huge passage"));
+    item.attributes.insert(QStringLiteral("item1"), stem);
+    QElapsedTimer building;
+    building.start();
+    QScrollArea area;
+    auto *sheet = new QWidget;
+    sheet->resize(1000, 1000);
+    area.setWidget(sheet);
+    area.resize(1024, 600);
+    area.show();
+    PaperSheet::Media media;
+    PaperSheet builder(sheet, PaperStyle(), dialogs, media, 1000);
+    const int bottom = builder.build({item}, 150);
+    sheet->resize(1000, bottom);
+    area.repaint();
+    QApplication::processEvents();
+    const double shownMs = building.nsecsElapsed() / 1e6;
+    QElapsedTimer scrolling;
+    scrolling.start();
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    area.repaint();
+    QApplication::processEvents();
+    std::printf("a passage of %lld characters on screen: built and shown in %.0f ms (sheet %d px "
+                "high), its end painted in %.1f ms; peak memory %.0f MB\n",
+                qlonglong(stem.size()), shownMs, bottom, scrolling.nsecsElapsed() / 1e6,
+                PeakMemoryMb());
 }
 
 // Prints a paper whose one passage holds a million characters to PDF, as print-paper does.
@@ -370,6 +406,7 @@ int main(int argc, char **argv) {
     }
 
     MeasureHugeStem(dir.path());
+    MeasureHugeStemOnScreen(dialogs);
 
     // Building grows in step with the paper: the sheet of each paper read, built and painted.
     for (const int count : {1000, 5000, 20000})

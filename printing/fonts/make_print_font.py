@@ -18,10 +18,17 @@ point of a glyph's characters, and only glyphs of the character map count. So th
   straight quotes ' and ", ‚ „ ‼ and a few more) to that form directly, because such a glyph maps
   back to nothing and "I'm" was copied as "I m".
 
+The copy keeps the characters of Chinese and English papers (Latin with the phonetic letters,
+Greek and Cyrillic, punctuation and symbols, the CJK punctuation, kana, the unified ideographs and
+the full-width forms) and the kerning, and leaves out the rest (Hangul, the rarer ideographs),
+which print with the system's font: at about a third of the size it is compiled into the
+programs, so that printing never depends on where a font file lies.
+
 usage: make_print_font.py SOURCE.ttc FACE_FAMILY OUT.otf NEW_FAMILY
 """
 import sys
 
+from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
 LEFT_OUT = list(range(0x2E80, 0x2FE0)) + [0x2003]
@@ -79,6 +86,33 @@ def map_local_forms(font):
                 table.cmap[code] = form
 
 
+KEPT_RANGES = [
+    (0x0000, 0x052F),  # Latin, IPA, Greek, Cyrillic
+    (0x1D00, 0x1DBF),  # phonetic extensions
+    (0x1E00, 0x1FFF),  # Latin and Greek extended
+    (0x2000, 0x2BFF),  # punctuation, letterlike forms, arrows, maths, shapes, symbols
+    (0x3000, 0x33FF),  # CJK punctuation, kana, bopomofo, enclosed and squared forms
+    (0x4E00, 0x9FFF),  # CJK unified ideographs
+    (0xF900, 0xFAFF),  # CJK compatibility ideographs
+    (0xFE10, 0xFE6F),  # vertical, compatibility and small forms (the blank marker)
+    (0xFF00, 0xFFEF),  # full-width and half-width forms
+]
+
+
+def keep_paper_characters(font):
+    codes = [code for code in font.getBestCmap()
+             if any(first <= code <= last for first, last in KEPT_RANGES)]
+    options = subset.Options()
+    options.layout_features = ["kern"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.hinting = False
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=codes)
+    subsetter.subset(font)
+
+
 def main(argv):
     if len(argv) != 5:
         raise SystemExit(__doc__)
@@ -117,6 +151,7 @@ def main(argv):
             record.string = new_family + " Regular"
         elif record.nameID == 6:
             record.string = new_family.replace(" ", "") + "-Regular"
+    keep_paper_characters(font)
     font.save(out)
 
 

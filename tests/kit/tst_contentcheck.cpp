@@ -97,7 +97,7 @@ void ContentCheckTest::paperFindings_data() {
         << QList<QStringList>{{u"ty=4"_s, u"item13=2147483647"_s},
                               {u"ty=4"_s, u"item13=2147483647"_s},
                               {u"ty=4"_s, u"item13=102"_s}}
-        << QStringList{u"the point values add up to 4294967396, not 100"_s};
+        << QStringList{u"paper: the point values add up to 4294967396, not 100"_s};
     QTest::newRow("points beyond a whole number")
         << QList<QStringList>{{u"ty=4"_s, u"item13=9223372036854775807"_s}, hundred}
         << QStringList{u"item 1: item13 \"9223372036854775807\" is not a whole number of points"_s};
@@ -116,15 +116,15 @@ void ContentCheckTest::paperFindings_data() {
     QTest::newRow("missing picture and sound options")
         << QList<QStringList>{{u"ty=3"_s, u"item2=kite.jpg"_s, u"item3=b.mp3"_s, u"item4=c"_s,
                                u"item6=A"_s, u"item7=2"_s, u"item13=100"_s}}
-        << QStringList{u"item 1: picture option \"kite.jpg\": missing "_s,
-                       u"item 1: sound option \"b.mp3\": missing "_s};
+        << QStringList{u"item 1: picture option \"kite.jpg\" is missing: "_s,
+                       u"item 1: sound option \"b.mp3\" is missing: "_s};
     QTest::newRow("picture outside the content folder")
         << QList<QStringList>{{u"ty=9"_s, u"item1=look"_s, u"item11=left"_s,
                                u"item12=../../../../x.png"_s},
                               hundred}
         << QStringList{u"item 1: item picture \"../../../../x.png\" leads outside"_s};
     QTest::newRow("empty paper") << QList<QStringList>{}
-                                 << QStringList{u"the point values add up to 0, not 100"_s};
+                                 << QStringList{u"paper: the point values add up to 0, not 100"_s};
 }
 
 // The check finds in a paper what lint-paper finds, by the same rules.
@@ -147,6 +147,8 @@ void ContentCheckTest::unreadablePaperIsOneProblem() {
     const QStringList found = problemsMentioning(u"book13/p.xml"_s);
     QCOMPARE(found.size(), 1);
     QVERIFY(!found[0].contains(u"add up"_s));
+    // The file is named once, as lint-paper names it.
+    QVERIFY2(found[0].count(u"book13/p.xml"_s) == 1, qPrintable(found[0]));
 }
 
 void ContentCheckTest::wordPictureOutsideIsReported() {

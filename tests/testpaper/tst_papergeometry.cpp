@@ -57,17 +57,17 @@ void TestPaperGeometry::titleRule_data() {
     // Paper width 1000.
     QTest::newRow("1 bracket blanks") << 1 << 960 << true << false << false;
     QTest::newRow("2 underline blanks") << 2 << 960 << true << false << false;
-    QTest::newRow("3 single choice cut") << 3 << 960 << false << false << false;
+    QTest::newRow("3 single choice") << 3 << 960 << true << false << false;
     QTest::newRow("4 choice list") << 4 << 950 << true << false << true;
     QTest::newRow("5 choice row") << 5 << 960 << true << false << true;
-    QTest::newRow("6 matching cut") << 6 << 950 << false << false << true;
-    QTest::newRow("7 word striking cut") << 7 << 950 << false << false << true;
+    QTest::newRow("6 matching") << 6 << 950 << true << false << true;
+    QTest::newRow("7 word striking") << 7 << 950 << true << false << true;
     QTest::newRow("8 true-false") << 8 << 960 << true << false << false;
-    QTest::newRow("9 written answer") << 9 << 850 << false << false << true;
-    QTest::newRow("10 passage centred") << 10 << 950 << false << true << true;
+    QTest::newRow("9 written answer: the whole line") << 9 << 960 << true << false << true;
+    QTest::newRow("10 passage centred") << 10 << 950 << true << true << true;
     QTest::newRow("11 open blanks") << 11 << 960 << true << false << false;
     QTest::newRow("12 open underline") << 12 << 960 << true << false << false;
-    QTest::newRow("13 heading natural") << 13 << 0 << false << false << true;
+    QTest::newRow("13 heading natural") << 13 << 0 << true << false << true;
     QTest::newRow("14 underlined passage") << 14 << 950 << true << false << false;
     QTest::newRow("15 filled passage") << 15 << 950 << true << false << false;
 }
@@ -146,28 +146,46 @@ void TestPaperGeometry::choiceGrid_data() {
     QTest::addColumn<QList<QSize>>("cells");
     QTest::addColumn<QList<QPoint>>("corners");
     QTest::addColumn<int>("height");
+    QTest::addColumn<int>("room"); // the panel's width
+    const int wide = 1200;
     const QList<QSize> four{{300, 30}, {300, 30}, {300, 60}, {300, 30}};
     QTest::newRow("1 column stacks 10 apart")
-        << 1 << four << QList<QPoint>{{0, 0}, {0, 40}, {0, 80}, {0, 150}} << 182;
+        << 1 << four << QList<QPoint>{{0, 0}, {0, 40}, {0, 80}, {0, 150}} << 182 << wide;
     QTest::newRow("2 columns: A B then C D")
-        << 2 << four << QList<QPoint>{{0, 0}, {300, 0}, {0, 40}, {300, 40}} << 102;
+        << 2 << four << QList<QPoint>{{0, 0}, {300, 0}, {0, 40}, {300, 40}} << 102 << wide;
     QTest::newRow("3 columns: one row")
-        << 3 << four << QList<QPoint>{{0, 0}, {300, 0}, {600, 0}, {900, 0}} << 62;
+        << 3 << four << QList<QPoint>{{0, 0}, {300, 0}, {600, 0}, {900, 0}} << 62 << wide;
     QTest::newRow("4 columns: one row")
-        << 4 << four << QList<QPoint>{{0, 0}, {300, 0}, {600, 0}, {900, 0}} << 62;
+        << 4 << four << QList<QPoint>{{0, 0}, {300, 0}, {600, 0}, {900, 0}} << 62 << wide;
     QTest::newRow("above 4: every option in one row")
-        << 7 << four << QList<QPoint>{{0, 0}, {300, 0}, {600, 0}, {900, 0}} << 62;
+        << 7 << four << QList<QPoint>{{0, 0}, {300, 0}, {600, 0}, {900, 0}} << 62 << wide;
     // Picture cells: 100 px radio + picture + 3 px; the row's next cell begins after them.
-    QTest::newRow("2 columns of pictures") << 2 << QList<QSize>{{183, 80}, {183, 90}, {183, 80}}
-                                           << QList<QPoint>{{0, 0}, {183, 0}, {0, 100}} << 182;
+    QTest::newRow("2 columns of pictures")
+        << 2 << QList<QSize>{{183, 80}, {183, 90}, {183, 80}}
+        << QList<QPoint>{{0, 0}, {183, 0}, {0, 100}} << 182 << wide;
     QTest::newRow("two options, 1 column")
-        << 1 << QList<QSize>{{240, 30}, {240, 30}} << QList<QPoint>{{0, 0}, {0, 40}} << 72;
+        << 1 << QList<QSize>{{240, 30}, {240, 30}} << QList<QPoint>{{0, 0}, {0, 40}} << 72 << wide;
+    // Four 80 x 60 pictures asked for in one row, within the room each window leaves the panel.
+    const QList<QSize> pictures(4, QSize(183, 80));
+    QTest::newRow("pictures in a row, 800 x 600: two rows")
+        << 4 << pictures << QList<QPoint>{{0, 0}, {183, 0}, {0, 90}, {183, 90}} << 172 << 446;
+    QTest::newRow("pictures in a row, 1024 x 600: two short of one row")
+        << 4 << pictures << QList<QPoint>{{0, 0}, {183, 0}, {366, 0}, {0, 90}} << 172 << 730;
+    QTest::newRow("pictures in a row, 1366 x 768: one row")
+        << 4 << pictures << QList<QPoint>{{0, 0}, {183, 0}, {366, 0}, {549, 0}} << 82 << 1072;
+    QTest::newRow("pictures in a row, scale 2 at 800 x 600: one a row")
+        << 4 << pictures << QList<QPoint>{{0, 0}, {0, 90}, {0, 180}, {0, 270}} << 352 << 300;
+    QTest::newRow("pictures in 2 columns, no room for two")
+        << 2 << pictures << QList<QPoint>{{0, 0}, {0, 90}, {0, 180}, {0, 270}} << 352 << 200;
+    QTest::newRow("a cell wider than the room keeps its own row")
+        << 4 << QList<QSize>{{500, 30}, {100, 30}} << QList<QPoint>{{0, 0}, {0, 40}} << 72 << 300;
 }
 
 void TestPaperGeometry::choiceGrid() {
     QFETCH(int, columns);
     QFETCH(QList<QSize>, cells);
-    const QList<QPoint> corners = ChoiceGrid(cells, columns);
+    QFETCH(int, room);
+    const QList<QPoint> corners = ChoiceGrid(cells, columns, room);
     QTEST(corners, "corners");
     QTEST(ChoicePanelHeight(corners, cells), "height");
 }

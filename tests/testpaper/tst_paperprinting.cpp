@@ -2,8 +2,10 @@
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "SamplePaper.h"
+#include "common/Dialogs.h"
 #include "common/Random.h"
 #include "common/RecordingDialogs.h"
+#include "content/ContentLayout.h"
 #include "context/ProgramContext.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperPrintCopy.h"
@@ -12,15 +14,21 @@
 #include "testpaper/PaperWindow.h"
 #include "tools/kit/PaperCommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +119,11 @@ private Q_SLOTS:
     void pdfTextGivesTheCharactersPrinted();
     void hugeTextLaidOutInPieces();
     void kitPrintsTheSamePagesAsTheWindow();
+    void choiceCaptionsKeepTheirWords_data();
+    void choiceCaptionsKeepTheirWords();
+    void previewMaximisedWithItsPrintButton();
+    void picturesStayWhole_data();
+    void picturesStayWhole();
 
 private:
     // Opens `items` as a paper in a shown window.
@@ -170,6 +183,12 @@ void TestPaperPrinting::paginate_data() {
     QTest::newRow("an item starting the page runs on past its title")
         << 1400 << 500 << QList<int>{46, 200, 1300} << QList<int>{230, 900, 1250}
         << QList<PrintSlice>{{0, 200}, {200, 700}, {700, 900}, {900, 1400}};
+    QTest::newRow("an item that would leave a third of the page empty starts on it")
+        << 1000 << 500 << QList<int>{46, 150, 640} << QList<int>{180, 210, 400, 560, 600}
+        << QList<PrintSlice>{{0, 400}, {400, 640}, {640, 1000}};
+    QTest::newRow("but not with only its first two lines")
+        << 1000 << 500 << QList<int>{46, 150, 640} << QList<int>{180, 210, 560, 600}
+        << QList<PrintSlice>{{0, 150}, {150, 640}, {640, 1000}};
     QTest::newRow("no line break: cut at the page's end")
         << 1200 << 500 << QList<int>{46} << QList<int>{}
         << QList<PrintSlice>{{0, 500}, {500, 1000}, {1000, 1200}};
@@ -464,6 +483,127 @@ void TestPaperPrinting::kitPrintsTheSamePagesAsTheWindow() {
     QVERIFY(fromWindow.contains(u"七年级上册print"_s));
     QVERIFY(fromWindow.count(u'\f') > 1);
     QCOMPARE(PdfText(kitPdf), fromWindow);
+}
+
+void TestPaperPrinting::choiceCaptionsKeepTheirWords_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows"); // the most rows the four options may take
+    for (const int size : {9, 11, 13, 15, 18}) {
+        QTest::addRow("%d pt, a row asked for", size) << size << 4 << 2;
+        QTest::addRow("%d pt, two columns", size) << size << 2 << 4;
+    }
+}
+
+// Options asked for in one row keep every caption on one line where the row has room for the
+// captions side by side, and take fewer columns where it has not.
+void TestPaperPrinting::choiceCaptionsKeepTheirWords() {
+    QFETCH(int, size);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(size, quiet, {});
+    copy.build(u"Options"_s, {PaperItemOf(3, {{"bt", u"1. Choose."_s},
+                                              {"item1", u"What do you say in the morning?"_s},
+                                              {"item2", u"Good morning!"_s},
+                                              {"item3", u"Good afternoon!"_s},
+                                              {"item4", u"Good evening!"_s},
+                                              {"item5", u"Goodbye!"_s},
+                                              {"item6", u"A"_s},
+                                              {"item7", QString::number(columns)},
+                                              {"item13", u"100"_s}})});
+    QSet<int> tops;
+    int captions = 0;
+    for (const PrintElement &element : copy.elements()) {
+        if (element.kind != PrintElement::Kind::Text || !element.text->text().startsWith(u'('))
+            continue;
+        ++captions;
+        QVERIFY2(element.text->lineCount() == 1, qPrintable(element.text->text()));
+        QVERIFY(element.rect.right() < PrintSheetWidth);
+        tops.insert(element.rect.y());
+    }
+    QCOMPARE(captions, 4);
+    QVERIFY2(tops.size() <= rows, qPrintable(QString::number(tops.size())));
+}
+
+// The real print preview opens maximised, and in a window of 800 x 600 its print button is in
+// sight.
+void TestPaperPrinting::previewMaximisedWithItsPrintButton() {
+    MessageBoxDialogs dialogs;
+    bool looked = false;
+    QTimer::singleShot(0, this, [&] {
+        QPrintPreviewDialog *preview = nullptr;
+        QTRY_VERIFY((preview = qobject_cast<QPrintPreviewDialog *>(
+                         QApplication::activeModalWidget())) != nullptr);
+        QVERIFY(preview->windowState() & Qt::WindowMaximized);
+        preview->setWindowState(Qt::WindowNoState);
+        preview->resize(800, 600);
+        QTRY_COMPARE(preview->size(), QSize(800, 600));
+        QToolButton *print = nullptr;
+        for (QToolButton *button : preview->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->defaultAction()->text() == u"Print"_s)
+                print = button;
+        QVERIFY(print);
+        QTRY_VERIFY(print->isVisible());
+        const QRect shown(print->mapTo(preview, QPoint(0, 0)), print->size());
+        QVERIFY2(preview->rect().contains(shown),
+                 qPrintable(u"%1,%2"_s.arg(shown.x()).arg(shown.y())));
+        looked = true;
+        preview->reject();
+    });
+    dialogs.printPreview(nullptr, PrintPreviewCaption(), PrintReportTitle(), PaperPrintPage(),
+                         [](QPagedPaintDevice &) {});
+    QVERIFY(looked);
+}
+
+void TestPaperPrinting::picturesStayWhole_data() {
+    QTest::addColumn<QString>("placement");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("beside the text") << u"left"_s << 1;
+    QTest::newRow("under the text") << u"bottom"_s << 1;
+    QTest::newRow("beside, in a compact column: above") << u"left"_s << 2;
+}
+
+// No page ends across a picture or between a text and the picture under it, and in a compact
+// column a picture that would leave the text no room beside it goes above it.
+void TestPaperPrinting::picturesStayWhole() {
+    QFETCH(QString, placement);
+    QFETCH(int, columns);
+    QImage image(150, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"Data/RJ/TestPicture/book13"_s)));
+    QVERIFY(image.save(m_dir->filePath(u"Data/RJ/TestPicture/book13/tall.png"_s)));
+    const ContentLayout layout(ContentPaths(m_dir->path()), u"RJ"_s);
+    RecordingDialogs quiet;
+    PaperPrintCopy copy(13, quiet, {&layout, u"book13"_s}, columns);
+    copy.build(
+        u"Pictures"_s,
+        {PaperItemOf(10, {{"bt", u"My Classroom"_s},
+                          {"item1", u"This is my classroom. It is big and clean. "_s.repeated(8)},
+                          {"item11", placement},
+                          {"item12", u"tall.png"_s}})});
+    QRect picture;
+    QRect text;
+    for (const PrintElement &element : copy.elements()) {
+        if (element.kind == PrintElement::Kind::Picture)
+            picture = element.rect;
+        else if (element.kind == PrintElement::Kind::Text &&
+                 element.text->text().startsWith(u"This is"_s))
+            text = element.rect;
+    }
+    QVERIFY(!picture.isEmpty());
+    QVERIFY(!text.isEmpty());
+    const bool above = columns > 1;
+    if (above)
+        QVERIFY2(picture.bottom() < text.top(),
+                 qPrintable(u"%1 / %2"_s.arg(picture.bottom()).arg(text.top())));
+    for (int line : copy.lineBreaks()) {
+        QVERIFY2(line <= picture.top() || line >= picture.bottom(),
+                 qPrintable(QString::number(line)));
+        if (placement == u"bottom")
+            QVERIFY2(line < text.bottom() || line > picture.bottom(),
+                     qPrintable(QString::number(line)));
+    }
 }
 
 QTEST_MAIN(TestPaperPrinting)

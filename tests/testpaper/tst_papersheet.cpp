@@ -7,6 +7,7 @@
 #include "content/ContentLayout.h"
 #include "content/FieldCodec.h"
 #include "context/ProgramContext.h"
+#include "printing/PrintSheet.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperSheet.h"
 #include "testpaper/PaperWindow.h"
@@ -21,12 +22,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +84,12 @@ private Q_SLOTS:
     void submitUntouchedPaper();
     void submitAnsweredPaper();
     void backgroundCarriedToNextPaper();
+    void pictureOptionsWrap_data();
+    void pictureOptionsWrap();
+    void titlesKeepEveryWord_data();
+    void titlesKeepEveryWord();
+    void sheetTextIsShaped();
+    void longPassageLaidOutInPieces();
 
 private:
     // Builds one item on a fresh sheet of the given paper width; returns the next cursor.
@@ -365,6 +375,149 @@ void TestPaperSheet::pictureNameLeadingOutsideNotOpened() {
         QCOMPARE(opened, name == u"good.png");
         QCOMPARE(picture->property("picturePath").toString().isEmpty(), !opened);
     }
+}
+
+void TestPaperSheet::pictureOptionsWrap_data() {
+    QTest::addColumn<int>("paperWidth");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("800 x 600") << 585 << 2;
+    QTest::newRow("800 x 600, narrowest paper") << 500 << 2;
+    QTest::newRow("1024 x 600: two short of a row") << 810 << 2;
+    QTest::newRow("1366 x 768") << 1152 << 1;
+}
+
+// Four 80 x 60 pictures asked for in one row wrap like text options where the row has no room.
+void TestPaperSheet::pictureOptionsWrap() {
+    QFETCH(int, paperWidth);
+    QFETCH(int, rows);
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(QDir().mkpath(m_dir->path() + u"/Data/RJ/TestPicture/book13"_s));
+    for (const char *name : {"a.png", "b.png", "c.png", "d.png"})
+        QVERIFY(image.save(m_dir->path() + u"/Data/RJ/TestPicture/book13/"_s +
+                           QString::fromLatin1(name)));
+    build(itemOf(3, {{"bt", u"1. Which is a bus?"_s},
+                     {"item1", u"Look and choose the right picture."_s},
+                     {"item2", u"a.png"_s},
+                     {"item3", u"b.png"_s},
+                     {"item4", u"c.png"_s},
+                     {"item5", u"d.png"_s},
+                     {"item6", u"D"_s},
+                     {"item7", u"4"_s},
+                     {"item13", u"5"_s}}),
+          paperWidth);
+    auto *panel = m_sheet->findChild<ChoicePanel *>(u"pnl1"_s);
+    QVERIFY(panel);
+    QSet<int> tops;
+    for (QWidget *part : panel->findChildren<QWidget *>()) {
+        const QRect onSheet(part->mapTo(m_sheet.get(), QPoint(0, 0)), part->size());
+        QVERIFY2(onSheet.right() < paperWidth,
+                 qPrintable(u"%1 ends at %2"_s.arg(part->objectName()).arg(onSheet.right() + 1)));
+        if (qobject_cast<QRadioButton *>(part))
+            tops.insert(part->y());
+    }
+    QCOMPARE(tops.size(), rows);
+    QVERIFY(panel->geometry().right() < paperWidth);
+}
+
+void TestPaperSheet::titlesKeepEveryWord_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("paperWidth");
+    const QList<int> types{1, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
+    for (int type : types) {
+        QTest::addRow("type %d, 800 x 600", type) << type << 585;
+        QTest::addRow("type %d, 1024 x 600", type) << type << 810;
+    }
+}
+
+// A title longer than the line wraps within the paper and shows every word.
+void TestPaperSheet::titlesKeepEveryWord() {
+    QFETCH(int, type);
+    QFETCH(int, paperWidth);
+    const QString title = u"17. 回答问题：What's your English teacher's name? Where is she from? "
+                          u"What does she like to do after school?"_s;
+    const bool trueFalse = type == 8;
+    build(itemOf(type, {{"bt", title},
+                        {"item1", trueFalse ? u"The sun is hot. (     )"_s : u"Tom (  ) here."_s},
+                        {"item2", trueFalse ? u"√"_s : u"is"_s},
+                        {"item3", u"are"_s},
+                        {"item8", u"1"_s},
+                        {"item9", u"12"_s},
+                        {"item13", u"5"_s}}),
+          paperWidth);
+    auto *label = m_sheet->findChild<QLabel *>(u"lbl_pnl1"_s);
+    QVERIFY(label);
+    QCOMPARE(label->text(), title);
+    QVERIFY2(label->geometry().right() < paperWidth,
+             qPrintable(QString::number(label->geometry().right())));
+    // Tall enough for every line the text takes at its width.
+    QVERIFY(label->wordWrap());
+    QVERIFY2(
+        label->height() >= label->heightForWidth(label->width()),
+        qPrintable(u"%1 < %2"_s.arg(label->height()).arg(label->heightForWidth(label->width()))));
+    // Nothing of the item starts over the title.
+    for (QWidget *part : m_sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (part != label && part->isVisible() && part->objectName() != u"btn_jiexi"_s &&
+            part->height() > 0)
+            QVERIFY2(part->y() >= label->geometry().bottom() ||
+                         !part->geometry().intersects(label->geometry()),
+                     part->metaObject()->className());
+}
+
+// The sheet's text is set with the font's kerning, as in print: "AVATAR" is narrower than its
+// letters' advances set one after another.
+void TestPaperSheet::sheetTextIsShaped() {
+    const QString text = u"AVATAR WAVE Tokyo Yoyo LAVA"_s;
+    build(itemOf(10, {{"bt", u"Passage"_s}, {"item1", text}}));
+    StemView *view = stem();
+    QVERIFY(view);
+    QCOMPARE(view->lineCount(), 1);
+    const qreal shaped = view->textLayout().lineAt(0).naturalTextWidth();
+    QFont unshapedFont = view->textLayout().font();
+    unshapedFont.setStyleStrategy(QFont::PreferNoShaping);
+    QTextLayout unshaped(text, unshapedFont);
+    unshaped.beginLayout();
+    QTextLine line = unshaped.createLine();
+    line.setNumColumns(int(text.size()));
+    unshaped.endLayout();
+    QVERIFY2(shaped < line.naturalTextWidth() - 1,
+             qPrintable(u"%1 / %2"_s.arg(shaped).arg(line.naturalTextWidth())));
+}
+
+// A passage far longer than a page is laid out piece by piece, as in print, with every word in
+// its place: the time for a huge text then grows in step with its length.
+void TestPaperSheet::longPassageLaidOutInPieces() {
+    QStringList words;
+    QString text;
+    for (int i = 0; text.size() < 30000; ++i) {
+        words.append(u"Word%1"_s.arg(i));
+        text += words.last() + (i % 300 == 299 ? u"\n"_s : u" "_s);
+    }
+    build(itemOf(10, {{"bt", u"Passage"_s}, {"item1", text}}), 810);
+    StemView *view = stem();
+    QVERIFY(view);
+    QVERIFY2(view->textLayout().text().size() <= PrintPieceLength,
+             qPrintable(QString::number(view->textLayout().text().size())));
+    QVERIFY(view->lineCount() > 100);
+    QVERIFY(view->width() <= 810);
+    // Read back line by line, the passage is every word once, in order.
+    QStringList read;
+    int height = 0;
+    for (int i = 0; i < view->pieceCount(); ++i) {
+        const QTextLayout &piece = view->piece(i);
+        qreal pieceHeight = 0;
+        for (int l = 0; l < piece.lineCount(); ++l) {
+            const QTextLine line = piece.lineAt(l);
+            QVERIFY(line.naturalTextWidth() <= view->width());
+            read += piece.text()
+                        .mid(line.textStart(), line.textLength())
+                        .split(QRegularExpression(u"[\\s\u2028]+"_s), Qt::SkipEmptyParts);
+            pieceHeight += line.height();
+        }
+        height += qCeil(pieceHeight);
+    }
+    QCOMPARE(read, words);
+    QCOMPARE(view->height(), height);
 }
 
 void TestPaperSheet::singleChoiceShortStemAndTwoColumns() {

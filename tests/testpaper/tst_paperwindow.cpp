@@ -24,10 +24,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +83,43 @@ QList<PaperItem> WindowPaper() {
     return items;
 }
 
+// Every kind of answer in reading order, for working through by keys: a written answer first,
+// whose box once kept Tab to itself.
+QList<PaperItem> KeyboardPaper() {
+    return {
+        PaperItemOf(9, {{"bt", u"1. 回答问题：What's your English teacher's name?"_s},
+                        {"item1", u"Answer in English."_s},
+                        {"item2", u"Her name is Miss Gao."_s}}),
+        PaperItemOf(1, {{"bt", u"2. Fill in."_s},
+                        {"item1", u"My (  ) is Amy."_s},
+                        {"item2", u"name"_s},
+                        {"item13", u"25"_s}}),
+        PaperItemOf(6, {{"bt", u"3. Match."_s},
+                        {"item1", u"cat"_s},
+                        {"item2", u"猫"_s},
+                        {"item3", u"dog"_s},
+                        {"item4", u"狗"_s},
+                        {"item9", u"1423"_s},
+                        {"item13", u"25"_s}}),
+        PaperItemOf(7, {{"item1", u"He "_s},
+                        {"item2", u"is"_s},
+                        {"item3", u"are"_s},
+                        {"item4", u" my friend."_s},
+                        {"item8", u"2"_s}, // "are" is struck
+                        {"item13", u"25"_s}}),
+        PaperItemOf(8, {{"bt", u"5. True or false."_s},
+                        {"item1", u"The sun is hot. (     )"_s},
+                        {"item2", u"√"_s},
+                        {"item13", u"25"_s}}),
+    };
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
 } // namespace
 
 class TestPaperWindow : public QObject {
@@ -107,9 +146,18 @@ private Q_SLOTS:
     void wheelNeverChangesADropDown();
     void tabStaysInThePaper();
     void paperPastTheLimitRefused();
+    void tabLeavesTheWrittenAnswer();
+    void everyAnswerByKeys();
+    void focusedEntryIsMarked_data();
+    void focusedEntryIsMarked();
+    void submitAsksAboutUnansweredItems();
+    void nextWrongItemGoesRound();
+    void teacherPrints();
 
 private:
-    PaperWindow *open(QWidget *host = nullptr);
+    // Clicks the print menu's item `name` where the open menu shows it.
+    void clickPrintItem(const QString &name);
+    PaperWindow *open(QWidget *host = nullptr, const QString &paper = u"window"_s);
     template<typename T = QWidget> T *control(const QString &name) const {
         return m_window->findChild<T *>(name);
     }
@@ -140,9 +188,12 @@ void TestPaperWindow::cleanup() {
     m_host.reset();
 }
 
-PaperWindow *TestPaperWindow::open(QWidget *host) {
+PaperWindow *TestPaperWindow::open(QWidget *host, const QString &paper) {
+    if (paper != u"window"_s)
+        WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/"_s + paper + u".xml"_s,
+                   KeyboardPaper());
     m_window = new PaperWindow(*m_context, host);
-    m_window->setPaper(u"window"_s, u"book13"_s);
+    m_window->setPaper(paper, u"book13"_s);
     m_window->shownTitle()->setText(u"七年级上册window"_s);
     m_window->resize(1024, 600);
     if (host)
@@ -478,6 +529,231 @@ void TestPaperWindow::paperPastTheLimitRefused() {
     QCOMPARE(problems.size(), 2);
     QVERIFY(problems.first().text.contains(u"5001 items"_s));
     QCOMPARE(problems.last().text, u"the point values add up to 0, not 100"_s);
+}
+
+void TestPaperWindow::tabLeavesTheWrittenAnswer() {
+    open(nullptr, u"keys"_s);
+    auto *written = m_window->sheet()->findChild<WrittenBox *>(u"txt_zuowen1"_s);
+    QVERIFY(written);
+    written->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), written);
+    QTest::keyClicks(written, u"Miss Gao"_s);
+    Press(Qt::Key_Tab);
+    QCOMPARE(written->toPlainText(), u"Miss Gao"_s); // no tab typed
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"txt_blank2_1"_s);
+    Press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), written);
+    // Ctrl+Tab types the tab where one is wanted.
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(written->toPlainText(), u"Miss Gao\t"_s);
+    QCOMPARE(QApplication::focusWidget(), written);
+}
+
+// A learner without a mouse answers every item right and submits, Tab and Space and the arrow
+// keys only.
+void TestPaperWindow::everyAnswerByKeys() {
+    open(nullptr, u"keys"_s);
+    // The paper opens with the keys at its first answer.
+    auto *written = m_window->sheet()->findChild<WrittenBox *>(u"txt_zuowen1"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), written);
+    QTest::keyClicks(written, u"Her name is Miss Gao."_s);
+    Press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), u"name"_s);
+    // Matching: (1) with (4), then (2) with (3), each entry reached by Tab.
+    auto tabTo = [](const QString &name) {
+        for (int press = 0; press < 40; ++press) {
+            if (QApplication::focusWidget()->objectName() == name)
+                return true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return false;
+    };
+    // Tab goes round the window, so an entry behind is reached again.
+    for (const QString &entry : {u"lbl_pd1"_s, u"lbl_pd4"_s, u"lbl_pd2"_s, u"lbl_pd3"_s}) {
+        QVERIFY2(tabTo(entry), qPrintable(entry));
+        Press(Qt::Key_Space);
+    }
+    auto *matching = m_window->sheet()->findChild<MatchingArea *>(u"pnl3"_s);
+    QVERIFY(matching);
+    QCOMPARE(matching->judge().pairLog(), u"1423"_s);
+    QCOMPARE(matching->verdict(), Verdict::Right);
+    // Word striking: the wrong word "are" is struck with Enter.
+    QVERIFY(tabTo(u"lbl_nr3_4"_s));
+    Press(Qt::Key_Return);
+    auto *struck = m_window->sheet()->findChild<StrikeWord *>(u"lbl_nr3_4"_s);
+    QVERIFY(struck->font().strikeOut());
+    QCOMPARE(struck->verdict(), Verdict::Right);
+    // The drop-down: Down twice gives √, and Tab goes on from there.
+    QVERIFY(tabTo(u"cmb_pd5_1"_s));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    auto *choice = m_window->sheet()->findChild<TrueFalseBox *>(u"cmb_pd5_1"_s);
+    QTRY_COMPARE(choice->currentText(), u"√"_s);
+    QCOMPARE(QApplication::focusWidget(), choice);
+    // On to 交卷 in the toolbar, pressed with Space.
+    QVERIFY(tabTo(u"btnkey"_s));
+    Press(Qt::Key_Space);
+    QTRY_VERIFY(m_window->submitted());
+    QCOMPARE(control<QLabel>(u"lbl_pingjia"_s)->text(), u"100分"_s);
+}
+
+void TestPaperWindow::focusedEntryIsMarked_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("matching entry") << u"lbl_pd2"_s;
+    QTest::newRow("word to strike") << u"lbl_nr2_4"_s;
+}
+
+// A picked entry with the keyboard focus looks different from the same entry without it.
+void TestPaperWindow::focusedEntryIsMarked() {
+    QFETCH(QString, entry);
+    open(nullptr, u"keys"_s);
+    auto *label = m_window->sheet()->findChild<QLabel *>(entry);
+    QVERIFY(label);
+    QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
+    const QImage without = label->grab().toImage();
+    label->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(label->hasFocus());
+    const QImage with = label->grab().toImage();
+    QVERIFY(with != without);
+    // The letters stay: the mark is drawn under them, so a dark pixel stays dark.
+    int dark = 0;
+    for (int y = 0; y < without.height(); ++y)
+        for (int x = 0; x < without.width(); ++x)
+            if (qGray(without.pixel(x, y)) < 80) {
+                ++dark;
+                QVERIFY(qGray(with.pixel(x, y)) < 120);
+            }
+    QVERIFY(dark > 0);
+}
+
+void TestPaperWindow::submitAsksAboutUnansweredItems() {
+    open(nullptr, u"keys"_s);
+    QTest::keyClicks(control(u"txt_blank2_1"_s), u"name"_s);
+    auto questions = [this] {
+        int count = 0;
+        for (const RecordingDialogs::Shown &shown : m_dialogs.shown)
+            count += shown.kind == RecordingDialogs::Kind::Question;
+        return count;
+    };
+    // No: the paper stays open for answering, the clock runs on.
+    m_dialogs.questionAnswers.enqueue(false);
+    Click(control(u"btnkey"_s));
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::Question);
+    QCOMPARE(m_dialogs.last().text, u"还有4题没有作答，确定交卷吗？"_s);
+    QVERIFY(!m_window->submitted());
+    QVERIFY(m_window->clockTimer()->isActive());
+    // Every item answered (a half-connected matching item is still open): no question.
+    QTest::keyClicks(control(u"txt_zuowen1"_s), u"Miss Gao"_s);
+    for (int number : {1, 4})
+        Click(control(u"lbl_pd%1"_s.arg(number)));
+    Click(control(u"lbl_nr2_4"_s));
+    auto *choice = m_window->sheet()->findChild<TrueFalseBox *>(u"cmb_pd5_1"_s);
+    QTest::keyClick(choice, Qt::Key_Down);
+    QTRY_VERIFY(choice->currentIndex() >= 0);
+    m_dialogs.questionAnswers.enqueue(false);
+    Click(control(u"btnkey"_s));
+    QCOMPARE(m_dialogs.last().text, u"还有1题没有作答，确定交卷吗？"_s);
+    QVERIFY(!m_window->submitted());
+    for (int number : {2, 3})
+        Click(control(u"lbl_pd%1"_s.arg(number)));
+    const int asked = questions();
+    Click(control(u"btnkey"_s));
+    QVERIFY(m_window->submitted());
+    QCOMPARE(questions(), asked);
+}
+
+void TestPaperWindow::nextWrongItemGoesRound() {
+    open();
+    auto *next = control<QPushButton>(u"btn_nextwrong"_s);
+    QVERIFY(next);
+    QVERIFY(!next->isVisible()); // the result panel shows after 交卷
+    // Item 2 answered right; items 1 and 3 are wrong.
+    QTest::keyClicks(control(u"txt_blank2_1"_s), u"name"_s);
+    QTest::keyClicks(control(u"txt_blank2_2"_s), u"twelve"_s);
+    Click(control(u"btnkey"_s)); // Yes to the question about the unanswered items
+    QVERIFY(m_window->submitted());
+    QVERIFY(next->isVisible());
+    QCOMPARE(next->text(), u"下一道错题"_s);
+    QScrollArea *area = m_window->paperArea();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const QStringList expected{u"rb_A"_s, u"cmb_pd3_1"_s, u"rb_A"_s};
+    for (const QString &name : expected) {
+        Click(next);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), name);
+        // Shown in the paper area.
+        const QRect shown(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+        QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(name));
+    }
+}
+
+void TestPaperWindow::clickPrintItem(const QString &name) {
+    auto *menu = control<QMenu>(u"popprint"_s);
+    QVERIFY(menu);
+    QAction *action = nullptr;
+    for (QAction *candidate : menu->actions())
+        if (candidate->objectName() == name)
+            action = candidate;
+    QVERIFY2(action, qPrintable(name));
+    bool clicked = false;
+    QTimer::singleShot(0, this, [menu, action, &clicked] {
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        clicked = true;
+    });
+    QTest::mousePress(control(u"btnprint"_s), Qt::LeftButton);
+    QTRY_VERIFY(clicked);
+}
+
+// "紧凑打印" gives the paper on about half the pages, "打印答案" its answer key alone.
+void TestPaperWindow::teacherPrints() {
+    QList<PaperItem> items;
+    for (int i = 1; i <= 40; ++i)
+        items.append(PaperItemOf(1, {{"bt", u"%1. Fill in."_s.arg(i)},
+                                     {"item1", u"Question %1 is (  ) here."_s.arg(i)},
+                                     {"item2", u"answer%1"_s.arg(i)},
+                                     {"item13", u"2"_s}}));
+    QVERIFY(WritePaper(m_dir->path() + u"/Data/RJ/ceshi/book13/window.xml"_s, items));
+    open();
+    auto pages = [](const QString &pdf) {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray bytes = file.readAll();
+        return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+    };
+    QTemporaryDir out;
+    m_dialogs.printPreviewPdf = out.filePath(u"default.pdf"_s);
+    clickPrintItem(u"N8"_s);
+    QTRY_COMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::PrintPreview);
+    const int full = pages(m_dialogs.printPreviewPdf);
+    QVERIFY(full >= 4);
+
+    m_dialogs.printPreviewPdf = out.filePath(u"compact.pdf"_s);
+    const qsizetype shown = m_dialogs.shown.size();
+    clickPrintItem(u"popcompact"_s);
+    QTRY_COMPARE(m_dialogs.shown.size(), shown + 1);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::PrintPreview);
+    const int compact = pages(m_dialogs.printPreviewPdf);
+    QVERIFY2(compact > 0 && compact * 10 <= full * 6,
+             qPrintable(u"%1 of %2"_s.arg(compact).arg(full)));
+
+    m_dialogs.printPreviewPdf = out.filePath(u"key.pdf"_s);
+    clickPrintItem(u"popkey"_s);
+    QTRY_COMPARE(m_dialogs.shown.size(), shown + 2);
+    QCOMPARE(m_dialogs.last().kind, RecordingDialogs::Kind::PrintPreview);
+    QVERIFY(pages(m_dialogs.printPreviewPdf) >= 1);
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess text;
+    text.start(u"pdftotext"_s, {m_dialogs.printPreviewPdf, u"-"_s});
+    QVERIFY(text.waitForFinished(30000));
+    const QString key = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(key.contains(u"七年级上册window（答案）"_s), qPrintable(key));
+    QVERIFY(key.contains(u"第1题：answer1"_s));
+    QVERIFY(key.contains(u"第40题：answer40"_s));
+    QVERIFY(!key.contains(u"Question 1 is"_s)); // the key alone
 }
 
 QTEST_MAIN(TestPaperWindow)

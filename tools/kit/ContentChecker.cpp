@@ -97,7 +97,7 @@ private:
             if (info.isFile() && info.size() > 0)
                 return true;
         }
-        problem(from, QStringLiteral("%1: missing %2").arg(what, path));
+        problem(from, MissingFileText(what, path));
         return false;
     }
 
@@ -462,7 +462,7 @@ private:
                 return QStringList();
             };
             for (const PaperProblem &found : LintPaper(paper, layout, bookFolder, inspect))
-                problem(path, found.position > 0 ? PaperProblemLine(found) : found.text);
+                problem(path, PaperProblemLine(found));
         }
     }
 

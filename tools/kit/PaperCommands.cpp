@@ -40,8 +40,7 @@ int paperKey(const QStringList &args) {
         return kit::usage(QStringLiteral("paper-key"), QStringLiteral("PAPER.xml"));
     const PaperRead paper = ReadPaper(args.first());
     if (!paper.ok)
-        return kit::fail(
-            QStringLiteral("cannot read the paper %1: %2").arg(args.first(), paper.error));
+        return kit::fail(UnreadablePaperText(args.first(), paper.error));
     for (const QString &line : AnswerKeyLines(paper.items))
         kit::printLine(line);
     return kit::ExitOk;
@@ -52,8 +51,7 @@ int lintPaper(const QStringList &args) {
         return kit::usage(QStringLiteral("lint-paper"), QStringLiteral("PAPER.xml"));
     const PaperRead paper = ReadPaper(args.first());
     if (!paper.ok)
-        return kit::fail(
-            QStringLiteral("cannot read the paper %1: %2").arg(args.first(), paper.error));
+        return kit::fail(UnreadablePaperText(args.first(), paper.error));
     const PaperPlace place = placeOf(args.first());
     const QList<PaperProblem> problems = LintPaper(paper, place.layout, place.bookFolder);
     for (const PaperProblem &problem : problems)
@@ -65,9 +63,14 @@ int lintPaper(const QStringList &args) {
 }
 
 int printPaper(const QStringList &args) {
-    const QString usageText = QStringLiteral("PAPER.xml OUT.pdf [--size 1..5]");
+    const QString usageText = QStringLiteral("PAPER.xml OUT.pdf [--size 1..5] [--compact | --key]");
     QStringList files = args;
-    int size = PrintSizeOfChoice(1);
+    // For teachers: the paper two columns a page, or its answer key alone.
+    const bool compact = files.removeAll(QStringLiteral("--compact")) > 0;
+    const bool key = files.removeAll(QStringLiteral("--key")) > 0;
+    if (compact && key)
+        return kit::fail(QStringLiteral("--compact and --key are two prints: give one"));
+    int size = compact ? CompactPrintSize : PrintSizeOfChoice(1);
     const qsizetype option = files.indexOf(QStringLiteral("--size"));
     if (option >= 0) {
         bool number = false;
@@ -83,23 +86,35 @@ int printPaper(const QStringList &args) {
     const QString pdfPath = files.at(1);
     const PaperRead paper = ReadPaper(paperPath);
     if (!paper.ok)
-        return kit::fail(
-            QStringLiteral("cannot read the paper %1: %2").arg(paperPath, paper.error));
+        return kit::fail(UnreadablePaperText(paperPath, paper.error));
     const PaperPlace place = placeOf(paperPath);
     KitDialogs dialogs;
-    PaperPrintCopy copy(size, dialogs, {&place.layout, place.bookFolder});
+    PaperPrintCopy copy(size, dialogs, {&place.layout, place.bookFolder}, compact ? 2 : 1);
     // The title the paper window prints with, so both give the same pages.
-    copy.build(
-        PaperTitle(place.bookFolder, QFileInfo(paperPath).completeBaseName(), place.singleVolume),
-        paper.items);
+    const QString title =
+        PaperTitle(place.bookFolder, QFileInfo(paperPath).completeBaseName(), place.singleVolume);
     QString error;
-    const int pages = WritePdfFile(
-        pdfPath, {PrintReportTitle(), QStringLiteral("veltaro-kit"), PaperPrintPage()},
-        [&copy](QPagedPaintDevice &device) { return copy.print(device); }, &error);
+    const PdfDocument info{PrintReportTitle(), QStringLiteral("veltaro-kit"), PaperPrintPage()};
+    int pages = 0;
+    if (key) {
+        const PrintSheet sheet = AnswerKeySheet(title, paper.items, size);
+        pages = WritePdfFile(
+            pdfPath, info,
+            [&sheet](QPagedPaintDevice &device) { return sheet.print(device, PrintReportTitle()); },
+            &error);
+    } else {
+        copy.build(title, paper.items);
+        pages = WritePdfFile(
+            pdfPath, info, [&copy](QPagedPaintDevice &device) { return copy.print(device); },
+            &error);
+    }
     if (pages == 0)
         return kit::fail(error);
-    kit::printLine(QStringLiteral("printed %1 items at %2 points on %3 pages to %4")
+    kit::printLine(QStringLiteral("printed %1 %2 at %3 points on %4 pages to %5")
                        .arg(paper.items.size())
+                       .arg(key       ? QStringLiteral("items' answers")
+                            : compact ? QStringLiteral("items in two columns")
+                                      : QStringLiteral("items"))
                        .arg(size)
                        .arg(pages)
                        .arg(pdfPath));
@@ -118,9 +133,13 @@ QList<KitCommand> paperCommands() {
              "columns, missing or outside media, unknown types, points that do not add up to "
              "100); exits 1 when there is one"),
          lintPaper},
-        {QStringLiteral("print-paper"), QStringLiteral("PAPER.xml OUT.pdf [--size 1..5]"),
+        {QStringLiteral("print-paper"),
+         QStringLiteral("PAPER.xml OUT.pdf [--size 1..5] [--compact | --key]"),
          QStringLiteral("writes the print copy of a test paper to a PDF file (A4 landscape, empty "
-                        "answers); --size picks the print menu's size 1 to 5, default 1 (13 pt)"),
+                        "answers); --size picks the print menu's size 1 to 5, default 1 (13 pt); "
+                        "--compact prints two columns a page at 11 pt (unless --size says), --key "
+                        "the answer key "
+                        "alone"),
          printPaper},
     };
 }

@@ -7,6 +7,7 @@
 #include "app/UnitSelection.h"
 #include "common/Dialogs.h"
 #include "common/InstalledFont.h"
+#include "common/ProgramVersion.h"
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
 #include "context/ProgramSound.h"
@@ -448,7 +449,8 @@ void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (m_firstShow)
         firstShow();
-    m_statusPanels->setPanelText(0, QStringLiteral("软件版本：") + Version);
+    m_statusPanels->setPanelText(0, QStringLiteral("软件版本：") +
+                                        QString::fromLatin1(ProgramVersion));
     m_statusPanels->setPanelText(1, QStringLiteral("教材版本：《") +
                                         m_context.settings().publisher + QStringLiteral("》"));
     setWindowTitle(QStringLiteral("Veltaro"));

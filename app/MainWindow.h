@@ -56,8 +56,6 @@ struct StartWindows {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static inline const QString Version = QStringLiteral("3.1.2.36");
-
     explicit MainWindow(ProgramContext &context, QWidget *parent = nullptr);
     ~MainWindow() override;
 

@@ -3,7 +3,9 @@
 #include "app/Artwork.h"
 #include "app/FontSubstitutions.h"
 #include "app/HeldKeyFilter.h"
+#include "app/HelpWindow.h"
 #include "app/InterfaceLanguage.h"
+#include "app/ProgramKeys.h"
 #include "app/RightClickFilter.h"
 #include "common/Dialogs.h"
 #include "common/InstalledFont.h"
@@ -94,6 +96,12 @@ std::unique_ptr<Program> Program::start(const QString &programDir, Dialogs &dial
     w.wordTable = keep(new WordTableWindow(context));
     w.newWordBook->setPracticeWindow(w.newWordPractice);
     program->m_main->setStartWindows(w);
+
+    // Installed after the windows' own key filters, so that it sees F1 before they do.
+    program->m_help = std::make_unique<HelpKey>();
+    qApp->installEventFilter(program->m_help.get());
+    AddHelpEntries(*program->m_main, *program->m_help, context);
+    AddProgramKeys(*program->m_main);
     return program;
 }
 
@@ -104,6 +112,9 @@ Program::~Program() {
         qApp->removeEventFilter(m_rightClicks.get());
     if (m_heldKeys)
         qApp->removeEventFilter(m_heldKeys.get());
+    if (m_help)
+        qApp->removeEventFilter(m_help.get());
+    m_help.reset();
     m_context.reset();
     m_lock.reset(); // last: the records are free once nothing can save any more
 }

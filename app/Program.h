@@ -7,6 +7,7 @@
 #include <memory>
 
 class Dialogs;
+class HelpKey;
 class ProgramContext;
 class ProgramSound;
 class Random;
@@ -35,6 +36,7 @@ public:
     ProgramContext &context() const { return *m_context; }
     MainWindow *mainWindow() const { return m_main.get(); }
     const StartWindows &windows() const { return m_windows; }
+    HelpKey &help() const { return *m_help; }
 
     // Shows the main window maximised, centred for when it is restored.
     void show();
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<RightClickFilter> m_rightClicks;
     std::unique_ptr<HeldKeyFilter> m_heldKeys;
+    std::unique_ptr<HelpKey> m_help;
     std::unique_ptr<MainWindow> m_main;
     StartWindows m_windows;
     std::vector<std::unique_ptr<QWidget>> m_ownedWindows;

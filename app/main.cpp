@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "common/Dialogs.h"
+#include "common/ProgramVersion.h"
 #include "common/Random.h"
 #include "context/EngineSound.h"
 
@@ -27,20 +28,60 @@ const char HelpText[] =
 
 } // namespace
 
+namespace {
+
+// Qt's own options, which QApplication takes from the command line; the first group takes a
+// value after it.
+bool IsQtOption(const char *argument, bool &takesValue) {
+    static const char *const withValue[] = {"-platform",        "-platformpluginpath",
+                                            "-platformtheme",   "-plugin",
+                                            "-qwindowgeometry", "-qwindowicon",
+                                            "-qwindowtitle",    "-display",
+                                            "-geometry",        "-style",
+                                            "-stylesheet",      "-session"};
+    static const char *const alone[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    for (const char *option : withValue) {
+        if (std::strcmp(argument, option) == 0) {
+            takesValue = true;
+            return true;
+        }
+    }
+    for (const char *option : alone) {
+        if (std::strcmp(argument, option) == 0) {
+            takesValue = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
-    // Answered before any window system is needed, so they work in a terminal without one.
+    // Answered before any window system is needed, so they work in a terminal without one; an
+    // unknown argument too, which would otherwise be passed over silently.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("veltaro %s\n", VELTARO_VERSION);
+            std::printf("veltaro %s\n", ProgramVersion);
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(HelpText, stdout);
             return 0;
         }
+        bool takesValue = false;
+        if (IsQtOption(argv[i], takesValue)) {
+            i += takesValue ? 1 : 0;
+            continue;
+        }
+        std::fprintf(stderr, "veltaro：不认识的参数“%s”\n\n", argv[i]);
+        std::fputs(HelpText, stderr);
+        return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(VELTARO_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
+    // Ties the windows to the desktop entry, so that docks and task bars show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.veltaro.Veltaro"));
     MessageBoxDialogs dialogs;
     Random random = Random::fromClock();
     EngineSound sound;

@@ -1,6 +1,8 @@
 #include "common/Dialogs.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -72,4 +74,12 @@ void MessageBoxDialogs::printPreview(QWidget *parent, const QString &caption,
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paint](QPrinter *target) { paint(*target); });
     preview.exec();
+}
+
+void MessageBoxDialogs::runModal(QDialog &dialog) {
+    dialog.exec();
+}
+
+bool MessageBoxDialogs::openUrl(const QUrl &url) {
+    return QDesktopServices::openUrl(url);
 }

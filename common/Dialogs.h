@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QPageLayout;
 class QPagedPaintDevice;
+class QUrl;
 class QWidget;
 
 // Every modal box of the program goes through this seam, so tests can see what was shown and
@@ -38,6 +40,10 @@ public:
     virtual void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
                               const QPageLayout &page,
                               const std::function<void(QPagedPaintDevice &)> &paint) = 0;
+    // Runs a box of the program's own modally, until it is closed.
+    virtual void runModal(QDialog &dialog) = 0;
+    // Opens a folder or web page in the desktop's own program for it; false when that failed.
+    virtual bool openUrl(const QUrl &url) = 0;
 };
 
 // The real boxes.
@@ -54,4 +60,6 @@ public:
     void printPreview(QWidget *parent, const QString &caption, const QString &documentName,
                       const QPageLayout &page,
                       const std::function<void(QPagedPaintDevice &)> &paint) override;
+    void runModal(QDialog &dialog) override;
+    bool openUrl(const QUrl &url) override;
 };

@@ -1,5 +1,6 @@
 #include "common/RecordingDialogs.h"
 
+#include <QDialog>
 #include <QPdfWriter>
 
 void RecordingDialogs::information(QWidget *, const QString &title, const QString &text) {
@@ -49,4 +50,17 @@ void RecordingDialogs::printPreview(QWidget *, const QString &caption, const QSt
 
 RecordingDialogs::Shown RecordingDialogs::last() const {
     return shown.isEmpty() ? Shown{Kind::Information, QString(), QString()} : shown.last();
+}
+
+void RecordingDialogs::runModal(QDialog &dialog) {
+    shown.append({Kind::Modal, dialog.windowTitle(), QString()});
+    dialog.show();
+    if (whileModal)
+        whileModal(dialog);
+    dialog.close();
+}
+
+bool RecordingDialogs::openUrl(const QUrl &url) {
+    openedUrls.append(url);
+    return openUrlResult;
 }

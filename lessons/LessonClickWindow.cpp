@@ -235,6 +235,7 @@ void LessonClickWindow::buildBottomBar() {
     m_bottomBar->setPalette(bar);
 
     m_fullButton = pageButton(QStringLiteral("btnfull"), QStringLiteral("退出全屏"), m_bottomBar);
+    m_fullButton->setToolTip(QStringLiteral("全屏显示／退出全屏（F11）"));
     const QList<QPushButton *> buttons = {
         pageButton(QStringLiteral("btnzoom"), QStringLiteral("缩放与变速"), m_bottomBar),
         m_fullButton,
@@ -555,8 +556,14 @@ bool LessonClickWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // Esc closes what a learner expects it to: the interpretation panel first, then full screen
-// (the window keeps going with a border). The window itself closes only by "返回".
+// (the window keeps going with a border). The window itself closes only by "返回". F11 switches
+// full screen on and off.
 void LessonClickWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+        m_fullButton->click(); // as "全屏显示"/"退出全屏" does
+        event->accept();
+        return;
+    }
     if (event->key() != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;

@@ -23,10 +23,17 @@ for file in usr/bin/veltaro usr/bin/veltaro-kit usr/share/veltaro/Data/systxt/Se
     usr/share/icons/hicolor/scalable/apps/org.veltaro.Veltaro.svg \
     usr/share/icons/hicolor/48x48/apps/org.veltaro.Veltaro.png \
     usr/share/man/man1/veltaro.1.gz usr/share/man/man1/veltaro-kit.1.gz \
-    usr/share/doc/veltaro/copyright; do
+    usr/share/doc/veltaro/copyright usr/share/doc/veltaro/handbook/handbook.html; do
     [ -e "$staging/$file" ] || { echo "missing in the package: /$file" >&2; exit 1; }
 done
-"$staging"/usr/bin/veltaro --version
+# One version everywhere: the package, both programs and the AppStream release.
+version=$(dpkg-deb --field "$deb" Version)
+for shown in "$("$staging"/usr/bin/veltaro --version)" "$("$staging"/usr/bin/veltaro-kit --version)"; do
+    [ "${shown##* }" = "$version" ] || { echo "version $shown is not the package's $version" >&2; exit 1; }
+done
+grep -q "<release version=\"$version\"" "$staging"/usr/share/metainfo/*.metainfo.xml ||
+    { echo "the AppStream release is not version $version" >&2; exit 1; }
+echo "version $version in the package, both programs and AppStream"
 dpkg-deb --field "$deb" Depends
 
 lintian --fail-on error,warning --info "$deb"

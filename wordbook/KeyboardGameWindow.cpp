@@ -303,6 +303,11 @@ bool KeyboardGameWindow::eventFilter(QObject *watched, QEvent *event) {
          type != QEvent::ShortcutOverride) ||
         !isVisible() || !belongsHere(watched))
         return QWidget::eventFilter(watched, event);
+    // F1 goes on to the program's help.
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+         type == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1)
+        return QWidget::eventFilter(watched, event);
     if (type == QEvent::InputMethod) {
         const auto *input = static_cast<QInputMethodEvent *>(event);
         for (const QChar c : input->commitString())

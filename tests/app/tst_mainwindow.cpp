@@ -2,6 +2,7 @@
 // status bar, timers and the windows made at start, on a small content folder.
 
 #include "ProgramFixture.h"
+#include "common/ProgramVersion.h"
 
 class TestMainWindow : public ProgramFixture {
     Q_OBJECT
@@ -86,7 +87,7 @@ void TestMainWindow::firstShow() {
     QVERIFY(m_dialogs->shown.isEmpty());
 
     StatusPanels *status = main()->statusPanels();
-    QCOMPARE(status->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
+    QCOMPARE(status->panelText(0), QStringLiteral("软件版本：") + QString::fromLatin1(ProgramVersion));
     QCOMPARE(status->panelText(1), QStringLiteral("教材版本：《测试出版社》"));
     QCOMPARE(status->panelText(2), QStringLiteral("正在学习：") + unit.title);
     QCOMPARE(main()->windowTitle(), QStringLiteral("Veltaro"));
@@ -238,7 +239,7 @@ void TestMainWindow::missingContentTree() {
     QVERIFY(main()->statusPanels()->panelText(2).isEmpty());
     for (const char *code : {"kwxx", "dcxx", "dclx", "dctx"})
         QVERIFY(!main()->moduleButton(QString::fromLatin1(code))->isChecked());
-    QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：3.1.2.36"));
+    QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：") + QString::fromLatin1(ProgramVersion));
     // Nor is the lesson page there to be clicked.
     QVERIFY(!main()->moduleArea()->page()->isVisible());
 }

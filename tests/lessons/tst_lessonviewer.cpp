@@ -58,6 +58,7 @@ private Q_SLOTS:
     void sentenceClickPlaysItsSpan_data();
     void sentenceClickPlaysItsSpan();
     void fullScreenAndControlArea();
+    void f11SwitchesFullScreen();
     void dragScrollsTheZoomedPage();
     void volumeChoice();
     void volumeMenuOnlyWithAllVolumes_data();
@@ -512,6 +513,23 @@ void TestLessonViewer::sentenceClickPlaysItsSpan() {
     QCOMPARE(out[2 * SoundTest::FirstLoudFrame(out)], qint16(firstValue));
     m_viewer->close();
     engine.close();
+}
+
+void TestLessonViewer::f11SwitchesFullScreen() {
+    QVERIFY(open());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto *full = m_viewer->findChild<QPushButton *>(QStringLiteral("btnfull"));
+    QVERIFY(full->toolTip().contains(QStringLiteral("F11")));
+    QTest::keyClick(m_viewer, Qt::Key_F11);
+    QCOMPARE(full->text(), QStringLiteral("全屏显示"));
+    QVERIFY(!m_viewer->fullScreenMode());
+    QCOMPARE(m_viewer->size(), WindowedGeometry(screen).size());
+    // From a control of the page too, back to full screen.
+    QTest::keyClick(m_viewer->findChild<QScrollArea *>(QStringLiteral("sbox")), Qt::Key_F11);
+    QCOMPARE(full->text(), QStringLiteral("退出全屏"));
+    QVERIFY(m_viewer->fullScreenMode());
+    QCOMPARE(m_viewer->geometry(), screen);
+    QVERIFY(m_viewer->isVisible());
 }
 
 void TestLessonViewer::fullScreenAndControlArea() {

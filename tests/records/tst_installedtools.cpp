@@ -40,6 +40,8 @@ InstalledToolsTest::Run InstalledToolsTest::run(const QString &program,
     // --help and --version need no display: without one the program must still answer.
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // As in a terminal over ssh or a build: no desktop session, and nothing to warn about.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run result;
@@ -74,18 +76,41 @@ void InstalledToolsTest::init() {
 }
 
 void InstalledToolsTest::programOptions_data() {
+    QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("--version") << "--version" << QStringLiteral("veltaro " VELTARO_VERSION "\n");
-    QTest::newRow("--help") << "--help" << QStringLiteral("用法：veltaro [--help] [--version]");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expectedOut"); // how standard output starts
+    QTest::addColumn<QString>("expectedErr"); // what standard error holds (empty: nothing)
+    const QString program = QStringLiteral(VELTARO_PROGRAM);
+    const QString kit = QStringLiteral(VELTARO_KIT);
+    const QString usage = QStringLiteral("用法：veltaro [--help] [--version]");
+    QTest::newRow("--version") << program << "--version" << 0
+                               << QStringLiteral("veltaro " VELTARO_VERSION "\n") << QString();
+    QTest::newRow("--help") << program << "--help" << 0 << usage << QString();
+    QTest::newRow("unknown option") << program << "--frobnicate" << 2 << QString() << usage;
+    QTest::newRow("stray argument") << program << "lesson" << 2 << QString() << usage;
+    QTest::newRow("kit --version")
+        << kit << "--version" << 0 << QStringLiteral("veltaro-kit " VELTARO_VERSION "\n")
+        << QString();
+    QTest::newRow("kit help") << kit << "help" << 0 << QStringLiteral("veltaro-kit:") << QString();
 }
 
 void InstalledToolsTest::programOptions() {
+    QFETCH(QString, program);
     QFETCH(QString, option);
-    QFETCH(QString, expected);
-    const Run result = run(QStringLiteral(VELTARO_PROGRAM), {option});
-    QCOMPARE(result.exitCode, 0);
-    QVERIFY2(result.out.startsWith(expected), qPrintable(result.out));
+    QFETCH(int, exitCode);
+    QFETCH(QString, expectedOut);
+    QFETCH(QString, expectedErr);
+    const Run result = run(program, {option});
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.out.startsWith(expectedOut), qPrintable(result.out));
+    if (expectedOut.isEmpty())
+        QVERIFY2(result.out.isEmpty(), qPrintable(result.out));
+    if (expectedErr.isEmpty())
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    else
+        QVERIFY2(result.err.contains(expectedErr) && result.err.contains(option),
+                 qPrintable(result.err));
     if (option == u"--help")
         QVERIFY(result.out.contains(QStringLiteral("~/.local/share/veltaro/Data")));
 }
@@ -98,8 +123,11 @@ void InstalledToolsTest::kitUpdatesTheLearnersCopy() {
     const QStringList update{QStringLiteral("update"), shipped, QStringLiteral("0"),
                              QStringLiteral("TestTotal"), QString()};
     // The second update builds on the learner's copy the first one made.
-    for (int i = 0; i < 2; ++i)
-        QCOMPARE(run(QStringLiteral(VELTARO_KIT), update).exitCode, 0);
+    for (int i = 0; i < 2; ++i) {
+        const Run result = run(QStringLiteral(VELTARO_KIT), update);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    }
     QCOMPARE(readFile(shipped), before);
     QVERIFY2(readFile(copy).contains("TestTotal=\"2\""), readFile(copy).constData());
 

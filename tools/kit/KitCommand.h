@@ -64,6 +64,9 @@ public:
     std::optional<QColor> color(QWidget *, const QColor &) override { return std::nullopt; }
     void printPreview(QWidget *, const QString &, const QString &, const QPageLayout &,
                       const std::function<void(QPagedPaintDevice &)> &) override {}
+    // A command shows no boxes of its own and opens nothing on the desktop.
+    void runModal(QDialog &) override {}
+    bool openUrl(const QUrl &) override { return false; }
 
 private:
     QString m_fileName;

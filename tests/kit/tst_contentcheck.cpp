@@ -31,6 +31,7 @@ private Q_SLOTS:
     void pageGridHoldsEveryPage();
     void printedTextIsEscaped_data();
     void printedTextIsEscaped();
+    void keyPointsTheProgramCannotShowAreWarned();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -337,6 +338,29 @@ void ContentCheckTest::printedTextIsEscaped() {
     QFETCH(bool, lines);
     QFETCH(QString, shown);
     QCOMPARE(lines ? kit::text(text) : kit::field(text), shown);
+}
+
+void ContentCheckTest::keyPointsTheProgramCannotShowAreWarned() {
+    const auto unit = [](const char *name, const QString &text) {
+        return "<" + QByteArray(name) + " LessonInfo=\"" + EncodeField(text).toUtf8() + "\"/>";
+    };
+    write(QStringLiteral("Data/RJ/xml/book13_dyzs.xml"),
+          "<book>" +
+              unit("lesson1",
+                   QStringLiteral(
+                       "{\\rtf1 see {\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict"
+                       "{\\pict\\wmetafile8 01}} and {\\object\\objemb{\\*\\objdata 01}}}")) +
+              "</book>");
+    const QStringList found = problemsMentioning(QStringLiteral("book13_dyzs.xml"));
+    QVERIFY2(found.filter(QStringLiteral("warning: unit 1: the key points hold 1 picture(s) and 1 "
+                                         "embedded object(s), which the program cannot show"))
+                     .size() == 1,
+             qPrintable(found.join(u'\n')));
+    // Plain RTF text raises nothing.
+    write(QStringLiteral("Data/RJ/xml/book13_dyzs.xml"),
+          "<book>" + unit("lesson1", QStringLiteral("{\\rtf1 {\\b text}}")) + "</book>");
+    QVERIFY2(problemsMentioning(QStringLiteral("book13_dyzs.xml")).isEmpty(),
+             qPrintable(problemsMentioning(QStringLiteral("book13_dyzs.xml")).join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(ContentCheckTest)

@@ -7,6 +7,7 @@
 #include "content/IniFile.h"
 #include "content/KeyPoints.h"
 #include "content/ReviewSchedule.h"
+#include "content/RtfText.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "lessons/LessonPages.h"
@@ -266,7 +267,28 @@ private:
             }
             if (!read.found || read.text.trimmed().isEmpty())
                 problem(path, QStringLiteral("no key points for unit %1").arg(unit));
+            else if (IsRtf(read.text))
+                checkKeyPointsRtf(path, unit, read.text);
         }
+    }
+
+    // The key-points window leaves out pictures and objects of an RTF text: the author should
+    // know that the learner will not see them.
+    void checkKeyPointsRtf(const QString &path, int unit, const QString &text) {
+        const RtfText rtf = ReadRtf(text, text.size());
+        QStringList dropped;
+        if (rtf.droppedPictures > 0)
+            dropped.append(QStringLiteral("%1 picture(s)").arg(rtf.droppedPictures));
+        if (rtf.droppedObjects > 0)
+            dropped.append(QStringLiteral("%1 embedded object(s)").arg(rtf.droppedObjects));
+        if (dropped.isEmpty())
+            return;
+        m_problems.append({path,
+                           QStringLiteral("unit %1: the key points hold %2, which the program "
+                                          "cannot show; they are left out")
+                               .arg(unit)
+                               .arg(dropped.join(QStringLiteral(" and "))),
+                           true});
     }
 
     // The lines of a region file as the viewer reads them (the same reader), each numbered by

@@ -126,6 +126,30 @@ QString CutNote() {
     return QStringLiteral("（要点内容太长，这里只显示了前面的一部分，其余部分已略去。）");
 }
 
+QString TooLargeNote(qint64 fileBytes) {
+    return QStringLiteral(
+               "（这一册的课文要点文件有 %1 MB，太大了，没有打开。请与教材内容的提供者联系。）")
+        .arg(double(fileBytes) / (1024 * 1024), 0, 'f', 1);
+}
+
+namespace {
+
+QTextCharFormat NoteFormat() {
+    QTextCharFormat note;
+    note.setForeground(QColor(180, 40, 30));
+    note.setFontWeight(QFont::Bold);
+    return note;
+}
+
+} // namespace
+
+void ShowNote(QTextDocument &document, const QString &note) {
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.insertText(note, NoteFormat());
+}
+
 bool Fill(QTextDocument &document, const QString &text, qsizetype maxCharacters) {
     // The view is read-only: an undo history would only double the memory of a long text.
     document.setUndoRedoEnabled(false);
@@ -142,11 +166,8 @@ bool Fill(QTextDocument &document, const QString &text, qsizetype maxCharacters)
         cursor.insertText(cut ? text.left(maxCharacters) : text);
     }
     if (cut) {
-        QTextCharFormat note;
-        note.setForeground(QColor(180, 40, 30));
-        note.setFontWeight(QFont::Bold);
         cursor.insertBlock();
-        cursor.insertText(CutNote(), note);
+        cursor.insertText(CutNote(), NoteFormat());
     }
     cursor.endEditBlock();
     return cut;

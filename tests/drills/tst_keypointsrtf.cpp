@@ -26,6 +26,7 @@ private Q_SLOTS:
     void tableShownAsATable();
     void pageBreakStartsANewPage();
     void chineseInAFontOfItsOwnCodePage();
+    void tooLargeFileShowsANote();
 
 private:
     void writeKeyPoints(const QString &text);
@@ -147,6 +148,21 @@ void TestKeyPointsRtf::chineseInAFontOfItsOwnCodePage() {
     const auto window = openWindow();
     QVERIFY(window);
     QCOMPARE(window->textView()->toPlainText(), QStringLiteral("重点: be\n"));
+}
+
+void TestKeyPointsRtf::tooLargeFileShowsANote() {
+    // A key-points file of 50 MB is not read: the window opens at once with a note.
+    QFile file(m_context->layout().keyPointsFile(1));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(50 * 1024 * 1024));
+    file.close();
+    const auto window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(
+        window->textView()->toPlainText(),
+        QStringLiteral(
+            "（这一册的课文要点文件有 50.0 MB，太大了，没有打开。请与教材内容的提供者联系。）"));
+    QCOMPARE(m_dialogs.shown.size(), 0);
 }
 
 QTEST_MAIN(TestKeyPointsRtf)

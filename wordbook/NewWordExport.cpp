@@ -5,6 +5,7 @@
 #include "printing/PdfFile.h"
 #include "printing/PrintFont.h"
 #include "printing/PrintSheet.h"
+#include "wordbook/EnglishFont.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +115,9 @@ void BuildNewWordList(PrintSheet &sheet, const QString &volumeName,
     const QFont titleFont = PrintFont(TitleSize);
     const QFont font = PrintFont(TextSize);
     const QFont exampleFont = PrintFont(ExampleSize);
+    // English in the Latin face, as on screen: the CJK face prints "don’t" as "don’ t".
+    const QFont englishFont = EnglishFont(font);
+    const QFont englishExampleFont = EnglishFont(exampleFont);
     QFont bold = font;
     bold.setBold(true);
 
@@ -147,11 +151,12 @@ void BuildNewWordList(PrintSheet &sheet, const QString &volumeName,
         bottom = top;
         const int rowTop = top + EntryGap;
         cell(QString::number(i + 1), NumberLeft, NumberWidth, font, rowTop);
-        cell(entry.english, WordLeft, WordWidth, font, rowTop);
-        cell(entry.phonetic, PhoneticLeft, PhoneticWidth, font, rowTop);
+        cell(entry.english, WordLeft, WordWidth, englishFont, rowTop);
+        cell(entry.phonetic, PhoneticLeft, PhoneticWidth, englishFont, rowTop);
         cell(entry.chinese, MeaningLeft, width - MeaningLeft, font, rowTop);
         if (!entry.example.trimmed().isEmpty())
-            cell(entry.example, WordLeft, width - WordLeft, exampleFont, bottom + ExampleGap);
+            cell(entry.example, WordLeft, width - WordLeft, englishExampleFont,
+                 bottom + ExampleGap);
         y = bottom + EntryGap;
         addRule(sheet, y);
         sheet.addLineBreak(y);

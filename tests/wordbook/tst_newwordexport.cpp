@@ -5,12 +5,15 @@
 #include "content/FieldCodec.h"
 #include "printing/PrintSheet.h"
 #include "tools/kit/WordbookCommands.h"
+#include "wordbook/EnglishFont.h"
 #include "wordbook/NewWordBookWindow.h"
 #include "wordbook/NewWordExport.h"
 #include "wordbook/NewWordHeaderLayout.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void defaultPath();
     void wordListKeepsEachWordOnOnePage();
     void pdfWordListHoldsTheWordsAsText();
+    void wordListPrintsLatinPunctuationNarrow();
     void headerLayout_data();
     void headerLayout();
 
@@ -229,6 +233,29 @@ void TestNewWordExport::wordListKeepsEachWordOnOnePage() {
     QVERIFY(sentence1.top() > sheet.itemTops()[0]);
     QVERIFY(sentence1.bottom() < sheet.itemTops()[1]);
     QVERIFY(word2.top() > sheet.itemTops()[1]);
+}
+
+void TestNewWordExport::wordListPrintsLatinPunctuationNarrow() {
+    // The CJK face draws the apostrophe full width: "don’ t". Words, transcriptions and
+    // examples print in the Latin face, as the screen shows them.
+    if (LatinFamilies(QFontDatabase::families()).isEmpty())
+        QSKIP("no Latin family installed");
+    PrintSheet sheet(NewWordListWidth);
+    BuildNewWordList(sheet, u"七年级上册"_s,
+                     {{u"don’t"_s, u"不"_s, u"/dəʊnt/"_s, u"I don’t know."_s}});
+    QStringList checked;
+    for (const PrintElement &element : sheet.elements()) {
+        if (element.kind != PrintElement::Kind::Text)
+            continue;
+        const QString text = element.text->text();
+        if (!text.contains(u'’') && !text.contains(u'ə'))
+            continue;
+        const QFontMetricsF metrics(element.text->font());
+        QVERIFY2(metrics.horizontalAdvance(u'’') < metrics.horizontalAdvance(u'中') * 0.5,
+                 qPrintable(text));
+        checked.append(text);
+    }
+    QCOMPARE(checked, (QStringList{u"don’t"_s, u"/dəʊnt/"_s, u"I don’t know."_s}));
 }
 
 void TestNewWordExport::pdfWordListHoldsTheWordsAsText() {

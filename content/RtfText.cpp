@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 
 bool IsRtf(const QString &text) {
@@ -12,11 +13,23 @@ bool IsRtf(const QString &text) {
 QString RtfText::plainText() const {
     qsizetype size = 0;
     for (const RtfRun &run : runs)
-        size += run.text.size();
+        size += run.text.size() + 1;
     QString text;
     text.reserve(size);
-    for (const RtfRun &run : runs)
-        text += run.text;
+    for (const RtfRun &run : runs) {
+        switch (run.piece) {
+        case RtfPiece::Text:
+            text += run.text;
+            break;
+        case RtfPiece::CellEnd:
+            text += u'\t';
+            break;
+        case RtfPiece::RowEnd:
+        case RtfPiece::PageBreak:
+            text += u'\n';
+            break;
+        }
+    }
     return text;
 }
 
@@ -27,6 +40,8 @@ namespace {
 constexpr qsizetype MaxDepth = 512;
 // A colour table longer than this is not a colour table.
 constexpr qsizetype MaxColours = 4096;
+// Likewise for a font table.
+constexpr size_t MaxFonts = 4096;
 // Control words are at most 32 letters; numbers are kept within this bound.
 constexpr int MaxWordLength = 32;
 constexpr int MaxNumber = 1000000000;
@@ -38,12 +53,63 @@ struct Colour {
     bool valid = false;
 };
 
+// A font that is not named in the text, and a code page taken from the document.
+constexpr int NoFont = -1;
+constexpr int DocumentCodePage = 0;
+
 struct GroupState {
     RtfFormat format;
-    bool skip = false; // inside a destination whose text is not shown
+    bool skip = false;    // inside a destination whose text is not shown
+    bool dropped = false; // inside a picture or object already counted as dropped
     bool colourTable = false;
+    bool fontTable = false;
+    bool inTable = false; // paragraph property: the text stands in a table cell
+    int font = NoFont;
     int unicodeSkip = 1; // characters that stand in for each \uN
 };
+
+// The Windows code page of each RTF \fcharset but ANSI, default and symbol, which use the
+// document's.
+constexpr std::array<std::pair<int, int>, 16> CharsetCodePages = {{{77, 10000},
+                                                                   {128, 932},
+                                                                   {129, 949},
+                                                                   {130, 1361},
+                                                                   {134, 936},
+                                                                   {136, 950},
+                                                                   {161, 1253},
+                                                                   {162, 1254},
+                                                                   {163, 1258},
+                                                                   {177, 1255},
+                                                                   {178, 1256},
+                                                                   {186, 1257},
+                                                                   {204, 1251},
+                                                                   {222, 874},
+                                                                   {238, 1250},
+                                                                   {255, 437}}};
+
+int CodePageOfCharset(int charset) {
+    for (const auto &[known, codePage] : CharsetCodePages)
+        if (known == charset)
+            return codePage;
+    return DocumentCodePage;
+}
+
+QByteArray CodecName(int codePage) {
+    switch (codePage) {
+    case 936:
+        return "GBK";
+    case 950:
+        return "Big5";
+    case 932:
+        return "Shift_JIS";
+    case 10000:
+        return "macintosh";
+    case 437:
+        return "IBM437";
+    default:
+        return "windows-" + QByteArray::number(codePage);
+    }
+}
 
 bool IsAsciiLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -63,12 +129,13 @@ int HexValue(char16_t c) {
     return -1;
 }
 
-// Destinations whose text is never shown (sorted, for the binary search).
-constexpr std::array<std::string_view, 24> SkippedDestinations = {
-    "bkmkend", "bkmkstart", "datastore",    "filetbl",           "fldinst",   "fonttbl",
-    "footer",  "footerl",   "footerr",      "generator",         "header",    "headerl",
-    "headerr", "info",      "latentstyles", "listoverridetable", "listtable", "object",
-    "pict",    "revtbl",    "rsidtbl",      "stylesheet",        "themedata", "xmlnstbl"};
+// Destinations whose text is never shown (sorted, for the binary search). Pictures and objects
+// are skipped too, and counted.
+constexpr std::array<std::string_view, 21> SkippedDestinations = {
+    "bkmkend",    "bkmkstart",    "datastore",         "filetbl",   "fldinst", "footer",
+    "footerl",    "footerr",      "generator",         "header",    "headerl", "headerr",
+    "info",       "latentstyles", "listoverridetable", "listtable", "revtbl",  "rsidtbl",
+    "stylesheet", "themedata",    "xmlnstbl"};
 
 static_assert(std::is_sorted(SkippedDestinations.begin(), SkippedDestinations.end()));
 
@@ -81,9 +148,7 @@ public:
     Reader(const QString &rtf, qsizetype maxCharacters)
         : m_data(rtf.constData())
         , m_size(rtf.size())
-        , m_max(qMax<qsizetype>(0, maxCharacters)) {
-        setCodePage("windows-1252");
-    }
+        , m_max(qMax<qsizetype>(0, maxCharacters)) {}
 
     RtfText read() {
         m_states.append(GroupState{});
@@ -118,12 +183,47 @@ public:
 private:
     GroupState &state() { return m_states.last(); }
 
-    void setCodePage(const char *name) {
-        QStringDecoder decoder(name);
-        if (decoder.isValid())
-            m_decoder = std::move(decoder);
-        else if (!m_decoder.isValid())
-            m_decoder = QStringDecoder(QStringDecoder::Latin1);
+    // Inside a destination, a colour table or a font table: nothing here is shown.
+    bool hidden() {
+        const GroupState &s = state();
+        return s.skip || s.colourTable || s.fontTable;
+    }
+
+    // The decoder of a code page, made once; a code page the system cannot decode reads as
+    // Latin-1.
+    QStringDecoder &decoder(int codePage) {
+        auto found = m_decoders.find(codePage);
+        if (found == m_decoders.end()) {
+            QStringDecoder made(CodecName(codePage).constData());
+            if (!made.isValid())
+                made = QStringDecoder(QStringDecoder::Latin1);
+            found = m_decoders.emplace(codePage, std::move(made)).first;
+        }
+        return found->second;
+    }
+
+    // The code page of the bytes written now: the current font's, else the document's.
+    int codePageInUse() {
+        const int font = state().font == NoFont ? m_defaultFont : state().font;
+        const auto found = m_fontCodePages.find(font);
+        const int codePage = found == m_fontCodePages.end() ? DocumentCodePage : found->second;
+        return codePage == DocumentCodePage ? m_documentCodePage : codePage;
+    }
+
+    void setFontCodePage(int codePage, bool overrides) {
+        if (m_fontCodePages.size() >= MaxFonts && !m_fontCodePages.contains(m_fontEntry))
+            return;
+        if (overrides)
+            m_fontCodePages.insert_or_assign(m_fontEntry, codePage);
+        else
+            m_fontCodePages.try_emplace(m_fontEntry, codePage);
+    }
+
+    // A table cell or row ends, or a page.
+    void mark(RtfPiece piece) {
+        if (hidden() || !reserve(1))
+            return;
+        m_result.runs.append(RtfRun{QString(), state().format, state().inTable, piece});
     }
 
     void openGroup() {
@@ -155,7 +255,7 @@ private:
                 finishColourEntry(false);
             return;
         }
-        if (s.skip)
+        if (s.skip || s.fontTable)
             return;
         if (m_pendingSkip > 0) {
             --m_pendingSkip; // stands in for the \uN before it
@@ -213,7 +313,7 @@ private:
                 --m_pendingSkip;
                 return;
             }
-            if (!state().skip && !state().colourTable)
+            if (!hidden())
                 m_bytes.append(char(high * 16 + low));
             return;
         }
@@ -246,8 +346,26 @@ private:
     void controlWord(std::string_view word, int number, bool hasNumber) {
         flushBytes();
         GroupState &s = state();
-        if (IsSkippedDestination(word)) {
+        if (word == "pict" || word == "shppict" || word == "object") {
+            // Word writes a picture twice, for new readers and old: only one is counted.
+            if (!s.dropped)
+                ++(word == "object" ? m_result.droppedObjects : m_result.droppedPictures);
+            s.dropped = true;
             s.skip = true;
+        } else if (word == "nonshppict") {
+            s.dropped = true;
+            s.skip = true;
+        } else if (IsSkippedDestination(word)) {
+            s.skip = true;
+        } else if (word == "fonttbl") {
+            s.fontTable = true;
+        } else if (s.fontTable) {
+            if (word == "f")
+                m_fontEntry = number;
+            else if (word == "fcharset")
+                setFontCodePage(CodePageOfCharset(number), false);
+            else if (word == "cpg")
+                setFontCodePage(number, true);
         } else if (word == "colortbl") {
             s.colourTable = true;
             m_colours.clear();
@@ -261,13 +379,27 @@ private:
             else if (word == "blue")
                 m_colour.blue = qBound(0, number, 255);
         } else if (word == "ansicpg") {
-            const QByteArray name = number == 936
-                                        ? QByteArray("GBK")
-                                        : QByteArray("windows-") + QByteArray::number(number);
-            setCodePage(name.constData());
-        } else if (word == "par" || word == "line") {
+            if (QStringDecoder(CodecName(number).constData()).isValid())
+                m_documentCodePage = number;
+        } else if (word == "deff") {
+            m_defaultFont = number;
+        } else if (word == "f") {
+            s.font = number;
+        } else if (word == "par" || word == "line" || word == "sect" || word == "nestrow") {
             if (!s.skip)
                 lineBreak();
+        } else if (word == "intbl" || word == "trowd") {
+            s.inTable = true;
+        } else if (word == "pard") {
+            s.inTable = false;
+        } else if (word == "cell") {
+            mark(RtfPiece::CellEnd);
+        } else if (word == "row") {
+            mark(RtfPiece::RowEnd);
+        } else if (word == "page") {
+            mark(RtfPiece::PageBreak);
+        } else if (word == "nestcell") {
+            visibleText(QChar(u'\t'));
         } else if (word == "tab") {
             visibleText(QChar(u'\t'));
         } else if (word == "b") {
@@ -288,6 +420,7 @@ private:
             s.format.blue = colour.blue;
         } else if (word == "plain") {
             s.format = RtfFormat{};
+            s.font = NoFont;
         } else if (word == "uc") {
             s.unicodeSkip = qBound(0, number, 10);
         } else if (word == "u") {
@@ -324,24 +457,26 @@ private:
             return;
         // Each stretch of bytes is decoded on its own: a byte left over from a broken stretch
         // must not join the next one.
-        m_decoder.resetState();
-        const QString decoded = m_decoder.decode(m_bytes);
+        QStringDecoder &bytesDecoder = decoder(codePageInUse());
+        bytesDecoder.resetState();
+        const QString decoded = bytesDecoder.decode(m_bytes);
         m_bytes.clear();
-        if (!state().skip && !state().colourTable)
+        if (!hidden())
             append(decoded);
     }
 
     // A character written as a control word or symbol: shown unless the group is hidden.
     void visibleText(QChar c) {
-        if (state().skip || state().colourTable)
+        if (hidden())
             return;
         append(QStringView(&c, 1));
     }
 
-    // A paragraph or line ends: the break joins the run before it, whatever its formatting, so
-    // that breaks never split runs.
+    // A paragraph or line ends: the break joins the text run before it, whatever its
+    // formatting, so that breaks never split runs; not across a mark or a table's edge.
     void lineBreak() {
-        if (m_result.runs.isEmpty()) {
+        if (m_result.runs.isEmpty() || m_result.runs.last().piece != RtfPiece::Text ||
+            m_result.runs.last().inTable != state().inTable) {
             append(u"\n");
             return;
         }
@@ -374,8 +509,10 @@ private:
             return;
         piece = piece.first(take);
         const RtfFormat &format = state().format;
-        if (m_result.runs.isEmpty() || !(m_result.runs.last().format == format))
-            m_result.runs.append(RtfRun{QString(), format});
+        const bool inTable = state().inTable;
+        if (m_result.runs.isEmpty() || m_result.runs.last().piece != RtfPiece::Text ||
+            !(m_result.runs.last().format == format) || m_result.runs.last().inTable != inTable)
+            m_result.runs.append(RtfRun{QString(), format, inTable});
         m_result.runs.last().text.append(piece);
         m_count += take;
     }
@@ -391,7 +528,11 @@ private:
     qsizetype m_extraDepth = 0;
     QList<Colour> m_colours;
     Colour m_colour;
-    QStringDecoder m_decoder;
+    std::map<int, QStringDecoder> m_decoders;
+    int m_documentCodePage = 1252;
+    std::map<int, int> m_fontCodePages; // font number to code page
+    int m_fontEntry = 0;                // the font table entry being read
+    int m_defaultFont = NoFont;
     QByteArray m_bytes;
     int m_pendingSkip = 0;
     RtfText m_result;

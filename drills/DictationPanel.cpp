@@ -111,6 +111,7 @@ void DictationPanel::build() {
     m_replay->setIcon(ReplayIcon());
     m_replay->setIconSize(QSize(120, 120));
     m_replay->setToolTip(QStringLiteral("再听一遍"));
+    m_replay->setAccessibleName(QStringLiteral("再听一遍"));
     m_replay->setFixedSize(ReplaySize);
     connect(m_replay, &QPushButton::clicked, this, &DictationPanel::replay);
     m_next = PanelParts::Button(QStringLiteral("btnnext"), QStringLiteral("下一个"), m_view, 18);
@@ -178,21 +179,29 @@ void DictationPanel::enter() {
         return;
     }
     closeResults();
-    m_view->hide();
-    m_typingPanel->hide();
+    showChoiceView();
     show();
     raise();
     layOut();
+}
+
+QList<QWidget *> DictationPanel::choiceControls() const {
+    return {m_prompt, m_paper, m_typing, m_intervalLabel, m_intervalList};
+}
+
+void DictationPanel::showChoiceView() {
+    m_view->hide();
+    m_typingPanel->hide();
+    for (QWidget *control : choiceControls())
+        control->show();
 }
 
 void DictationPanel::abandon() {
     m_session.reset();
     m_context.dictation.position = 0;
     m_context.dictation.typedAnswers.clear();
-    if (m_view) {
-        m_view->hide();
-        m_typingPanel->hide();
-    }
+    if (m_view)
+        showChoiceView();
 }
 
 void DictationPanel::setIntervalIndex(int index) {
@@ -220,6 +229,9 @@ void DictationPanel::startDictation(bool typing) {
     m_answer->clear();
     m_view->show();
     m_view->raise();
+    // The view covers the choice: hidden, its controls leave the screen reader's view too.
+    for (QWidget *control : choiceControls())
+        control->hide();
     layOut();
     step();
     if (!typing && m_intervalMs == 0) {
@@ -303,8 +315,7 @@ void DictationPanel::finish() {
                                main->geometry().topLeft());
     }
     m_session.reset();
-    m_view->hide();
-    m_typingPanel->hide();
+    showChoiceView();
     m_interval->stop();
 }
 

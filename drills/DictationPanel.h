@@ -57,6 +57,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls of the choice between paper and typing, under the dictation view.
+    QList<QWidget *> choiceControls() const;
+    // The choice shown again, the dictation view hidden.
+    void showChoiceView();
     void build();
     void layOut();
     void showState();

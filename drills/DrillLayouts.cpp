@@ -203,6 +203,127 @@ LetterRects LetterCompletion(QSize panel, int bottomBandHeight, QSize keyboard, 
     return rects;
 }
 
+namespace {
+
+// The lengths of the rows of `word` at most `columns` characters a row: where the word goes on
+// past a row, the row ends after its last blank (a row never starts with one), else after
+// `columns` characters.
+QList<int> RowLengths(const QString &word, int columns) {
+    QList<int> rows;
+    qsizetype at = 0;
+    const qsizetype n = std::max<qsizetype>(1, word.size());
+    while (at < n) {
+        qsizetype length = std::min<qsizetype>(columns, n - at);
+        if (at + length < n && word.at(at + length - 1) != u' ') {
+            const qsizetype blank = word.lastIndexOf(u' ', at + length - 1);
+            if (blank >= at)
+                length = blank - at + 1;
+        }
+        rows.append(int(length));
+        at += length;
+    }
+    return rows;
+}
+
+} // namespace
+
+LetterGrid LetterCellsInRows(const QString &word, QSize room) {
+    const int n = std::max(1, int(word.size()));
+    const LetterCellSize table = LetterCellSizeFor(n);
+    const QSize tableCell = table.size;
+    QList<int> bestRows;
+    int bestWidth = -1;
+    // More rows than this would leave too little of the phrase on each to read it as one.
+    constexpr int MostRows = 6;
+    for (int wanted = 1; wanted <= std::min(n, MostRows); ++wanted) {
+        const QList<int> rows = RowLengths(word, (n + wanted - 1) / wanted);
+        const int count = int(rows.size());
+        if (count > MostRows)
+            break;
+        const int columns = *std::max_element(rows.begin(), rows.end());
+        const int byWidth = (room.width() - 1) / columns - 1;
+        const int rowHeight = (room.height() - 10 - (count - 1) * LetterRowGap) / count;
+        const int byHeight = rowHeight * tableCell.width() / tableCell.height();
+        const int width = std::max(8, std::min({byWidth, byHeight, tableCell.width()}));
+        if (width > bestWidth) {
+            bestWidth = width;
+            bestRows = rows;
+        }
+        // Fewer rows are kept while their cells are readable.
+        if (bestWidth >= std::min(SmallestReadableCell, tableCell.width()))
+            break;
+    }
+    LetterGrid grid;
+    grid.cell = table;
+    if (bestWidth < tableCell.width()) {
+        grid.cell.size =
+            QSize(bestWidth, std::max(8, tableCell.height() * bestWidth / tableCell.width()));
+        grid.cell.fontPoints = std::max(6, table.fontPoints * bestWidth / tableCell.width());
+    }
+    const QSize cell = grid.cell.size;
+    grid.rows = int(bestRows.size());
+    int columns = 0;
+    int index = 0;
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int c = 0; c < bestRows[r] && index < word.size(); ++c, ++index)
+            grid.cells.append(QRect(
+                QPoint(c * (cell.width() + 1), 5 + r * (cell.height() + LetterRowGap)), cell));
+        columns = std::max(columns, int(bestRows[r]));
+    }
+    grid.size = QSize(columns * (cell.width() + 1) + 1,
+                      grid.rows * cell.height() + (grid.rows - 1) * LetterRowGap + 10);
+    return grid;
+}
+
+LetterCompletionRects LetterCompletionLayout(QSize panel, int bottomBandHeight, QSize keyboard,
+                                             const QString &word, QSize readButton, int topBand,
+                                             int pictureSide) {
+    const int keyboardTop = panel.height() - bottomBandHeight - 30 - keyboard.height();
+    // The room beside the read button and the picture's place; while the cells are not readable
+    // there, the wider of beside the read button alone and the whole width.
+    LetterGrid grid = LetterCellsInRows(
+        word, LetterRowRoom(panel, topBand, keyboardTop, readButton.width(), pictureSide));
+    if (grid.cell.size.width() < SmallestReadableCell) {
+        for (const bool beside : {true, false}) {
+            const LetterGrid other = LetterCellsInRows(
+                word, LetterRowRoom(panel, topBand, keyboardTop, readButton.width(), 0, beside,
+                                    readButton.height()));
+            if (other.cell.size.width() > grid.cell.size.width())
+                grid = other;
+        }
+    }
+    const LetterRects placed = LetterCompletion(panel, bottomBandHeight, keyboard, grid.size,
+                                                readButton, topBand, pictureSide);
+    LetterCompletionRects rects;
+    rects.keyboard = placed.keyboard;
+    rects.grid = grid;
+    rects.row = placed.row;
+    rects.readButton = placed.readButton;
+    // The picture covers no cell: right of the row where it fits (smaller where it must, down to
+    // half its side), else above the row, else over the read button.
+    const QRect row = rects.row;
+    const int rightRoom = panel.width() - (row.right() + 1 + 20);
+    const int aboveRoom = row.top() - (topBand + 2);
+    const int half = pictureSide / 2;
+    if (rightRoom >= pictureSide) {
+        rects.picture = placed.picture;
+    } else if (rightRoom >= half) {
+        const int side = std::min(rightRoom, pictureSide);
+        rects.picture =
+            QRect(row.right() + 1 + 20, std::max(topBand + 2, row.bottom() + 1 - side), side, side);
+    } else if (aboveRoom >= half &&
+               !QRect(row.right() + 1 - std::min(aboveRoom, pictureSide),
+                      row.top() - std::min(aboveRoom, pictureSide),
+                      std::min(aboveRoom, pictureSide), std::min(aboveRoom, pictureSide))
+                    .intersects(rects.readButton)) {
+        const int side = std::min(aboveRoom, pictureSide);
+        rects.picture = QRect(row.right() + 1 - side, row.top() - side, side, side);
+    } else {
+        rects.picture = rects.readButton;
+    }
+    return rects;
+}
+
 DictationChoiceRects DictationChoice(QSize panel, QSize button, QSize list, QSize label) {
     DictationChoiceRects rects;
     const int left = (panel.width() - button.width()) / 2;

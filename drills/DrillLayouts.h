@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <array>
 
 // Placement rules of the drill panels, as pure functions (divisions truncate).
@@ -88,6 +89,36 @@ struct LetterRects {
 // the row, the button stands above the row's left end; the picture stays inside the panel.
 LetterRects LetterCompletion(QSize panel, int bottomBandHeight, QSize keyboard, QSize row,
                              QSize readButton, int topBand = 0, int pictureSide = 96);
+
+// The letter cells of a word in rows. One row at the table's size where it fits `room`, else
+// scaled down (cells, gaps and font alike); where one row would leave the cells narrower than
+// SmallestReadableCell, the word wraps into more rows, each row ending after a blank where it
+// holds one, as many rows as make the cells widest. Rows stand LetterRowGap apart, 5 pixels
+// inside the grid's top and bottom.
+inline constexpr int LetterRowGap = 4;
+struct LetterGrid {
+    LetterCellSize cell;
+    int rows = 1;
+    QSize size;         // the whole grid
+    QList<QRect> cells; // one a character, in the grid
+};
+LetterGrid LetterCellsInRows(const QString &word, QSize room);
+
+// Letter completion, all of it: the keyboard and the cells as LetterCompletion places them,
+// the cells in the room that gives them the widest (beside the read button and the picture's
+// place while they stay readable; else beside the read button only, or across the whole width
+// with the read button above), and the judgement picture where it covers no cell: right of the
+// cells, smaller where it must, else above them, else over the read button.
+struct LetterCompletionRects {
+    QRect keyboard;
+    LetterGrid grid;
+    QRect row; // the grid in the panel
+    QRect readButton;
+    QRect picture;
+};
+LetterCompletionRects LetterCompletionLayout(QSize panel, int bottomBandHeight, QSize keyboard,
+                                             const QString &word, QSize readButton, int topBand,
+                                             int pictureSide);
 
 // Dictation. Choice view: the two start buttons centred, the drop-down at the right.
 struct DictationChoiceRects {

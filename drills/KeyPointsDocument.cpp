@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace KeyPointsDocument {
 
@@ -25,10 +26,128 @@ QTextCharFormat CharFormat(const RtfFormat &format) {
     return shown;
 }
 
+// Collects the cells of a table as the runs come, and puts the table into the document once a
+// text outside it (or the end) comes.
+class TableCollector {
+public:
+    bool add(const RtfRun &run) {
+        switch (run.piece) {
+        case RtfPiece::CellEnd:
+            m_row.append(m_cell);
+            m_cell.clear();
+            return true;
+        case RtfPiece::RowEnd:
+            if (!m_cell.isEmpty())
+                m_row.append(m_cell);
+            m_cell.clear();
+            if (!m_row.isEmpty())
+                m_rows.append(m_row);
+            m_row.clear();
+            return true;
+        case RtfPiece::Text:
+            if (!run.inTable)
+                return false;
+            m_cell.append(run);
+            return true;
+        case RtfPiece::PageBreak:
+            return false;
+        }
+        return false;
+    }
+
+    void putInto(QTextCursor &cursor) {
+        if (!m_cell.isEmpty() || !m_row.isEmpty())
+            add(RtfRun{QString(), RtfFormat{}, true, RtfPiece::RowEnd});
+        if (m_rows.isEmpty())
+            return;
+        qsizetype columns = 1;
+        for (const auto &row : std::as_const(m_rows))
+            columns = qMax(columns, row.size());
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellPadding(4);
+        format.setCellSpacing(0);
+        QTextTable *table = cursor.insertTable(int(m_rows.size()), int(columns), format);
+        for (qsizetype r = 0; r < m_rows.size(); ++r) {
+            for (qsizetype c = 0; c < m_rows[r].size(); ++c) {
+                QTextCursor cell = table->cellAt(int(r), int(c)).firstCursorPosition();
+                QList<RtfRun> &runs = m_rows[r][c];
+                // The break that ends a cell's last paragraph is the cell's edge.
+                while (!runs.isEmpty() && runs.last().text.endsWith(u'\n')) {
+                    runs.last().text.chop(1);
+                    if (runs.last().text.isEmpty())
+                        runs.removeLast();
+                }
+                for (const RtfRun &run : std::as_const(runs))
+                    cell.insertText(run.text, CharFormat(run.format));
+            }
+        }
+        m_rows.clear();
+        cursor.movePosition(QTextCursor::End);
+    }
+
+private:
+    using Cell = QList<RtfRun>;
+    Cell m_cell;
+    QList<Cell> m_row;
+    QList<QList<Cell>> m_rows;
+};
+
+// A page of the author's document ends: a rule on screen, a new page on paper.
+void PageBreak(QTextCursor &cursor) {
+    QTextBlockFormat rule;
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                     QTextLength(QTextLength::PercentageLength, 100));
+    cursor.insertBlock(rule);
+    QTextBlockFormat next;
+    next.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(next);
+}
+
+void InsertRtf(QTextCursor &cursor, const RtfText &rtf) {
+    TableCollector table;
+    for (const RtfRun &run : rtf.runs) {
+        if (table.add(run))
+            continue;
+        table.putInto(cursor);
+        if (run.piece == RtfPiece::PageBreak)
+            PageBreak(cursor);
+        else
+            cursor.insertText(run.text, CharFormat(run.format));
+    }
+    table.putInto(cursor);
+}
+
 } // namespace
 
 QString CutNote() {
     return QStringLiteral("（要点内容太长，这里只显示了前面的一部分，其余部分已略去。）");
+}
+
+QString TooLargeNote(qint64 fileBytes) {
+    return QStringLiteral(
+               "（这一册的课文要点文件有 %1 MB，太大了，没有打开。请与教材内容的提供者联系。）")
+        .arg(double(fileBytes) / (1024 * 1024), 0, 'f', 1);
+}
+
+namespace {
+
+QTextCharFormat NoteFormat() {
+    QTextCharFormat note;
+    note.setForeground(QColor(180, 40, 30));
+    note.setFontWeight(QFont::Bold);
+    return note;
+}
+
+} // namespace
+
+void ShowNote(QTextDocument &document, const QString &note) {
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.insertText(note, NoteFormat());
 }
 
 bool Fill(QTextDocument &document, const QString &text, qsizetype maxCharacters) {
@@ -40,19 +159,15 @@ bool Fill(QTextDocument &document, const QString &text, qsizetype maxCharacters)
     bool cut = false;
     if (IsRtf(text)) {
         const RtfText rtf = ReadRtf(text, maxCharacters);
-        for (const RtfRun &run : rtf.runs)
-            cursor.insertText(run.text, CharFormat(run.format));
+        InsertRtf(cursor, rtf);
         cut = rtf.truncated;
     } else {
         cut = text.size() > maxCharacters;
         cursor.insertText(cut ? text.left(maxCharacters) : text);
     }
     if (cut) {
-        QTextCharFormat note;
-        note.setForeground(QColor(180, 40, 30));
-        note.setFontWeight(QFont::Bold);
         cursor.insertBlock();
-        cursor.insertText(CutNote(), note);
+        cursor.insertText(CutNote(), NoteFormat());
     }
     cursor.endEditBlock();
     return cut;

@@ -103,6 +103,11 @@ void KeyPointsWindow::loadKeyPoints() {
     const int volume = m_book - 12;
     const QString path = m_context.layout().keyPointsFile(volume);
     const KeyPointsRead read = ReadKeyPoints(path, m_unit);
+    if (read.tooLarge) {
+        KeyPointsDocument::ShowNote(*m_text->document(),
+                                    KeyPointsDocument::TooLargeNote(read.fileBytes));
+        return;
+    }
     if (!read.fileRead) {
         m_context.dialogs().error(this, QStringLiteral("课文要点文件丢失或损坏"),
                                   QStringLiteral("没有找到课文要点的文件（或者是结构已经损坏）！\r"

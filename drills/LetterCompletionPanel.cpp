@@ -119,6 +119,7 @@ void LetterCompletionPanel::build() {
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("img_bqdc_show"));
     m_picture->resize(PictureSide, PictureSide);
+    m_picture->setScaledContents(true); // smaller where the panel leaves less room
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture->hide();
 
@@ -255,19 +256,17 @@ void LetterCompletionPanel::showCells() {
     layOut();
 }
 
-void LetterCompletionPanel::placeCells(const LetterCellSize &size) {
+void LetterCompletionPanel::placeCells(const DrillLayouts::LetterGrid &grid) {
     const int n = m_drill ? int(m_drill->cells().size()) : 0;
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    font.setPointSize(size.fontPoints);
-    for (int i = 0; i < n && i < m_cells.size(); ++i) {
+    font.setPointSize(grid.cell.fontPoints);
+    for (int i = 0; i < n && i < m_cells.size() && i < grid.cells.size(); ++i) {
         QLabel *label = m_cells[i];
         if (label->font() != font)
             label->setFont(font);
-        label->setGeometry(i * (size.size.width() + 1), 5, size.size.width(), size.size.height());
+        label->setGeometry(grid.cells[i]);
     }
-    const int rowWidth = n > 0 ? (n - 1) * (size.size.width() + 1) + size.size.width() + 2 : 0;
-    m_row->resize(rowWidth, size.size.height() + 10);
     const int mark = m_drill ? m_drill->mark() : -1;
     if (mark >= 0 && mark < m_cells.size())
         m_mark->setGeometry(m_cells[mark]->geometry());
@@ -446,27 +445,16 @@ void LetterCompletionPanel::layOut() {
     m_back->move(band.items[2].topLeft());
 
     layOutKeyboard();
-    const int keyboardTop = height() - band.height - 30 - m_keyboard->height();
-    const int characters = m_drill ? int(m_drill->cells().size()) : 0;
-    // The row keeps the read button and the picture beside it while its cells stay readable;
-    // a long phrase in a narrow panel takes the whole width instead.
-    LetterCellSize cells = DrillLayouts::LetterCellsFitting(
-        characters, DrillLayouts::LetterRowRoom(size(), TopBandHeight, keyboardTop, m_read->width(),
-                                                PictureSide));
-    if (cells.size.width() < DrillLayouts::SmallestReadableCell) {
-        const LetterCellSize wide = DrillLayouts::LetterCellsFitting(
-            characters,
-            DrillLayouts::LetterRowRoom(size(), TopBandHeight, keyboardTop, m_read->width(),
-                                        PictureSide, false, m_read->height()));
-        if (wide.size.width() > cells.size.width())
-            cells = wide;
-    }
-    placeCells(cells);
-    const DrillLayouts::LetterRects rects =
-        DrillLayouts::LetterCompletion(size(), band.height, m_keyboard->size(), m_row->size(),
-                                       m_read->size(), TopBandHeight, PictureSide);
+    QString word;
+    if (m_drill)
+        for (const LetterCompletionDrill::Cell &cell : m_drill->cells())
+            word.append(cell.character);
+    // A long phrase in a narrow panel wraps into rows; the picture goes where it covers no cell.
+    const DrillLayouts::LetterCompletionRects rects = DrillLayouts::LetterCompletionLayout(
+        size(), band.height, m_keyboard->size(), word, m_read->size(), TopBandHeight, PictureSide);
+    placeCells(rects.grid);
     m_keyboard->move(rects.keyboard.topLeft());
-    m_row->move(rects.row.topLeft());
+    m_row->setGeometry(rects.row);
     m_read->move(rects.readButton.topLeft());
-    m_picture->move(rects.picture.topLeft());
+    m_picture->setGeometry(rects.picture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drills/DrillLayouts.h"
 #include "drills/LetterCompletionDrill.h"
 
 #include <QFrame>
@@ -62,7 +63,7 @@ private:
     void buildKeyboard();
     void layOutKeyboard();
     void layOut();
-    void placeCells(const LetterCellSize &size);
+    void placeCells(const DrillLayouts::LetterGrid &grid);
     void setUpWord();
     void showCells();
     void placeMark();

@@ -140,6 +140,15 @@ QString ListeningTooFewWordsText() {
         "本单元中单词数量少于4个，无法进行听音训练！\r请选择其它单元进行相关单词的练习！");
 }
 
+QString ListeningCannotRunText(const UnitWords &unit, ListeningChoiceDrill::Mode mode) {
+    if (unit.chinese.size() < 4)
+        return ListeningTooFewWordsText();
+    return QStringLiteral("本单元中不同的%1少于4个，无法给出四个不同的选项！\r"
+                          "请换用另一种听音方式，或选择其它单元进行练习！")
+        .arg(mode == ListeningChoiceDrill::Mode::EnglishToChinese ? QStringLiteral("中文词义")
+                                                                  : QStringLiteral("英文单词"));
+}
+
 QString ListeningDoneText() {
     return QStringLiteral(
         "本单元单词的听音练习已经练习完毕，点击“确定”按钮，退出练习的主界面！\r\r\r"

@@ -75,4 +75,7 @@ ListeningChoiceLayout LayoutListeningChoice(int height, int buttonHeight, int bo
 QString ListeningRemainingText(int remaining);
 QString ListeningTitle();
 QString ListeningTooFewWordsText();
+// Why the drill cannot run in `mode` on `unit`: fewer than four words, or (four or more words
+// with meanings or words in common) fewer than four different options.
+QString ListeningCannotRunText(const UnitWords &unit, ListeningChoiceDrill::Mode mode);
 QString ListeningDoneText();

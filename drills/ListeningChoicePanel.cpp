@@ -164,14 +164,16 @@ void ListeningChoicePanel::modeChosen() {
     const ListeningChoiceDrill::Mode other = mode() == ListeningChoiceDrill::Mode::ChineseToEnglish
                                                  ? ListeningChoiceDrill::Mode::EnglishToChinese
                                                  : ListeningChoiceDrill::Mode::ChineseToEnglish;
+    const QString why = ListeningCannotRunText(m_context.unit.words, mode());
     setMode(other);
-    m_context.dialogs().information(this, ListeningTitle(), ListeningTooFewWordsText());
+    m_context.dialogs().information(this, ListeningTitle(), why);
 }
 
 bool ListeningChoicePanel::canStart() {
     if (ListeningChoiceDrill::CanRun(m_context.unit.words, mode()))
         return true;
-    m_context.dialogs().information(this, ListeningTitle(), ListeningTooFewWordsText());
+    m_context.dialogs().information(this, ListeningTitle(),
+                                    ListeningCannotRunText(m_context.unit.words, mode()));
     return false;
 }
 

@@ -91,6 +91,12 @@ void WordTableWindow::build() {
     m_find->setToolTip(QStringLiteral("输入单词后按键盘上的“回车”键可查找"));
     m_find->setPlaceholderText(QStringLiteral("英文单词或中文词义"));
     m_find->setMinimumWidth(220);
+    // The × empties the box, and an empty box lists the unit again.
+    m_find->setClearButtonEnabled(true);
+    connect(m_find, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty() && m_showsSearch)
+            showChosenUnit();
+    });
     m_findButton = new QPushButton(QStringLiteral("查找"), top);
     m_findButton->setObjectName(QStringLiteral("CnSpeedButton1"));
     m_findButton->setToolTip(QStringLiteral("在本版本的全部年级的单词中查找单词！"));
@@ -114,6 +120,23 @@ void WordTableWindow::build() {
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &WordTableWindow::showChosenUnit);
+    // After a search the unit still chosen in the tree lists its words again when clicked (or
+    // taken with Enter).
+    const auto listUnitAgain = [this](QTreeWidgetItem *item) {
+        if (m_showsSearch && item == m_tree->currentItem())
+            showChosenUnit();
+    };
+    connect(m_tree, &QTreeWidget::itemClicked, this, listUnitAgain);
+    connect(m_tree, &QTreeWidget::itemActivated, this, listUnitAgain);
+
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("lbl_tablecaption"));
+    m_caption->setWordWrap(true);
+    m_caption->setContentsMargins(8, 4, 8, 4);
+    QFont captionFont = m_caption->font();
+    captionFont.setPixelSize(16);
+    captionFont.setBold(true);
+    m_caption->setFont(captionFont);
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("lv_shengci"));
@@ -189,7 +212,12 @@ void WordTableWindow::build() {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(m_tree);
-    body->addWidget(m_table, 1);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    list->addWidget(m_caption);
+    list->addWidget(m_table, 1);
+    body->addLayout(list, 1);
     body->addWidget(side);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -290,6 +318,18 @@ void WordTableWindow::showChosenUnit() {
         (topItem ? topItem->indexOfChild(volumeItem) : m_tree->indexOfTopLevelItem(volumeItem)) + 1;
     listRows(UnitTableRows(m_context.layout().wordFile(m_volume), UnitKey(m_volume, m_unit)),
              false);
+    m_caption->setText(UnitCaption(volumeItem->text(0), item->text(0), int(m_rows.size())));
+    m_caption->setAccessibleName(m_caption->text());
+}
+
+QString WordTableWindow::UnitCaption(const QString &volume, const QString &unit, int words) {
+    return QStringLiteral("%1 %2：%3个单词").arg(volume, unit).arg(words);
+}
+
+QString WordTableWindow::SearchCaption(const QString &text, int hits) {
+    return QStringLiteral("查找“%1”的结果：%2个单词（点击左侧的单元，或清空查找框，回到单元单词）")
+        .arg(text.trimmed())
+        .arg(hits);
 }
 
 void WordTableWindow::search() {
@@ -304,6 +344,8 @@ void WordTableWindow::search() {
         return;
     }
     listRows(hits, true);
+    m_caption->setText(SearchCaption(text, int(hits.size())));
+    m_caption->setAccessibleName(m_caption->text());
     m_table->setCurrentCell(0, 1);
 }
 

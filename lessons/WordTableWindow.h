@@ -23,6 +23,9 @@ class WordTableWindow : public QWidget {
 public:
     static QString SearchTitle(); // "查找说明！"
     static QString NoHitText(const QString &text);
+    // The caption over the table: which unit it lists, or which search's hits.
+    static QString UnitCaption(const QString &volume, const QString &unit, int words);
+    static QString SearchCaption(const QString &text, int hits);
 
     explicit WordTableWindow(ProgramContext &context, QWidget *parent = nullptr);
 
@@ -65,6 +68,7 @@ private:
 
     QTreeWidget *m_tree = nullptr;
     QTableWidget *m_table = nullptr;
+    QLabel *m_caption = nullptr; // what the table lists
     QLabel *m_word = nullptr;
     QLabel *m_phonetic = nullptr;
     QLineEdit *m_find = nullptr;

@@ -5,11 +5,13 @@
 #include "printing/PdfFile.h"
 #include "printing/PrintFont.h"
 #include "printing/PrintSheet.h"
+#include "wordbook/EnglishFont.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QStandardPaths>
+#include <QXmlStreamWriter>
 #include <algorithm>
 
 namespace {
@@ -86,12 +88,74 @@ QString TsvField(const QString &text) {
         inBreak = false;
         field += c;
     }
-    field = field.trimmed();
-    if (field.contains(u'"')) {
-        field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        field = u'"' + field + u'"';
+    return field.trimmed();
+}
+
+QByteArray NewWordsKvtml(const QList<NewWordEntry> &entries, const QString &volumeName) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral(
+        "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">"));
+    xml.writeStartElement(QStringLiteral("kvtml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("information"));
+    xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("Veltaro"));
+    xml.writeTextElement(QStringLiteral("title"), NewWordListTitle(volumeName));
+    xml.writeEndElement();
+    // The word is the first language, its meaning the second.
+    xml.writeStartElement(QStringLiteral("identifiers"));
+    const std::pair<const char *, QString> languages[] = {{"en", QStringLiteral("English")},
+                                                          {"zh_CN", QStringLiteral("中文")}};
+    for (int id = 0; id < 2; ++id) {
+        xml.writeStartElement(QStringLiteral("identifier"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+        xml.writeTextElement(QStringLiteral("name"), languages[id].second);
+        xml.writeTextElement(QStringLiteral("locale"), QString::fromLatin1(languages[id].first));
+        xml.writeEndElement();
     }
-    return field;
+    xml.writeEndElement();
+    // Fields are written as the TSV writes them: one line each, no control characters (which
+    // XML cannot carry).
+    const auto optional = [&xml](const char *name, const QString &text) {
+        const QString field = TsvField(text);
+        if (!field.isEmpty())
+            xml.writeTextElement(QString::fromLatin1(name), field);
+    };
+    xml.writeStartElement(QStringLiteral("entries"));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const NewWordEntry &entry = entries[i];
+        xml.writeStartElement(QStringLiteral("entry"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(i));
+        xml.writeStartElement(QStringLiteral("translation"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("text"), TsvField(entry.english));
+        optional("pronunciation", entry.phonetic);
+        optional("example", entry.example);
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("translation"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+        xml.writeTextElement(QStringLiteral("text"), TsvField(entry.chinese));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    // One lesson, the volume, holding every word.
+    xml.writeStartElement(QStringLiteral("lessons"));
+    xml.writeStartElement(QStringLiteral("container"));
+    xml.writeTextElement(QStringLiteral("name"), volumeName);
+    xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        xml.writeEmptyElement(QStringLiteral("entry"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(i));
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
 }
 
 QByteArray NewWordsTsv(const QList<NewWordEntry> &entries) {
@@ -118,6 +182,9 @@ void BuildNewWordList(PrintSheet &sheet, const QString &volumeName,
     const QFont titleFont = PrintFont(TitleSize);
     const QFont font = PrintFont(TextSize);
     const QFont exampleFont = PrintFont(ExampleSize);
+    // English in the Latin face, as on screen: the CJK face prints "don’t" as "don’ t".
+    const QFont englishFont = EnglishFont(font);
+    const QFont englishExampleFont = EnglishFont(exampleFont);
     QFont bold = font;
     bold.setBold(true);
 
@@ -151,11 +218,12 @@ void BuildNewWordList(PrintSheet &sheet, const QString &volumeName,
         bottom = top;
         const int rowTop = top + EntryGap;
         cell(QString::number(i + 1), NumberLeft, NumberWidth, font, rowTop);
-        cell(entry.english, WordLeft, WordWidth, font, rowTop);
-        cell(entry.phonetic, PhoneticLeft, PhoneticWidth, font, rowTop);
+        cell(entry.english, WordLeft, WordWidth, englishFont, rowTop);
+        cell(entry.phonetic, PhoneticLeft, PhoneticWidth, englishFont, rowTop);
         cell(entry.chinese, MeaningLeft, width - MeaningLeft, font, rowTop);
         if (!entry.example.trimmed().isEmpty())
-            cell(entry.example, WordLeft, width - WordLeft, exampleFont, bottom + ExampleGap);
+            cell(entry.example, WordLeft, width - WordLeft, englishExampleFont,
+                 bottom + ExampleGap);
         y = bottom + EntryGap;
         addRule(sheet, y);
         sheet.addLineBreak(y);
@@ -169,6 +237,8 @@ ExportOutcome ExportNewWords(const QList<NewWordEntry> &entries, NewWordExportFo
     QByteArray bytes;
     if (format == NewWordExportFormat::Tsv) {
         bytes = NewWordsTsv(entries);
+    } else if (format == NewWordExportFormat::Kvtml) {
+        bytes = NewWordsKvtml(entries, volumeName);
     } else {
         PrintSheet sheet(NewWordListWidth);
         BuildNewWordList(sheet, volumeName, entries);
@@ -187,9 +257,12 @@ ExportOutcome ExportNewWords(const QList<NewWordEntry> &entries, NewWordExportFo
 }
 
 NewWordExportFormat ExportFormatOfFile(const QString &path) {
-    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0
-               ? NewWordExportFormat::Pdf
-               : NewWordExportFormat::Tsv;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return NewWordExportFormat::Pdf;
+    if (suffix.compare(QLatin1String("kvtml"), Qt::CaseInsensitive) == 0)
+        return NewWordExportFormat::Kvtml;
+    return NewWordExportFormat::Tsv;
 }
 
 QString DefaultExportPath(const QString &folder, const QString &volumeName,
@@ -219,16 +292,32 @@ QString ExportFormatLabel() {
 
 QStringList ExportFormats() {
     return {QStringLiteral("表格文件（TSV，可导入背单词软件）"),
-            QStringLiteral("PDF 单词表（可打印）")};
+            QStringLiteral("PDF 单词表（可打印）"),
+            QStringLiteral("KVTML 词汇文件（KWordQuiz、Parley 可直接打开）")};
 }
 
 QString ExportFileFilter(NewWordExportFormat format) {
-    return format == NewWordExportFormat::Pdf ? QStringLiteral("PDF 单词表 (*.pdf)")
-                                              : QStringLiteral("表格文件 (*.tsv)");
+    switch (format) {
+    case NewWordExportFormat::Pdf:
+        return QStringLiteral("PDF 单词表 (*.pdf)");
+    case NewWordExportFormat::Kvtml:
+        return QStringLiteral("KVTML 词汇文件 (*.kvtml)");
+    case NewWordExportFormat::Tsv:
+        break;
+    }
+    return QStringLiteral("表格文件 (*.tsv)");
 }
 
 QString ExportSuffix(NewWordExportFormat format) {
-    return format == NewWordExportFormat::Pdf ? QStringLiteral("pdf") : QStringLiteral("tsv");
+    switch (format) {
+    case NewWordExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case NewWordExportFormat::Kvtml:
+        return QStringLiteral("kvtml");
+    case NewWordExportFormat::Tsv:
+        break;
+    }
+    return QStringLiteral("tsv");
 }
 
 QString NothingToExportText(const QString &volumeName) {

@@ -23,17 +23,22 @@ struct NewWordEntry {
 // book lists them. A file that cannot be read gives none, and says why in `error`.
 QList<NewWordEntry> ReadNewWordEntries(const QString &wordFile, QString *error = nullptr);
 
-enum class NewWordExportFormat { Tsv, Pdf };
+enum class NewWordExportFormat { Tsv, Pdf, Kvtml };
 
 // One field of the tab-separated file: every run of tabs, line breaks and other control
 // characters becomes one space and the ends are trimmed, so a field never splits a line or a
-// card. A field holding a double quote is put in double quotes with its quotes doubled, as
-// spreadsheets write it, because importers read a field that starts with a quote as quoted.
+// card. With no tab or line break left, nothing is quoted: flashcard programs show quotes
+// around a field as part of it.
 QString TsvField(const QString &text);
 // One line per word, "\n" at the end of each: word, meaning, phonetic, example sentence, separated
 // by tabs; UTF-8 without a byte-order mark and without a heading line, since flashcard programs
 // make a card of every line.
 QByteArray NewWordsTsv(const QList<NewWordEntry> &entries);
+
+// The open vocabulary format of KDE's flashcard programs (KVTML 2.0): one entry per word, the
+// word (with its phonetic as pronunciation and the example sentence) in the first language,
+// English, the meaning in the second, Chinese; one lesson, the volume, holding them all. UTF-8.
+QByteArray NewWordsKvtml(const QList<NewWordEntry> &entries, const QString &volumeName);
 
 // The printed word list: A4 upright, 12.7 mm margins.
 QPageLayout NewWordListPage();
@@ -57,10 +62,10 @@ enum class ExportOutcome { Written, NotSaved, NotDrawn };
 ExportOutcome ExportNewWords(const QList<NewWordEntry> &entries, NewWordExportFormat format,
                              const QString &path, const QString &volumeName, int *pages = nullptr,
                              QString *error = nullptr);
-// The format a file name asks for by its suffix (".pdf", else TSV).
+// The format a file name asks for by its suffix (".pdf", ".kvtml", else TSV).
 NewWordExportFormat ExportFormatOfFile(const QString &path);
 
-// The name offered first: "生词本-<volume>.tsv" or ".pdf", in `folder`.
+// The name offered first: "生词本-<volume>.tsv", ".pdf" or ".kvtml", in `folder`.
 QString DefaultExportPath(const QString &folder, const QString &volumeName,
                           NewWordExportFormat format);
 // Where that file goes: the learner's documents folder when there is one, else the home folder.
@@ -69,9 +74,9 @@ QString DefaultExportFolder();
 QString ExportButtonText();  // "导出…"
 QString ExportTitle();       // "导出生词本"
 QString ExportFormatLabel(); // "请选择导出的格式："
-QStringList ExportFormats(); // TSV first, then PDF, in the order of NewWordExportFormat
+QStringList ExportFormats(); // TSV, PDF, KVTML, in the order of NewWordExportFormat
 QString ExportFileFilter(NewWordExportFormat format);
-QString ExportSuffix(NewWordExportFormat format); // "tsv" or "pdf"
+QString ExportSuffix(NewWordExportFormat format); // "tsv", "pdf" or "kvtml"
 QString NothingToExportText(const QString &volumeName);
 QString ExportedText(int words, const QString &path);
 QString NotDrawnText(const QString &path);

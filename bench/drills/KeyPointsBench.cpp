@@ -1,6 +1,7 @@
 // Key points of a very large RTF text: the time from asking for the key-points window to the
 // window painted with the text, and the peak memory of the process, for RTF texts of 1, 5 and
-// 50 MB (and a short one, for the program's own share). Each size runs in a process of its own,
+// 50 MB, one whose file is just under the largest file opened, and a short one, for the
+// program's own share. Each size runs in a process of its own,
 // so that each peak is its own. Also the RTF reader alone over each whole text, without a limit,
 // to show that its time grows in proportion to the text.
 #include "RecordingSound.h"
@@ -93,7 +94,9 @@ int RunChild(QApplication &app, const QString &programDir) {
     const QString shown = window.textView()->toPlainText();
     std::printf("%9.1f ms to the window painted   peak %7.1f MB   %lld characters shown%s\n", ms,
                 peakMemoryKb() / 1024.0, static_cast<long long>(shown.size()),
-                shown.endsWith(KeyPointsDocument::CutNote()) ? ", cut with the note" : "");
+                shown.endsWith(KeyPointsDocument::CutNote())         ? ", cut with the note"
+                : shown.contains(QStringLiteral("太大了，没有打开")) ? ", the file not opened"
+                                                                     : "");
     return painted ? 0 : 1;
 }
 
@@ -122,8 +125,15 @@ int main(int argc, char **argv) {
     std::printf("key points of one unit as RTF (GBK bytes as \\'hh, a bold group and a paragraph "
                 "per line); the window shows at most %lld characters\n",
                 static_cast<long long>(KeyPointsDocument::ShownCharacters));
-    const QList<QPair<const char *, qsizetype>> sizes = {
-        {"short (0.01 MB)", 10000}, {"1 MB", 1000000}, {"5 MB", 5000000}, {"50 MB", 50000000}};
+    // The field stores 57 bytes of text in 78 bytes of base64 with its line break.
+    const qsizetype atTheLimit = MaxKeyPointsFileBytes * 57 / 78 - 4096;
+    std::printf("key-points files over %lld MB are not opened (the window shows a note)\n",
+                static_cast<long long>(MaxKeyPointsFileBytes / (1024 * 1024)));
+    const QList<QPair<const char *, qsizetype>> sizes = {{"short (0.01 MB)", 10000},
+                                                         {"1 MB", 1000000},
+                                                         {"5 MB", 5000000},
+                                                         {"file at limit", atTheLimit},
+                                                         {"50 MB", 50000000}};
     for (const auto &[name, bytes] : sizes) {
         QElapsedTimer clock;
         {
@@ -139,8 +149,11 @@ int main(int argc, char **argv) {
         }
         clock.restart();
         const KeyPointsRead read = ReadKeyPoints(file, 1);
-        std::printf("%-16s reading the file (XML and field): %8.1f ms (%lld characters of RTF)\n",
-                    name, clock.nsecsElapsed() / 1e6, static_cast<long long>(read.text.size()));
+        std::printf("%-16s reading the file (XML and field): %8.1f ms (%.1f MB file, %s)\n", name,
+                    clock.nsecsElapsed() / 1e6, read.fileBytes / (1024.0 * 1024.0),
+                    read.tooLarge
+                        ? "not opened"
+                        : qPrintable(QStringLiteral("%1 characters of RTF").arg(read.text.size())));
         std::printf("%-16s window:", name);
         std::fflush(stdout);
         QProcess child;

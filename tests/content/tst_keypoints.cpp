@@ -2,6 +2,7 @@
 #include "content/KeyPoints.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +13,8 @@ private Q_SLOTS:
     void readsUnitByExactName_data();
     void readsUnitByExactName();
     void unreadableFile();
+    void tooLargeFileIsNotRead_data();
+    void tooLargeFileIsNotRead();
 
 private:
     QTemporaryDir m_dir;
@@ -52,6 +55,35 @@ void KeyPointsTest::unreadableFile() {
     const KeyPointsRead read = ReadKeyPoints(m_dir.filePath(QStringLiteral("none.xml")), 1);
     QVERIFY(!read.fileRead);
     QVERIFY(!read.error.isEmpty());
+}
+
+void KeyPointsTest::tooLargeFileIsNotRead_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the limit") << MaxKeyPointsFileBytes << true;
+    QTest::newRow("one byte over") << MaxKeyPointsFileBytes + 1 << false;
+}
+
+void KeyPointsTest::tooLargeFileIsNotRead() {
+    // A valid file padded with blanks to the size: only its size decides.
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    const QString path = m_dir.filePath(QStringLiteral("book14_dyzs.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray xml =
+        "<root><lesson1 LessonInfo=\"" + EncodeField(QStringLiteral("要点")).toUtf8() + "\"/>";
+    file.write(xml);
+    file.write(QByteArray(size - xml.size() - 7, ' '));
+    file.write("</root>");
+    file.close();
+    QCOMPARE(QFileInfo(path).size(), size);
+    const KeyPointsRead keyPoints = ReadKeyPoints(path, 1);
+    QCOMPARE(keyPoints.fileRead, read);
+    QCOMPARE(keyPoints.tooLarge, !read);
+    QCOMPARE(keyPoints.fileBytes, size);
+    QCOMPARE(keyPoints.text, read ? QStringLiteral("要点") : QString());
+    QCOMPARE(keyPoints.error.contains(QStringLiteral("MB")), !read);
 }
 
 QTEST_GUILESS_MAIN(KeyPointsTest)

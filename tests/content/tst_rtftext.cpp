@@ -14,6 +14,10 @@ private Q_SLOTS:
     void formatting_data();
     void formatting();
     void runsWithTheSameFormattingMerge();
+    void tablesAndPages_data();
+    void tablesAndPages();
+    void droppedPicturesAndObjects_data();
+    void droppedPicturesAndObjects();
     void cutAtTheLimit_data();
     void cutAtTheLimit();
     void badRtfNeverFails_data();
@@ -96,6 +100,22 @@ void TestRtfText::text_data() {
                                                   << "a{b}c\\d <&>";
     QTest::newRow("line breaks of the file are not text") << "{\\rtf1 one\r\ntwo\\\nthree}"
                                                           << "onetwo\nthree";
+    // WordPad on a Western system: code page 1252, Chinese in a GB2312 font.
+    QTest::newRow("font charset in a Western document")
+        << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+           "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f1\\fs22 \\'d6\\'d8\\'b5\\'e3"
+           "\\f0  caf\\'e9\\par}"
+        << QStringLiteral("重点 café\n");
+    QTest::newRow("default font's charset")
+        << "{\\rtf1\\ansi\\ansicpg1252\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 SimSun;}}"
+           "\\'d6\\'d8{\\f0 \\'e9}}"
+        << QStringLiteral("重é");
+    QTest::newRow("a font's code page over its charset")
+        << "{\\rtf1\\ansi{\\fonttbl\\f2\\fcharset0\\cpg936 SimSun;}\\f2 \\'d6\\'d8}"
+        << QStringLiteral("重");
+    QTest::newRow("font back to the default at the group's end")
+        << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f1\\fcharset134 SimSun;}}{\\f1 \\'d6\\'d8}\\'e9}"
+        << QStringLiteral("重é");
     QTest::newRow("quotes and dashes")
         << "{\\rtf1 \\ldblquote a\\rdblquote  \\endash  b\\emdash c\\bullet}"
         << QStringLiteral("“a” – b—c•");
@@ -148,6 +168,80 @@ void TestRtfText::runsWithTheSameFormattingMerge() {
     QCOMPARE(read.runs.size(), 1);
     QCOMPARE(read.runs.first().text, QStringLiteral("w\n").repeated(1000));
     QVERIFY(read.runs.first().format.bold);
+}
+
+void TestRtfText::tablesAndPages_data() {
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pieces"); // "[t]" before text in a table; "|", "/", "^" marks
+    // WordPad: the row's definition first, then its cells.
+    QTest::newRow("WordPad table")
+        << "{\\rtf1\\ansi\\ansicpg936 \\'b5\\'a5\\'b4\\'ca\\par"
+           "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl hello\\cell \\'c4\\'e3\\cell\\row"
+           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a\\par b\\cell c\\cell\\row"
+           "\\pard after\\page next}"
+        << QStringLiteral("单词\nhello\t你\t\na\nb\tc\t\nafter\nnext")
+        << QStringList{
+               QStringLiteral("单词\n"),  QStringLiteral("[t]hello"), QStringLiteral("|"),
+               QStringLiteral("[t]你"),   QStringLiteral("|"),        QStringLiteral("/"),
+               QStringLiteral("[t]a\nb"), QStringLiteral("|"),        QStringLiteral("[t]c"),
+               QStringLiteral("|"),       QStringLiteral("/"),        QStringLiteral("after"),
+               QStringLiteral("^"),       QStringLiteral("next")};
+    // Word: the cells first, the row's definition in a group before \row.
+    QTest::newRow("Word table")
+        << "{\\rtf1\\ansi\\pard\\plain\\intbl{\\b x\\cell}{y\\cell}{\\trowd\\cellx1\\cellx2\\row}"
+           "\\pard\\plain z}"
+        << QStringLiteral("x\ty\t\nz")
+        << QStringList{QStringLiteral("[t]x"), QStringLiteral("|"), QStringLiteral("[t]y"),
+                       QStringLiteral("|"),    QStringLiteral("/"), QStringLiteral("z")};
+}
+
+void TestRtfText::tablesAndPages() {
+    QFETCH(QString, rtf);
+    const RtfText read = ReadRtf(rtf, NoLimit);
+    QTEST(read.plainText(), "text");
+    QStringList pieces;
+    for (const RtfRun &run : read.runs) {
+        switch (run.piece) {
+        case RtfPiece::Text:
+            pieces.append((run.inTable ? QStringLiteral("[t]") : QString()) + run.text);
+            break;
+        case RtfPiece::CellEnd:
+            pieces.append(QStringLiteral("|"));
+            break;
+        case RtfPiece::RowEnd:
+            pieces.append(QStringLiteral("/"));
+            break;
+        case RtfPiece::PageBreak:
+            pieces.append(QStringLiteral("^"));
+            break;
+        }
+    }
+    QTEST(pieces, "pieces");
+}
+
+void TestRtfText::droppedPicturesAndObjects_data() {
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("objects");
+    QTest::newRow("none") << "{\\rtf1 text}" << 0 << 0;
+    QTest::newRow("WordPad picture") << "{\\rtf1 a{\\pict\\wmetafile8\\picw10 0100}b}" << 1 << 0;
+    // Word writes each picture twice: for new readers and, as a metafile, for old ones.
+    QTest::newRow("Word picture, written twice")
+        << "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 8950}}{\\nonshppict{\\pict\\wmetafile8 01}}b}"
+        << 1 << 0;
+    QTest::newRow("object with a picture as its result")
+        << "{\\rtf1 a{\\object\\objemb{\\*\\objclass Excel}{\\*\\objdata 01}"
+           "{\\result{\\pict 00}}}b{\\pict 00}}"
+        << 1 << 1;
+}
+
+void TestRtfText::droppedPicturesAndObjects() {
+    QFETCH(QString, rtf);
+    const RtfText read = ReadRtf(rtf, NoLimit);
+    QTEST(read.droppedPictures, "pictures");
+    QTEST(read.droppedObjects, "objects");
+    QVERIFY(!read.plainText().contains(u'0'));
 }
 
 void TestRtfText::cutAtTheLimit_data() {

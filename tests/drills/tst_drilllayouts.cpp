@@ -59,6 +59,8 @@ private Q_SLOTS:
     void letterCells();
     void letterRowBelowTopBand();
     void letterReadButtonAboveInNarrowPanel();
+    void letterLongPhraseWraps_data();
+    void letterLongPhraseWraps();
 };
 
 void TestDrillLayouts::wordMemoryButtons_data() {
@@ -374,10 +376,59 @@ void TestDrillLayouts::letterReadButtonAboveInNarrowPanel() {
     QCOMPARE(rects.keyboard.top(), 183);
     QCOMPARE(rects.row, QRect(8, 122, 498, 40));
     QCOMPARE(rects.readButton, QRect(8, 52, 64, 64));
-    QCOMPARE(rects.picture, QRect(418, 122, 96, 96));
+    QCOMPARE(rects.picture, QRect(418, 122, 96, 96)); // the old rule; the panel uses the one below
     QCOMPARE(DrillLayouts::LetterRowRoom(QSize(514, 465), 50, 183, 64, 96, false, 64),
              QSize(498, 59));
     QCOMPARE(DrillLayouts::LetterRowRoom(QSize(1080, 600), 50, 300, 64, 96), QSize(832, 246));
+}
+
+void TestDrillLayouts::letterLongPhraseWraps_data() {
+    QTest::addColumn<QSize>("panel");
+    QTest::addColumn<int>("band"); // the bottom band's height at that width
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("rows");
+    const QString phrase = QStringLiteral("Many students like to read English books at school");
+    const QString sentence = QStringLiteral("Excuse me, where is the library?");
+    // Module areas of the main window; scale 2 is a 1920 x 1080 screen at twice the size.
+    QTest::newRow("1366 x 768, a word")
+        << QSize(1080, 620) << 60 << QStringLiteral("elephant") << 1;
+    QTest::newRow("1366 x 768, 32 characters") << QSize(1080, 620) << 60 << sentence << 1;
+    QTest::newRow("1366 x 768, 50 characters") << QSize(1080, 620) << 60 << phrase << 3;
+    QTest::newRow("1024 x 600, 50 characters") << QSize(738, 465) << 60 << phrase << 4;
+    QTest::newRow("800 x 600, a word") << QSize(514, 465) << 120 << QStringLiteral("elephant") << 1;
+    QTest::newRow("800 x 600, 32 characters") << QSize(514, 465) << 120 << sentence << 3;
+    QTest::newRow("800 x 600, 50 characters") << QSize(514, 465) << 120 << phrase << 4;
+    QTest::newRow("scale 2, 50 characters") << QSize(674, 392) << 60 << phrase << 3;
+}
+
+void TestDrillLayouts::letterLongPhraseWraps() {
+    QFETCH(QSize, panel);
+    QFETCH(int, band);
+    QFETCH(QString, word);
+    const QSize keyboard = DrillLayouts::Keyboard(panel.width()).size;
+    const auto rects =
+        DrillLayouts::LetterCompletionLayout(panel, band, keyboard, word, QSize(64, 64), 50, 96);
+    QTEST(rects.grid.rows, "rows");
+    QCOMPARE(rects.grid.cells.size(), word.size());
+    // Readable cells: at least 16 pixels wide.
+    QVERIFY2(rects.grid.cell.size.width() >= 16,
+             qPrintable(QString::number(rects.grid.cell.size.width())));
+    const QRect whole(QPoint(0, 0), panel);
+    QVERIFY(inside(rects.row, whole));
+    QVERIFY(rects.row.top() > 50);
+    QVERIFY(!rects.row.intersects(rects.keyboard));
+    QVERIFY(!rects.row.intersects(rects.readButton));
+    QVERIFY(inside(rects.picture, whole));
+    QVERIFY(rects.picture.width() >= 48);
+    for (int i = 0; i < rects.grid.cells.size(); ++i) {
+        const QRect cell = rects.grid.cells[i].translated(rects.row.topLeft());
+        QVERIFY(inside(cell, rects.row));
+        // The judgement picture covers no letter.
+        QVERIFY2(!cell.intersects(rects.picture), qPrintable(QString::number(i)));
+        // A word is never split between two rows.
+        if (i > 0 && word.at(i - 1) != u' ')
+            QCOMPARE(rects.grid.cells[i].top(), rects.grid.cells[i - 1].top());
+    }
 }
 
 QTEST_MAIN(TestDrillLayouts)

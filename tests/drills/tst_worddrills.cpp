@@ -129,12 +129,16 @@ void TestWordDrills::listeningCanRun_data() {
     QTest::addColumn<QStringList>("chinese");
     QTest::addColumn<bool>("englishMode");
     QTest::addColumn<bool>("chineseMode");
+    QTest::addColumn<QString>("why"); // in the mode from English to Chinese
     QTest::newRow("three words") << texts({"a", "b", "c"}) << texts({"1", "2", "3"}) << false
-                                 << false;
+                                 << false << ListeningTooFewWordsText();
     QTest::newRow("four words") << texts({"a", "b", "c", "d"}) << texts({"1", "2", "3", "4"})
-                                << true << true;
+                                << true << true << QString();
+    // Four words: "fewer than four words" would be wrong.
     QTest::newRow("two words share a meaning")
-        << texts({"a", "b", "c", "d"}) << texts({"1", "1", "3", "4"}) << false << true;
+        << texts({"a", "b", "c", "d"}) << texts({"1", "1", "3", "4"}) << false << true
+        << QStringLiteral("本单元中不同的中文词义少于4个，无法给出四个不同的选项！\r"
+                          "请换用另一种听音方式，或选择其它单元进行练习！");
 }
 
 void TestWordDrills::listeningCanRun() {
@@ -146,6 +150,9 @@ void TestWordDrills::listeningCanRun() {
     using Mode = ListeningChoiceDrill::Mode;
     QCOMPARE(ListeningChoiceDrill::CanRun(unit, Mode::EnglishToChinese), englishMode);
     QCOMPARE(ListeningChoiceDrill::CanRun(unit, Mode::ChineseToEnglish), chineseMode);
+    QFETCH(QString, why);
+    if (!englishMode)
+        QCOMPARE(ListeningCannotRunText(unit, Mode::EnglishToChinese), why);
     // A drill that was started anyway never draws forever: it reports the too-small pool.
     Random random(3);
     ListeningChoiceDrill drill(unit, random);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void printedTextIsEscaped();
     void unfinishedRestoreIsReported_data();
     void unfinishedRestoreIsReported();
+    void keyPointsTheProgramCannotShowAreWarned();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -221,8 +223,13 @@ void ContentCheckTest::regionFilesAreChecked() {
               line("｛1-2,10 160 100 20 2｝[0:01,0:01.5]Blanks.＠空格") + // 9: blanks separate
               line("｛1-2,10,190,100,20,7｝what") +                       // 10: reacts to nothing
               line("｛1-2,2147483647,0,2147483647,20,1｝far") +           // 11: out of range
-              line("｛1-2,10,220,100,20,2｝no span＠没有") + // 12: a sentence without span
-              line("｛9,10,250,100,20,1｝w"));               // 13: a page not in the list
+              line("｛1-2,10,220,100,20,2｝no span＠没有") +         // 12: a sentence without span
+              line("｛9,10,250,100,20,1｝w") +                       // 13: a page not in the list
+              line("｛1-2,10,280,100,20,2｝[0:08,0:07]Back.＠倒") +  // 14: reversed
+              line("｛1-2,10,310,100,20,3｝[0:06,0:06]Empty.＠空") + // 15: empty
+              line("｛1-2,10,340,100,20,2｝[0:0x,0:01]Bad.＠坏") +   // 16: malformed time
+              line("｛1-2,10,370,100,20,2｝[0:01.5,0:00.5]Back.＠倒") +  // 17: reversed
+              line("｛1-2,10,400,100,20,3｝[0:00.5,0:00.5]Empty.＠空")); // 18: empty
     QStringList found;
     for (const ContentProblem &problem : CheckContent(m_root->path()))
         if (problem.file.endsWith(QStringLiteral("L1.lrc")))
@@ -237,10 +244,21 @@ void ContentCheckTest::regionFilesAreChecked() {
         QStringLiteral("line 11 is not a region record: x \"2147483647\""),
         QStringLiteral("line 12: the sentence region has no span"),
         QStringLiteral("line 13: the region lies on page \"9\""),
+        QStringLiteral("line 14: the span 8..7 s ends before it begins; the sentence never plays"),
+        QStringLiteral("line 15: the span 6..6 s is empty; the sentence never plays"),
+        QStringLiteral("line 16: the span \"0:0x,0:01\" is not m:s,m:s"),
+        QStringLiteral("line 17: the span 1.5..0.5 s ends before it begins"),
+        QStringLiteral("line 18: the span 0.5..0.5 s is empty"),
     };
     for (const QString &part : expected)
         QVERIFY2(found.filter(part).size() == 1, qPrintable(part + u'\n' + found.join(u'\n')));
     QCOMPARE(found.size(), expected.size());
+    // In the order of the file's lines, as an author goes through them.
+    QList<int> lineNumbers;
+    static const QRegularExpression number(QStringLiteral("line (\\d+)"));
+    for (const QString &finding : std::as_const(found))
+        lineNumbers.append(number.match(finding).captured(1).toInt());
+    QVERIFY2(std::is_sorted(lineNumbers.begin(), lineNumbers.end()), qPrintable(found.join(u'\n')));
     // The contents file with its mark is read whole: its one lesson is checked, nothing reported.
     const QString contents = QStringLiteral("book13/Lesson/目录.lrc");
     QVERIFY2(problemsMentioning(contents).isEmpty(),
@@ -369,6 +387,29 @@ void ContentCheckTest::unfinishedRestoreIsReported() {
     QCOMPARE(found.size(), 1);
     QVERIFY2(found.first().endsWith(expected), qPrintable(found.first()));
     QVERIFY(found.first().startsWith(m_root->filePath(u"backup/restore-journal"_s)));
+}
+
+void ContentCheckTest::keyPointsTheProgramCannotShowAreWarned() {
+    const auto unit = [](const char *name, const QString &text) {
+        return "<" + QByteArray(name) + " LessonInfo=\"" + EncodeField(text).toUtf8() + "\"/>";
+    };
+    write(QStringLiteral("Data/RJ/xml/book13_dyzs.xml"),
+          "<book>" +
+              unit("lesson1",
+                   QStringLiteral(
+                       "{\\rtf1 see {\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict"
+                       "{\\pict\\wmetafile8 01}} and {\\object\\objemb{\\*\\objdata 01}}}")) +
+              "</book>");
+    const QStringList found = problemsMentioning(QStringLiteral("book13_dyzs.xml"));
+    QVERIFY2(found.filter(QStringLiteral("warning: unit 1: the key points hold 1 picture(s) and 1 "
+                                         "embedded object(s), which the program cannot show"))
+                     .size() == 1,
+             qPrintable(found.join(u'\n')));
+    // Plain RTF text raises nothing.
+    write(QStringLiteral("Data/RJ/xml/book13_dyzs.xml"),
+          "<book>" + unit("lesson1", QStringLiteral("{\\rtf1 {\\b text}}")) + "</book>");
+    QVERIFY2(problemsMentioning(QStringLiteral("book13_dyzs.xml")).isEmpty(),
+             qPrintable(problemsMentioning(QStringLiteral("book13_dyzs.xml")).join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(ContentCheckTest)

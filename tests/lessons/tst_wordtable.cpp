@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void searchWithoutHit();
     void enterSearchesOnItsPressOnly();
     void blankSearchListsTheUnitAgain();
+    void unitListedAgainAfterSearch_data();
+    void unitListedAgainAfterSearch();
     void closeGivesTheMainWindowBack();
     void closeWhileRecordingStopsFirst();
 
@@ -574,6 +577,51 @@ void TestWordTable::blankSearchListsTheUnitAgain() {
     m_window->close();
     m_window->show();
     QVERIFY(find->text().isEmpty());
+}
+
+void TestWordTable::unitListedAgainAfterSearch_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click on the unit in the tree") << "tree";
+    QTest::newRow("the search box's clear button") << "clear";
+}
+
+void TestWordTable::unitListedAgainAfterSearch() {
+    QFETCH(QString, how);
+    QVERIFY(open());
+    QTreeWidget *tree = m_window->tree();
+    QTreeWidgetItem *unit = tree->topLevelItem(0)->child(1)->child(1);
+    tree->setCurrentItem(unit);
+    const QStringList unitWords = column(1);
+    auto *caption = m_window->findChild<QLabel *>(QStringLiteral("lbl_tablecaption"));
+    QVERIFY(caption && caption->isVisible());
+    const QString unitCaption =
+        WordTableWindow::UnitCaption(unit->parent()->text(0), unit->text(0), int(unitWords.size()));
+    QCOMPARE(caption->text(), unitCaption);
+    auto *find = m_window->findChild<QLineEdit *>(QStringLiteral("txtwordfind"));
+    find->setText(QStringLiteral("library"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QVERIFY(m_window->showsSearch());
+    QCOMPARE(caption->text(), WordTableWindow::SearchCaption(QStringLiteral("library"),
+                                                             m_window->table()->rowCount()));
+    QVERIFY(caption->text().contains(QStringLiteral("回到单元单词")));
+    if (how == u"tree") {
+        tree->scrollToItem(unit);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(unit).center());
+    } else {
+        QToolButton *clear = nullptr;
+        for (QToolButton *button : find->findChildren<QToolButton *>())
+            if (button->isVisible())
+                clear = button;
+        QVERIFY(clear);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(find->text().isEmpty());
+    }
+    QVERIFY(!m_window->showsSearch());
+    QCOMPARE(m_window->table()->columnCount(), 4);
+    QCOMPARE(column(1), unitWords);
+    QCOMPARE(caption->text(), unitCaption);
+    QVERIFY(m_dialogs.shown.isEmpty());
 }
 
 void TestWordTable::closeGivesTheMainWindowBack() {

@@ -3,14 +3,18 @@
 #include "WordbookFixture.h"
 #include "content/AtomicFile.h"
 #include "content/FieldCodec.h"
+#include "content/XmlDocument.h"
 #include "printing/PrintSheet.h"
 #include "tools/kit/WordbookCommands.h"
+#include "wordbook/EnglishFont.h"
 #include "wordbook/NewWordBookWindow.h"
 #include "wordbook/NewWordExport.h"
 #include "wordbook/NewWordHeaderLayout.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -88,6 +92,7 @@ private Q_SLOTS:
     void defaultPath();
     void wordListKeepsEachWordOnOnePage();
     void pdfWordListHoldsTheWordsAsText();
+    void wordListPrintsLatinPunctuationNarrow();
     void headerLayout_data();
     void headerLayout();
 
@@ -144,7 +149,10 @@ void TestNewWordExport::tsvField_data() {
                                               << u"a b"_s;
     QTest::newRow("breaks at the ends") << u"\n\tword\r\n"_s << u"word"_s;
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("double quotes") << u"Say \"hi\"."_s << u"\"Say \"\"hi\"\".\""_s;
+    // Flashcard programs show the quotes of a quoted field as part of it: nothing is quoted.
+    QTest::newRow("double quotes stay as they are") << u"Say \"hi\"."_s << u"Say \"hi\"."_s;
+    QTest::newRow("a field starting with a quote")
+        << u"\"Hi!\" he said."_s << u"\"Hi!\" he said."_s;
     QTest::newRow("apostrophe stays") << u"I'm"_s << u"I'm"_s;
 }
 
@@ -169,8 +177,8 @@ void TestNewWordExport::tsvHasOneLineOfFourFieldsPerWord() {
                                 "Cherries are red.\n"
                                 "grape\t\xE8\x91\xA1\xE8\x90\x84 \xEF\xBC\x88\xE6\xB0\xB4"
                                 "\xE6\x9E\x9C\xEF\xBC\x89\t\t\n"
-                                "\"say \"\"hi\"\"\"\t\xE6\x89\x93\xE6\x8B\x9B\xE5\x91\xBC\t"
-                                "/se\xC9\xAA ha\xC9\xAA/\t\"I'm Tom. Say \"\"hi\"\" to me.\"\n";
+                                "say \"hi\"\t\xE6\x89\x93\xE6\x8B\x9B\xE5\x91\xBC\t"
+                                "/se\xC9\xAA ha\xC9\xAA/\tI'm Tom. Say \"hi\" to me.\n";
     QCOMPARE(tsv, expected);
     const QStringList lines = QString::fromUtf8(tsv).split(u'\n');
     QCOMPARE(lines.size(), 5); // four words and the empty rest after the last line end
@@ -232,6 +240,29 @@ void TestNewWordExport::wordListKeepsEachWordOnOnePage() {
     QVERIFY(sentence1.top() > sheet.itemTops()[0]);
     QVERIFY(sentence1.bottom() < sheet.itemTops()[1]);
     QVERIFY(word2.top() > sheet.itemTops()[1]);
+}
+
+void TestNewWordExport::wordListPrintsLatinPunctuationNarrow() {
+    // The CJK face draws the apostrophe full width: "don’ t". Words, transcriptions and
+    // examples print in the Latin face, as the screen shows them.
+    if (LatinFamilies(QFontDatabase::families()).isEmpty())
+        QSKIP("no Latin family installed");
+    PrintSheet sheet(NewWordListWidth);
+    BuildNewWordList(sheet, u"七年级上册"_s,
+                     {{u"don’t"_s, u"不"_s, u"/dəʊnt/"_s, u"I don’t know."_s}});
+    QStringList checked;
+    for (const PrintElement &element : sheet.elements()) {
+        if (element.kind != PrintElement::Kind::Text)
+            continue;
+        const QString text = element.text->text();
+        if (!text.contains(u'’') && !text.contains(u'ə'))
+            continue;
+        const QFontMetricsF metrics(element.text->font());
+        QVERIFY2(metrics.horizontalAdvance(u'’') < metrics.horizontalAdvance(u'中') * 0.5,
+                 qPrintable(text));
+        checked.append(text);
+    }
+    QCOMPARE(checked, (QStringList{u"don’t"_s, u"/dəʊnt/"_s, u"I don’t know."_s}));
 }
 
 void TestNewWordExport::pdfWordListHoldsTheWordsAsText() {
@@ -334,6 +365,48 @@ void TestNewWordExport::exportFromTheButton_data() {
     QTest::addColumn<QString>("fileName");
     QTest::newRow("TSV") << 0 << u"words.tsv"_s;
     QTest::newRow("PDF") << 1 << u"words.pdf"_s;
+    QTest::newRow("KVTML") << 2 << u"words.kvtml"_s;
+}
+
+// KVTML 2.0 as KDE's flashcard programs read it: the two languages declared, each word an entry
+// with the word, its pronunciation and example in language 0 and the meaning in language 1, and
+// a lesson that holds every entry.
+void checkKvtml(const QByteArray &written) {
+    XmlDocument document;
+    QString error;
+    QVERIFY2(document.loadFromString(written, &error), qPrintable(error));
+    const pugi::xml_node kvtml = document.documentElement();
+    QCOMPARE(QString::fromUtf8(kvtml.name()), u"kvtml"_s);
+    QCOMPARE(attributeText(kvtml, "version"), u"2.0"_s);
+    QVERIFY(written.contains("<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\""));
+    const pugi::xml_node identifiers = kvtml.child("identifiers");
+    QCOMPARE(attributeText(identifiers.first_child(), "id"), u"0"_s);
+    QCOMPARE(QString::fromUtf8(identifiers.first_child().child("locale").text().get()), u"en"_s);
+    QCOMPARE(attributeText(identifiers.last_child(), "id"), u"1"_s);
+    QCOMPARE(QString::fromUtf8(identifiers.last_child().child("locale").text().get()), u"zh_CN"_s);
+    QStringList words;
+    QStringList ids;
+    for (const pugi::xml_node entry : kvtml.child("entries").children("entry")) {
+        ids.append(attributeText(entry, "id"));
+        const pugi::xml_node english = entry.find_child_by_attribute("translation", "id", "0");
+        const pugi::xml_node chinese = entry.find_child_by_attribute("translation", "id", "1");
+        QVERIFY(english && chinese);
+        words.append(QStringList{QString::fromUtf8(english.child("text").text().get()),
+                                 QString::fromUtf8(english.child("pronunciation").text().get()),
+                                 QString::fromUtf8(english.child("example").text().get()),
+                                 QString::fromUtf8(chinese.child("text").text().get())}
+                         .join(u'|'));
+    }
+    QCOMPARE(words,
+             (QStringList{u"apple|/ˈæpl/|I eat an apple. Every day.|苹果"_s,
+                          u"cherry|/ˈtʃeri/|Cherries are red.|樱桃"_s, u"grape|||葡萄 （水果）"_s,
+                          u"say \"hi\"|/seɪ haɪ/|I'm Tom. Say \"hi\" to me.|打招呼"_s}));
+    QStringList lessonIds;
+    const pugi::xml_node lesson = kvtml.child("lessons").child("container");
+    QCOMPARE(QString::fromUtf8(lesson.child("name").text().get()), u"七年级上册"_s);
+    for (const pugi::xml_node entry : lesson.children("entry"))
+        lessonIds.append(attributeText(entry, "id"));
+    QCOMPARE(lessonIds, ids);
 }
 
 void TestNewWordExport::exportFromTheButton() {
@@ -366,6 +439,8 @@ void TestNewWordExport::exportFromTheButton() {
     const QByteArray written = ReadAll(path);
     if (choice == 0) {
         QCOMPARE(written, NewWordsTsv(ReadNewWordEntries(fixture.wordFile(1))));
+    } else if (choice == 2) {
+        checkKvtml(written);
     } else {
         QVERIFY(written.startsWith("%PDF"));
         if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {

@@ -8,6 +8,7 @@
 #include "content/KeyPoints.h"
 #include "content/RestoreJournal.h"
 #include "content/ReviewSchedule.h"
+#include "content/RtfText.h"
 #include "content/Settings.h"
 #include "content/WordFile.h"
 #include "lessons/LessonPages.h"
@@ -299,76 +300,107 @@ private:
             }
             if (!read.found || read.text.trimmed().isEmpty())
                 problem(path, QStringLiteral("no key points for unit %1").arg(unit));
+            else if (IsRtf(read.text))
+                checkKeyPointsRtf(path, unit, read.text);
         }
     }
 
-    // The lines of a region file as the viewer reads them (the same reader), each numbered by
-    // its line in the file. A line that does not decode, or whose record the viewer cannot
-    // place, is a problem; a type the viewer does not know is a warning, since such a region
-    // reacts to nothing.
+    // The key-points window leaves out pictures and objects of an RTF text: the author should
+    // know that the learner will not see them.
+    void checkKeyPointsRtf(const QString &path, int unit, const QString &text) {
+        const RtfText rtf = ReadRtf(text, text.size());
+        QStringList dropped;
+        if (rtf.droppedPictures > 0)
+            dropped.append(QStringLiteral("%1 picture(s)").arg(rtf.droppedPictures));
+        if (rtf.droppedObjects > 0)
+            dropped.append(QStringLiteral("%1 embedded object(s)").arg(rtf.droppedObjects));
+        if (dropped.isEmpty())
+            return;
+        m_problems.append({path,
+                           QStringLiteral("unit %1: the key points hold %2, which the program "
+                                          "cannot show; they are left out")
+                               .arg(unit)
+                               .arg(dropped.join(QStringLiteral(" and "))),
+                           true});
+    }
+
+    // A line of a region file as the viewer reads it (the same reader): a line that does not
+    // decode, or whose record the viewer cannot place, is a problem; a type the viewer does not
+    // know is a warning, since such a region reacts to nothing. The region, when there is one.
+    std::optional<LessonRegion> checkRecord(const QString &path, const RegionLine &line) {
+        if (!line.decoded) {
+            problem(path, QStringLiteral("line %1 is not base64 of UTF-8 text").arg(line.line));
+            return std::nullopt;
+        }
+        const RegionParse parse = ParseRegionRecord(line.record);
+        if (!parse.region) {
+            problem(path, QStringLiteral("line %1 is not a region record: %2")
+                              .arg(line.line)
+                              .arg(parse.error));
+        } else if (parse.region->type == RegionType::Other) {
+            m_problems.append({path,
+                               QStringLiteral("line %1: type \"%2\" is none of 0 to 4; the region "
+                                              "reacts to nothing")
+                                   .arg(line.line)
+                                   .arg(kit::field(parse.region->typeText, 20)),
+                               true});
+        }
+        return parse.region;
+    }
+
+    // The lines of a region file, each checked as a record, each numbered by its line.
     QList<RegionLine> readRegions(const QString &path) {
         QList<RegionLine> lines;
         if (!ReadRegionLines(path, &lines)) {
             problem(path, QStringLiteral("missing region file"));
             return {};
         }
-        for (const RegionLine &line : std::as_const(lines)) {
-            if (!line.decoded) {
-                problem(path, QStringLiteral("line %1 is not base64 of UTF-8 text").arg(line.line));
-                continue;
-            }
-            const RegionParse parse = ParseRegionRecord(line.record);
-            if (!parse.region) {
-                problem(path, QStringLiteral("line %1 is not a region record: %2")
-                                  .arg(line.line)
-                                  .arg(parse.error));
-            } else if (parse.region->type == RegionType::Other) {
-                m_problems.append(
-                    {path,
-                     QStringLiteral("line %1: type \"%2\" is none of 0 to 4; the region reacts "
-                                    "to nothing")
-                         .arg(line.line)
-                         .arg(kit::field(parse.region->typeText, 20)),
-                     true});
-            }
-        }
+        for (const RegionLine &line : std::as_const(lines))
+            checkRecord(path, line);
         return lines;
     }
 
-    // The spans of a lesson's sentence regions lie inside its recording, as decoded.
-    void checkSpans(const QString &lrc, const QList<RegionLine> &lines, const QString &recording) {
-        const SoundFileInfo info = ReadSoundFileInfo(recording);
-        if (!info.readable || info.frames == 0)
-            return; // reported with the recording
-        const double length = info.seconds();
-        for (const RegionLine &line : lines) {
-            const std::optional<LessonRegion> region = ParseRegion(line.record);
-            if (!line.decoded || !region)
-                continue;
-            const bool sentence =
-                region->type == RegionType::Sentence ||
-                (region->type == RegionType::SizedSentence && !region->playsWordInstead());
-            if (!sentence)
-                continue;
-            const std::optional<TimeSpan> span = region->span();
-            // Sentences without a span are reported with the other record checks.
-            if (!span && region->type == RegionType::Sentence)
-                continue;
-            if (!span) {
+    // A sentence region plays its span of the lesson's recording (`length` seconds, when the
+    // recording could be read): the span must have the form m:s,m:s, end after it begins and
+    // lie inside the recording.
+    void checkSentenceSpan(const QString &lrc, int lineNumber, const LessonRegion &region,
+                           std::optional<double> length, const QString &recording) {
+        const bool sentence =
+            region.type == RegionType::Sentence ||
+            (region.type == RegionType::SizedSentence && !region.playsWordInstead());
+        if (!sentence)
+            return;
+        const std::optional<TimeSpan> span = region.span();
+        if (!span) {
+            if (region.spanText().trimmed().isEmpty())
+                problem(lrc, QStringLiteral("line %1: the sentence region has no span m:s,m:s")
+                                 .arg(lineNumber));
+            else
                 problem(lrc, QStringLiteral("line %1: the span \"%2\" is not m:s,m:s")
-                                 .arg(line.line)
-                                 .arg(kit::field(region->spanText(), 40)));
-                continue;
-            }
-            if (span->start >= length || span->end > length + 0.005)
-                problem(lrc, QStringLiteral("line %1: the span %2..%3 s lies past the end of %4 "
-                                            "(%5 s)")
-                                 .arg(line.line)
-                                 .arg(span->start)
-                                 .arg(span->end)
-                                 .arg(recording)
-                                 .arg(length, 0, 'f', 2));
+                                 .arg(lineNumber)
+                                 .arg(kit::field(region.spanText(), 40)));
+            return;
         }
+        if (span->end < span->start)
+            problem(lrc, QStringLiteral("line %1: the span %2..%3 s ends before it begins; the "
+                                        "sentence never plays")
+                             .arg(lineNumber)
+                             .arg(span->start)
+                             .arg(span->end));
+        else if (span->end == span->start)
+            problem(lrc, QStringLiteral("line %1: the span %2..%3 s is empty; the sentence never "
+                                        "plays")
+                             .arg(lineNumber)
+                             .arg(span->start)
+                             .arg(span->end));
+        else if (length && (span->start >= *length || span->end > *length + 0.005))
+            problem(lrc, QStringLiteral("line %1: the span %2..%3 s lies past the end of %4 "
+                                        "(%5 s)")
+                             .arg(lineNumber)
+                             .arg(span->start)
+                             .arg(span->end)
+                             .arg(recording)
+                             .arg(*length, 0, 'f', 2));
     }
 
     void checkLessons(const ContentLayout &layout, int volume) {
@@ -407,22 +439,27 @@ private:
             const QString recording = bookPaths.resolve(QStringLiteral("Lesson/") + lesson.lesson +
                                                         QStringLiteral(".mp3"));
             requireSound(recording, contentsPath, QStringLiteral("recording of ") + lesson.lesson);
-            const QList<RegionLine> lines = readRegions(lrc);
-            checkSpans(lrc, lines, recording);
-            for (const RegionLine &line : lines) {
-                const std::optional<LessonRegion> region =
-                    line.decoded ? ParseRegion(line.record) : std::nullopt;
+            // Each line's findings together, the lines in file order.
+            QList<RegionLine> lines;
+            if (!ReadRegionLines(lrc, &lines)) {
+                problem(lrc, QStringLiteral("missing region file"));
+                continue;
+            }
+            const SoundFileInfo info = ReadSoundFileInfo(recording);
+            const std::optional<double> length = info.readable && info.frames > 0
+                                                     ? std::optional<double>(info.seconds())
+                                                     : std::nullopt; // reported with the recording
+            for (const RegionLine &line : std::as_const(lines)) {
+                const std::optional<LessonRegion> region = checkRecord(lrc, line);
                 if (!region)
-                    continue; // reported by readRegions
+                    continue;
                 if (!pages.contains(region->pageName))
                     problem(lrc, QStringLiteral("line %1: the region lies on page \"%2\", which "
                                                 "is not in page%3")
                                      .arg(line.line)
                                      .arg(kit::field(region->pageName, 60))
                                      .arg(volume));
-                if (region->type == RegionType::Sentence && !region->span())
-                    problem(lrc, QStringLiteral("line %1: the sentence region has no span m:s,m:s")
-                                     .arg(line.line));
+                checkSentenceSpan(lrc, line.line, *region, length, recording);
                 if (region->type == RegionType::ContentsLink &&
                     !pages.contains(region->targetPage()))
                     problem(lrc, QStringLiteral("line %1: the link leads to page \"%2\", which is "

@@ -12,7 +12,7 @@ namespace {
 int exportWords(const QStringList &arguments) {
     if (arguments.size() != 3)
         return kit::usage(QStringLiteral("export-words"),
-                          QStringLiteral("ROOT VOLUME OUT.tsv|OUT.pdf"));
+                          QStringLiteral("ROOT VOLUME OUT.tsv|OUT.pdf|OUT.kvtml"));
     bool number = false;
     const int volume = arguments[1].toInt(&number);
     if (!number || volume < 1 || volume > VolumeCount)
@@ -57,9 +57,11 @@ int exportWords(const QStringList &arguments) {
 } // namespace
 
 QList<KitCommand> wordbookCommands() {
-    return {{QStringLiteral("export-words"), QStringLiteral("ROOT VOLUME OUT.tsv|OUT.pdf"),
+    return {{QStringLiteral("export-words"),
+             QStringLiteral("ROOT VOLUME OUT.tsv|OUT.pdf|OUT.kvtml"),
              QStringLiteral("writes the new-word book of VOLUME (1 to 5) of ROOT: a .pdf name "
-                            "gives the printable word list (A4), any other a tab-separated file "
+                            "gives the printable word list (A4), a .kvtml name the vocabulary file "
+                            "KWordQuiz and Parley open, any other a tab-separated file "
                             "(word, meaning, phonetic, first example sentence; UTF-8, no heading "
                             "line) that flashcard programs import"),
              exportWords}};

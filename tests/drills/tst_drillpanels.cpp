@@ -167,7 +167,10 @@ void TestDrillPanels::listeningModeWithTooFewOptionsIsRefused() {
     click(panel, "Label3");
     QCOMPARE(m_dialogs.shown.size(), shown + 1);
     QCOMPARE(m_dialogs.last().title, ListeningTitle());
-    QCOMPARE(m_dialogs.last().text, ListeningTooFewWordsText());
+    // Four words: the message names the options, not the number of words.
+    QCOMPARE(m_dialogs.last().text,
+             QStringLiteral("本单元中不同的英文单词少于4个，无法给出四个不同的选项！\r"
+                            "请换用另一种听音方式，或选择其它单元进行练习！"));
     QVERIFY(child<QRadioButton>(panel, "rb_english")->isChecked());
     QVERIFY(!child<QRadioButton>(panel, "rb_chinese")->isChecked());
     // The drill goes on in its mode, with words left.

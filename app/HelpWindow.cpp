@@ -1,6 +1,7 @@
 #include "app/HelpWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/HandbookBrowser.h"
 #include "app/MainWindow.h"
 #include "common/Dialogs.h"
 #include "context/ProgramContext.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -85,23 +87,40 @@ HelpWindow::HelpWindow(QWidget *parent)
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Veltaro 使用手册"));
     setAccessibleName(QStringLiteral("Veltaro 使用手册"));
-    m_browser = new QTextBrowser(this);
+    m_browser = new HandbookBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setAccessibleName(QStringLiteral("使用手册"));
     m_browser->setOpenExternalLinks(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    resize(860, 640);
 }
 
 void HelpWindow::showChapter(const QString &chapter) {
     QUrl url = HandbookUrl();
     url.setFragment(chapter);
     m_browser->setSource(url);
+    if (!m_placed)
+        placeOnScreen();
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::placeOnScreen() {
+    // Centred, and within the screen when it is smaller than the usual size. Later showings keep
+    // where the learner put it.
+    const QScreen *on = screen();
+    if (!on)
+        return;
+    m_placed = true;
+    // The frame is not known before the first showing: room is left for borders and a title bar.
+    const QSize frame(8, 32);
+    const QRect available = on->availableGeometry();
+    resize(QSize(860, 640).boundedTo(available.size() - frame));
+    const QSize outer = size() + frame;
+    move(available.x() + (available.width() - outer.width()) / 2,
+         available.y() + (available.height() - outer.height()) / 2);
 }
 
 void HelpKey::openFor(const QWidget *widget) {

@@ -28,7 +28,10 @@ public:
     QTextBrowser *browser() const { return m_browser; }
 
 private:
+    void placeOnScreen();
+
     QTextBrowser *m_browser = nullptr;
+    bool m_placed = false;
 };
 
 // F1 anywhere in the program opens the handbook at the chapter of the window it was pressed in.

@@ -5,8 +5,13 @@
 #include "app/HelpWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 class TestHelp : public ProgramFixture {
     Q_OBJECT
@@ -22,6 +27,8 @@ private Q_SLOTS:
     void f1OpensTheWindowsChapter();
     void f1InAPaper();
     void menuEntry();
+    void handbookPictures();
+    void fitsTheScreen();
 
 private:
     // The handbook window after F1 was pressed on `widget`, checked to show `chapter`.
@@ -107,6 +114,49 @@ void TestHelp::menuEntry() {
     HelpWindow *help = m_program->help().window();
     QVERIFY(help && help->isVisible());
     QCOMPARE(help->browser()->source().fragment(), QStringLiteral("start"));
+}
+
+// Every picture the handbook shows is in the program, not smaller than it is shown, and loaded
+// at the size it is shown, so that painting it does not drop pixels of its writing.
+void TestHelp::handbookPictures() {
+    if (QDir(QStringLiteral(":/veltaro/help/shots")).isEmpty())
+        QSKIP("this build has no handbook pictures (scripts/handbook-shots.sh makes them)");
+    HelpWindow help;
+    help.showChapter(QStringLiteral("start"));
+    QTextBrowser *browser = help.browser();
+    QStringList shown;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QTextImageFormat image = format.toImageFormat();
+            const QString name = image.name();
+            shown.append(name);
+            const QImage taken(QStringLiteral(":/veltaro/help/") + name);
+            QVERIFY2(!taken.isNull(), qPrintable(name + QStringLiteral(" is missing")));
+            QVERIFY2(taken.width() >= image.width(),
+                     qPrintable(name + QStringLiteral(" is shown larger than it is")));
+            const QVariant loaded = browser->loadResource(QTextDocument::ImageResource,
+                                                          browser->source().resolved(name));
+            QCOMPARE(loaded.typeId(), QMetaType::QImage);
+            const QImage picture = loaded.value<QImage>();
+            QCOMPARE(picture.deviceIndependentSize().width(), image.width());
+            // In proportion, to a pixel of rounding.
+            QVERIFY(qAbs(picture.height() * taken.width() - picture.width() * taken.height()) <=
+                    taken.width());
+        }
+    }
+    QVERIFY(!shown.isEmpty());
+}
+
+// The handbook window fits on a small screen.
+void TestHelp::fitsTheScreen() {
+    HelpWindow help;
+    help.showChapter(QStringLiteral("start"));
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    const QRect available = help.screen()->availableGeometry();
+    QVERIFY(available.contains(help.frameGeometry()));
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package build/veltaro_<version>_<arch>.deb (cpack; the demo edition is built
 # by the kit the first time) and checks what it installs: the desktop entry
-# (desktop-file-validate), the AppStream metainfo (appstreamcli) and the package (lintian:
-# errors and warnings fail; it still reports, as information only, the demo edition's size under
-# /usr/share of an architecture-dependent package and the binaries' hardening flags).
+# (desktop-file-validate), the AppStream metainfo with and without its screenshots
+# (appstreamcli) and the package (lintian: errors and warnings fail; it still reports, as
+# information only, the demo edition's size under /usr/share of an architecture-dependent
+# package and the binaries' hardening flags).
 # Run after scripts/build.sh (or scripts/test-all.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,20 @@ trap 'rm -rf "$staging"' EXIT
 dpkg-deb -x "$deb" "$staging"
 desktop-file-validate "$staging"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$staging"/usr/share/metainfo/*.metainfo.xml
+# The metainfo with its screenshots (as built when their web folder is given): valid too, and each
+# screenshot one of the handbook's pictures in the package, of the size it states.
+with_shots=build/packaging/org.veltaro.Veltaro.metainfo-screenshots.xml
+appstreamcli validate --no-net "$with_shots"
+shots=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/<]*\)</image>.*|\3 \1 x \2|p' \
+    "$with_shots")
+[ -n "$shots" ] || { echo "$with_shots names no screenshots" >&2; exit 1; }
+while read -r name size; do
+    picture=$staging/usr/share/doc/veltaro/handbook/shots/$name
+    [ -e "$picture" ] || { echo "screenshot $name is not in the package" >&2; exit 1; }
+    file -b "$picture" | grep -q "^PNG image data, $size," ||
+        { echo "screenshot $name is not $size: $(file -b "$picture")" >&2; exit 1; }
+done <<<"$shots"
+echo "AppStream screenshots: $(echo "$shots" | wc -l), each in the package"
 # Every file the program needs at run time is in place.
 for file in usr/bin/veltaro usr/bin/veltaro-kit usr/share/veltaro/Data/systxt/Set.ini \
     usr/share/icons/hicolor/scalable/apps/org.veltaro.Veltaro.svg \

@@ -14,7 +14,7 @@ PaperRecordsStore::PaperRecordsStore(ProgramContext &context, QWidget *parent)
     , m_parent(parent) {
 }
 
-std::optional<PaperRecords> PaperRecordsStore::read(const QString &what) const {
+std::optional<PaperRecords> PaperRecordsStore::read(const QString &consequence) const {
     const QString path = m_context.layout().paperRecordsFile();
     PaperRecordsRead read = ReadPaperRecords(path);
     if (read.ok)
@@ -24,15 +24,15 @@ std::optional<PaperRecords> PaperRecordsStore::read(const QString &what) const {
                                : QStringLiteral("文件已损坏或读不出来");
     m_context.dialogs().error(
         m_parent, PaperRecordsTitle(),
-        QStringLiteral("试卷记录文件“%1”读不出来：%2。\r\r%3没有保存。记录文件没有改动，"
+        QStringLiteral("试卷记录文件“%1”读不出来：%2。\r\r%3记录文件没有改动，"
                        "可以用“设置”→“恢复学习记录…”放回备份。")
-            .arg(QDir::toNativeSeparators(path), reason, what));
+            .arg(QDir::toNativeSeparators(path), reason, consequence));
     return std::nullopt;
 }
 
 bool PaperRecordsStore::change(const QString &what,
                                const std::function<void(PaperRecords &)> &edit) const {
-    std::optional<PaperRecords> records = read(what);
+    std::optional<PaperRecords> records = read(what + QStringLiteral("没有保存。"));
     if (!records)
         return false;
     edit(*records);

@@ -16,11 +16,11 @@ class PaperRecordsStore {
 public:
     PaperRecordsStore(ProgramContext &context, QWidget *parent);
 
-    // The records; when the file cannot be read, the learner is told that `what` (a Chinese
-    // phrase: "这次的成绩") was not saved or shown, and nothing is returned.
-    std::optional<PaperRecords> read(const QString &what) const;
+    // The records; when the file cannot be read, the learner is told so and what follows from
+    // it (`consequence`, a Chinese sentence: "这次的成绩没有保存。"), and nothing is returned.
+    std::optional<PaperRecords> read(const QString &consequence) const;
     // Reads, lets `edit` change the records and saves them once. False (the learner told) when
-    // the file could not be read or written.
+    // the file could not be read or written; `what` names the change ("这次的成绩").
     bool change(const QString &what, const std::function<void(PaperRecords &)> &edit) const;
 
 private:

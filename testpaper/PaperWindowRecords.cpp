@@ -12,7 +12,7 @@
 
 void PaperWindow::offerKeptProgress() {
     const std::optional<PaperRecords> records =
-        PaperRecordsStore(m_context, this).read(QStringLiteral("保存的进度"));
+        PaperRecordsStore(m_context, this).read(QStringLiteral("保存的进度现在不能接着做。"));
     const PaperProgress *kept = records ? records->progressOf(m_bookFolder, m_paperName) : nullptr;
     const QList<AnswerControl *> &controls = m_builder->answerControls();
     // Answers kept for another version of the paper would land on the wrong items.

@@ -10,6 +10,7 @@
 #include "testpaper/PaperAttemptRecord.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperSheet.h"
+#include "tools/kit/PaperCommands.h"
 
 #include <QFile>
 #include <QLabel>
@@ -328,6 +329,18 @@ void TestMistakesBook::volumePrints() {
     QTest::keyClick(tree, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(opened.dialogs.last().kind, RecordingDialogs::Kind::PrintPreview);
     QVERIFY(QFile(opened.dialogs.printPreviewPdf).size() > 1000);
+
+    // The kit prints the same book from the records.
+    int (*printMistakes)(const QStringList &) = nullptr;
+    for (const KitCommand &command : paperCommands())
+        if (command.name == u"print-mistakes"_s)
+            printMistakes = command.run;
+    QVERIFY(printMistakes);
+    const QString pdf = m_out.path() + u"/kit.pdf"_s;
+    const int volume = paper.bookFolder.mid(4).toInt() - 12;
+    QCOMPARE(printMistakes({m_out.path(), QString::number(volume), pdf}), 0);
+    QVERIFY(QFile(pdf).size() > 1000);
+    QVERIFY(printMistakes({m_out.path(), u"6"_s, pdf}) != 0);
 }
 
 QTEST_MAIN(TestMistakesBook)

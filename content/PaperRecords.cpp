@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 #include <pugixml.hpp>
 #include <string_view>
@@ -18,16 +19,22 @@ constexpr int MaxUnitsPerItem = 1000;
 
 // XML carries no control characters but tab and line breaks; the rest is dropped, and a text
 // is cut at MaxRecordedText.
+bool Unrecordable(char16_t u) {
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
 QString Recordable(const QString &text) {
+    // Most texts hold nothing to drop and are short enough: they are taken as they are.
+    if (text.size() <= MaxRecordedText &&
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return Unrecordable(c.unicode()); }))
+        return text;
     QString kept;
     kept.reserve(std::min<qsizetype>(text.size(), MaxRecordedText));
     for (QChar c : text) {
         if (kept.size() >= MaxRecordedText)
             break;
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        kept.append(c);
+        if (!Unrecordable(c.unicode()))
+            kept.append(c);
     }
     return kept;
 }
@@ -50,8 +57,26 @@ bool Number(const pugi::xml_node &node, const char *name, qint64 &value, qint64 
 }
 
 QDateTime Time(const pugi::xml_node &node) {
-    return QDateTime::fromString(QString::fromUtf8(node.attribute("time").value()),
-                                 QString::fromLatin1(TimeFormat));
+    // "yyyy-MM-ddTHH:mm:ss", read by hand: the general parser took most of the time of reading
+    // a long record.
+    const std::string_view text(node.attribute("time").value());
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':')
+        return {};
+    auto number = [&text](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
 }
 
 QString TimeText(const QDateTime &time) {

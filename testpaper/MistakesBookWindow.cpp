@@ -69,8 +69,9 @@ MistakesBookWindow::MistakesBookWindow(ProgramContext &context, QWidget *parent)
     m_tree->setAccessibleName(QStringLiteral("错题列表"));
     m_tree->setHeaderLabels({QStringLiteral("题目"), QStringLiteral("你的答案"),
                              QStringLiteral("正确答案"), QStringLiteral("最近做错")});
-    m_tree->setWordWrap(true);
-    m_tree->setUniformRowHeights(false);
+    // One line a row, the whole item in its tooltip: rows of one height lay out at once.
+    m_tree->setUniformRowHeights(true);
+    m_tree->setTextElideMode(Qt::ElideRight);
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
     m_tree->header()->setSectionResizeMode(AnswerColumn, QHeaderView::Interactive);

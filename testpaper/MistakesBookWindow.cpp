@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -77,6 +78,8 @@ MistakesBookWindow::MistakesBookWindow(ProgramContext &context, QWidget *parent)
     m_tree->header()->setSectionResizeMode(AnswerColumn, QHeaderView::Interactive);
     m_tree->header()->setSectionResizeMode(KeyColumn, QHeaderView::Interactive);
     m_tree->header()->setSectionResizeMode(WhenColumn, QHeaderView::ResizeToContents);
+    m_tree->setColumnWidth(AnswerColumn, 150);
+    m_tree->setColumnWidth(KeyColumn, 150);
     layout->addWidget(m_tree, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -108,6 +111,20 @@ MistakesBookWindow::MistakesBookWindow(ProgramContext &context, QWidget *parent)
 
 void MistakesBookWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    if (!m_placed) {
+        // Within the screen, whole, on a small screen too.
+        m_placed = true;
+        if (const QScreen *shown = screen()) {
+            const QRect room = shown->availableGeometry().adjusted(10, 10, -10, -40);
+            resize(std::min(width(), room.width()), std::min(height(), room.height()));
+            QRect frame(pos(), size());
+            frame.moveLeft(std::clamp(frame.left(), room.left(),
+                                      std::max(room.left(), room.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), room.top(),
+                                     std::max(room.top(), room.bottom() - frame.height())));
+            move(frame.topLeft());
+        }
+    }
     reload();
 }
 
@@ -145,7 +162,9 @@ void MistakesBookWindow::reload() {
                                         : QString())});
             row->setData(0, PaperRole, int(p));
             row->setData(0, ItemRole, int(i));
-            row->setToolTip(TextColumn, item.text);
+            // The whole text of a cell a narrow column cuts short.
+            for (int column : {TextColumn, AnswerColumn, KeyColumn})
+                row->setToolTip(column, row->text(column));
             row->setForeground(AnswerColumn, QColor(200, 30, 30));
             row->setForeground(KeyColumn, QColor(20, 120, 50));
             ++count;

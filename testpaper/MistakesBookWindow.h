@@ -48,6 +48,7 @@ private:
     QPushButton *m_redo = nullptr;
     QPushButton *m_remove = nullptr;
     QPushButton *m_print = nullptr;
+    bool m_placed = false;
 };
 
 // The caption of a volume's rows: the volume's name for book13 .. book17, else the folder.

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+
+class MistakesBookWindow;
 #include <functional>
 
 class DictationPanel;
@@ -82,6 +84,11 @@ public:
     void buildPaperMenu();
     // Opens a paper as the test-paper menu does.
     void openPaper(const QString &paperName, int book, const QString &volumeName);
+    // "重做错题" of the mistakes book: the paper with only the items at `positions`.
+    void openMistakes(const QString &bookFolder, const QString &paperName,
+                      const QList<int> &positions);
+    // 专项内容 → "错题本", made on first use.
+    MistakesBookWindow *mistakesBook();
 
     // Controls and parts, for the windows and drills that work with the main window.
     QTimer *timer(const QString &name) const { return m_timers.value(name); }
@@ -134,6 +141,8 @@ private:
     void closeSpelling();
     void showNoWords();
     void closePaper();
+    // The paper window in the paper host, for a chosen paper (or its mistakes).
+    void showPaper(const PaperChoice &choice, const QList<int> *mistakes);
     void chooseVoice(bool male);
 
     ProgramContext &m_context;
@@ -161,6 +170,8 @@ private:
     QStatusBar *m_statusBar = nullptr;
     StatusPanels *m_statusPanels = nullptr;
     QWidget *m_paperHost = nullptr;
+    QPointer<MistakesBookWindow> m_mistakesBook;
+    bool m_mistakesBookWaits = false; // hidden while its mistakes are done again
     QHash<QString, QTimer *> m_timers;
 
     QMenu *m_paperMenu = nullptr;

@@ -21,6 +21,8 @@
 #include "lessons/LessonClickWindow.h"
 #include "lessons/WordStudyWindow.h"
 #include "lessons/WordTableWindow.h"
+#include "testpaper/MistakesBookWindow.h"
+#include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperWindow.h"
 #include "wordbook/EasyMemoRangeWindow.h"
 #include "wordbook/KeyboardGameWindow.h"
@@ -267,6 +269,15 @@ void MainWindow::buildMenus() {
         window->activateWindow();
     });
 
+    QAction *mistakes = m_specialMenu->addAction(QStringLiteral("错题本"));
+    mistakes->setObjectName(QStringLiteral("mnu_ctb"));
+    connect(mistakes, &QAction::triggered, this, [this] {
+        MistakesBookWindow *book = mistakesBook();
+        book->show();
+        book->raise();
+        book->activateWindow();
+    });
+
     m_settingsMenu = new QMenu(this);
     m_settingsMenu->setObjectName(QStringLiteral("popset"));
     QMenu *voice = m_settingsMenu->addMenu(QStringLiteral("单词发音"));
@@ -375,6 +386,35 @@ void MainWindow::buildPaperMenu() {
 }
 
 void MainWindow::openPaper(const QString &paperName, int book, const QString &volumeName) {
+    showPaper(ChoosePaper(m_paperPlan, paperName, book, volumeName), nullptr);
+}
+
+void MainWindow::openMistakes(const QString &bookFolder, const QString &paperName,
+                              const QList<int> &positions) {
+    PaperChoice choice;
+    choice.paperName = paperName;
+    choice.bookFolder = bookFolder;
+    choice.shownTitle =
+        PaperTitle(bookFolder, paperName, m_paperPlan.flat) + QStringLiteral("（错题重做）");
+    showPaper(choice, &positions);
+}
+
+MistakesBookWindow *MainWindow::mistakesBook() {
+    if (!m_mistakesBook) {
+        m_mistakesBook = new MistakesBookWindow(m_context, this);
+        m_mistakesBook->move(geometry().center() - m_mistakesBook->rect().center());
+        connect(m_mistakesBook, &MistakesBookWindow::redoRequested, this,
+                [this](const QString &book, const QString &paper, const QList<int> &positions) {
+                    // The book comes back, read again, when the sheet closes.
+                    m_mistakesBookWaits = true;
+                    m_mistakesBook->hide();
+                    openMistakes(book, paper, positions);
+                });
+    }
+    return m_mistakesBook;
+}
+
+void MainWindow::showPaper(const PaperChoice &choice, const QList<int> *mistakes) {
     if (m_paper) {
         m_paper->disconnect(this);
         m_paper->deleteLater();
@@ -382,8 +422,9 @@ void MainWindow::openPaper(const QString &paperName, int book, const QString &vo
     m_paperHost->move(-5000, 0);
     m_paper = new PaperWindow(m_context, m_paperHost);
     m_paperHost->layout()->addWidget(m_paper);
-    const PaperChoice choice = ChoosePaper(m_paperPlan, paperName, book, volumeName);
     m_paper->setPaper(choice.paperName, choice.bookFolder);
+    if (mistakes)
+        m_paper->setMistakesOnly(*mistakes);
     m_paper->shownTitle()->setText(choice.shownTitle);
     m_paper->shownTitle()->show();
     m_paper->title()->setText(QString());
@@ -406,5 +447,11 @@ void MainWindow::closePaper() {
     if (m_paper) {
         m_paper->deleteLater();
         m_paper = nullptr;
+    }
+    if (m_mistakesBookWaits && m_mistakesBook) {
+        m_mistakesBookWaits = false;
+        m_mistakesBook->show(); // read again on showing
+        m_mistakesBook->raise();
+        m_mistakesBook->activateWindow();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "content/FieldCodec.h"
 #include "content/KeyPoints.h"
+#include "content/PaperRecords.h"
 #include "content/WordFile.h"
 
 QString VolumeName(int volume) {
@@ -46,6 +47,12 @@ QString ContentLayout::wordFile(int volume) const {
 
 QString ContentLayout::settingsFile() const {
     return m_paths.record(QStringLiteral("systxt/Set.ini"));
+}
+
+QString ContentLayout::paperRecordsFile() const {
+    // Beside the word files, and kept apart with them when records are.
+    const QString relative = QStringLiteral("xml/") + PaperRecordsFileName();
+    return m_paths.record(m_edition.isEmpty() ? relative : m_edition + QLatin1Char('/') + relative);
 }
 
 QString ContentLayout::keyPointsFile(int volume) const {

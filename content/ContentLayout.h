@@ -34,6 +34,7 @@ public:
     // Records, read from and written to the path given (ContentPaths::record):
     QString wordFile(int volume) const; // <ed>/xml/hanzi<N>.xml
     QString settingsFile() const;       // systxt/Set.ini
+    QString paperRecordsFile() const;   // <ed>/xml/paperrecords.xml
 
     QString keyPointsFile(int volume) const;      // <ed>/xml/book<NN>_dyzs.xml
     QString soundFile(const QString &text) const; // <ed>/sound/<FileNameForm(text)>.mp3

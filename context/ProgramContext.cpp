@@ -15,13 +15,14 @@ QString VoiceSuffix(Voice voice) {
 
 namespace {
 
-// The files a backup keeps: the word files and the settings (the voice, the review schedule's
-// check box).
+// The files a backup keeps: the word files, the settings (the voice, the review schedule's
+// check box) and the paper records.
 QStringList RecordFiles(const ContentLayout &layout) {
     QStringList files;
     for (int volume = 1; volume <= 5; ++volume)
         files.append(layout.wordFile(volume));
     files.append(layout.settingsFile());
+    files.append(layout.paperRecordsFile());
     return files;
 }
 

@@ -45,6 +45,8 @@ QString contentsText(ProgramContext &context, const QString &backup) {
     }
     if (files.contains(records.relativeOf(context.layout().settingsFile())))
         names.append(QStringLiteral("设置"));
+    if (files.contains(records.relativeOf(context.layout().paperRecordsFile())))
+        names.append(QStringLiteral("试卷记录"));
     if (names.isEmpty())
         names.append(QStringLiteral("%1个文件").arg(files.size()));
     return names.join(QStringLiteral("、"));

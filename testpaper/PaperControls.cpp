@@ -234,6 +234,23 @@ bool ChoicePanel::answered() const {
                        [](const QAbstractButton *option) { return option->isChecked(); });
 }
 
+QString ChoicePanel::answerText() const {
+    QString letters;
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options.at(i)->isChecked())
+            letters += QChar(u'A' + i);
+    return letters;
+}
+
+void ChoicePanel::restoreAnswer(const QString &answer) {
+    // Through the option's own click, which judges the panel as a learner's click does.
+    for (QChar letter : answer) {
+        QAbstractButton *option = m_options.value(letter.unicode() - u'A');
+        if (option && !option->isChecked())
+            option->click();
+    }
+}
+
 void ChoicePanel::judge() {
     QList<bool> ticked;
     for (QAbstractButton *option : std::as_const(m_options))
@@ -297,6 +314,25 @@ bool MatchingArea::answered() const {
     return true;
 }
 
+QString MatchingArea::answerText() const {
+    // The log holds each connection as its two entry numbers, lower first.
+    const QString &log = m_judge.pairLog();
+    QStringList pairs;
+    for (qsizetype i = 0; i + 1 < log.size(); i += 2)
+        pairs.append(log.mid(i, 1) + u'-' + log.mid(i + 1, 1));
+    return pairs.join(QStringLiteral("，"));
+}
+
+void MatchingArea::restoreAnswer(const QString &answer) {
+    for (const QString &pair : answer.split(QStringLiteral("，"), Qt::SkipEmptyParts)) {
+        const QStringList ends = pair.split(u'-');
+        if (ends.size() != 2)
+            continue;
+        click(ends[0].toInt());
+        click(ends[1].toInt());
+    }
+}
+
 void MatchingArea::click(int number) {
     const std::optional<MatchingJudge::Connection> connection = m_judge.click(number);
     if (connection) {
@@ -348,6 +384,17 @@ void StrikeWord::strike() {
     showStruck();
     if (m_partner)
         m_partner->showStruck();
+}
+
+QString StrikeWord::answerText() const {
+    if (m_pair->struck() == m_word)
+        return text();
+    return m_pair->struck() >= 0 && m_partner ? m_partner->text() : QString();
+}
+
+void StrikeWord::restoreAnswer(const QString &answer) {
+    if (!answer.isEmpty() && answer == text() && m_pair->struck() != m_word)
+        strike();
 }
 
 void StrikeWord::showStruck() {

@@ -77,6 +77,11 @@ public:
     // Whether the learner has given this control an answer (a matching area: every entry).
     virtual bool answered() const = 0;
     virtual QWidget *widget() = 0;
+    // The learner's answer as the records keep it: the typed text, the chosen letters, the pairs
+    // drawn ("1-2，3-4"), the struck word.
+    virtual QString answerText() const = 0;
+    // Gives the control a kept answer (answerText()) again, judged as if the learner gave it.
+    virtual void restoreAnswer(const QString &answer) = 0;
     int points() const { return m_points; }
     void setPoints(int points) { m_points = points; }
     JudgedUnit unit();
@@ -96,6 +101,8 @@ public:
     Verdict verdict() const override { return m_verdict; }
     bool answered() const override { return !text().trimmed().isEmpty(); }
     QWidget *widget() override { return this; }
+    QString answerText() const override { return text(); }
+    void restoreAnswer(const QString &answer) override { setText(answer); }
     const QString &expected() const { return m_expected; }
 
 protected:
@@ -116,6 +123,8 @@ public:
     Verdict verdict() const override { return m_verdict; }
     bool answered() const override { return currentIndex() >= 0; }
     QWidget *widget() override { return this; }
+    QString answerText() const override { return currentText(); }
+    void restoreAnswer(const QString &answer) override { setCurrentIndex(findText(answer)); }
     const QString &expected() const { return m_expected; }
 
 protected:
@@ -141,6 +150,8 @@ public:
     Verdict verdict() const override { return m_verdict; }
     bool answered() const override;
     QWidget *widget() override { return this; }
+    QString answerText() const override;
+    void restoreAnswer(const QString &answer) override;
 
 private:
     void judge();
@@ -182,6 +193,8 @@ public:
     Verdict verdict() const override { return m_judge.verdict(); }
     bool answered() const override;
     QWidget *widget() override { return this; }
+    QString answerText() const override;
+    void restoreAnswer(const QString &answer) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -209,6 +222,8 @@ public:
     Verdict verdict() const override { return m_pair->verdict(m_word); }
     bool answered() const override { return m_pair->struck() >= 0; }
     QWidget *widget() override { return this; }
+    QString answerText() const override;
+    void restoreAnswer(const QString &answer) override;
 
 private:
     void strike();
@@ -229,6 +244,8 @@ public:
     Verdict verdict() const override { return Verdict::Unjudged; }
     bool answered() const override { return !toPlainText().trimmed().isEmpty(); }
     QWidget *widget() override { return this; }
+    QString answerText() const override { return toPlainText(); }
+    void restoreAnswer(const QString &answer) override { setPlainText(answer); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -275,12 +275,38 @@ int LayOutAroundBlanks(QTextLayout &layout, int width, const QList<BlankSpan> &b
     return qCeil(y);
 }
 
-int ToolButtonWidth(int windowWidth, int buttonCount, int clockWidth, int narrowest) {
+QList<int> ToolButtonWidths(int windowWidth, int clockWidth, const QList<int> &narrowest) {
     constexpr int FullWidth = 119;
-    if (buttonCount <= 0)
-        return FullWidth;
-    const int share = (windowWidth - clockWidth) / buttonCount;
-    return std::clamp(share, std::min(narrowest, FullWidth), FullWidth);
+    const qsizetype count = narrowest.size();
+    QList<int> floors;
+    for (int width : narrowest)
+        floors.append(std::min(width, FullWidth));
+    // The buttons that cannot be as narrow as an even share keep their floor; the others share
+    // what is left, found again until no more are held at their floor.
+    QList<bool> held(count, false);
+    int share = FullWidth;
+    for (bool changed = true; changed;) {
+        changed = false;
+        int room = windowWidth - clockWidth;
+        int sharing = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (held[i])
+                room -= floors[i];
+            else
+                ++sharing;
+        }
+        share = sharing > 0 ? std::clamp(room / sharing, 0, FullWidth) : FullWidth;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!held[i] && floors[i] > share) {
+                held[i] = true;
+                changed = true;
+            }
+        }
+    }
+    QList<int> widths;
+    for (qsizetype i = 0; i < count; ++i)
+        widths.append(held[i] ? floors[i] : share);
+    return widths;
 }
 
 } // namespace PaperGeometry

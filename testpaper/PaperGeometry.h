@@ -98,10 +98,10 @@ struct BlankSpan {
 int LayOutAroundBlanks(QTextLayout &layout, int width, const QList<BlankSpan> &blanks,
                        const QFontMetrics &metrics);
 
-// The width of each of the paper window's `buttonCount` toolbar buttons: 119 px where the
-// window holds them all beside the clock (`clockWidth`, with its margin), narrower in a narrower
-// window so that the clock is never cut, but never below `narrowest`, which still shows the
-// longest caption.
-int ToolButtonWidth(int windowWidth, int buttonCount, int clockWidth, int narrowest);
+// The widths of the paper window's toolbar buttons: 119 px where the window holds them all
+// beside the clock (`clockWidth`, with its margin), narrower in a narrower window so that the
+// clock is never cut, but never below a button's `narrowest`, which still shows its caption. A
+// button with a short caption gives up its room first, so the others keep theirs.
+QList<int> ToolButtonWidths(int windowWidth, int clockWidth, const QList<int> &narrowest);
 
 } // namespace PaperGeometry

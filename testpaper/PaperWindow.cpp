@@ -4,11 +4,13 @@
 #include "common/InstalledFont.h"
 #include "context/ProgramContext.h"
 #include "sound/SoundPlayback.h"
+#include "testpaper/PaperAttemptRecord.h"
 #include "testpaper/PaperControls.h"
 #include "testpaper/PaperGeometry.h"
 #include "testpaper/PaperPrintCopy.h"
 #include "testpaper/PaperPrinting.h"
 #include "testpaper/PaperSheet.h"
+#include "testpaper/PaperToolIcons.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,7 +40,6 @@ constexpr int FooterHeight = 70;
 constexpr int ResultPanelWidth = 200;
 // Narrower than this the items cannot be laid out; the sheet then scrolls sideways.
 constexpr int MinimumPaperWidth = 500;
-constexpr int ToolbarIconSide = 50;
 
 // A dotted rule across the sheet.
 class DottedLine : public QFrame {
@@ -52,83 +53,6 @@ protected:
         painter.drawLine(0, height() / 2, width(), height() / 2);
     }
 };
-
-// The pictures of the toolbar's six buttons.
-enum class ToolIcon { Submit, Print, Background, Pad, Help, Exit };
-
-// Draws one toolbar picture on a 50 x 50 grid.
-void DrawToolIcon(QPainter &painter, ToolIcon kind) {
-    const QColor ink(40, 70, 120);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    switch (kind) {
-    case ToolIcon::Submit: // a paper with a tick
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(10, 5, 28, 38));
-        painter.setPen(QPen(QColor(20, 150, 60), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({QPointF(18, 30), QPointF(26, 38), QPointF(44, 16)}));
-        break;
-    case ToolIcon::Print: // a printer with its sheet
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(15, 5, 20, 14));
-        painter.setBrush(QColor(190, 205, 225));
-        painter.drawRoundedRect(QRectF(5, 18, 40, 18), 3, 3);
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(14, 30, 22, 15));
-        break;
-    case ToolIcon::Background: // a palette of colours
-        painter.setBrush(QColor(240, 225, 190));
-        painter.drawEllipse(QRectF(5, 8, 40, 34));
-        for (const auto &[at, colour] : {std::pair{QPointF(16, 18), QColor(220, 50, 50)},
-                                         std::pair{QPointF(27, 14), QColor(240, 190, 30)},
-                                         std::pair{QPointF(37, 21), QColor(40, 160, 70)},
-                                         std::pair{QPointF(33, 32), QColor(50, 110, 220)}}) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            painter.drawEllipse(at, 4.5, 4.5);
-        }
-        break;
-    case ToolIcon::Pad: // a pen writing on a pad
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(5, 10, 32, 34), 3, 3);
-        painter.drawLine(QPointF(11, 34), QPointF(24, 34));
-        painter.setPen(QPen(QColor(200, 80, 40), 6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(44, 6), QPointF(26, 30));
-        break;
-    case ToolIcon::Help: // an "i" in a circle
-        painter.setBrush(QColor(60, 120, 210));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(5, 5, 40, 40));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPointF(25, 15), 3.5, 3.5);
-        painter.drawRoundedRect(QRectF(21.5, 21, 7, 17), 2, 2);
-        break;
-    case ToolIcon::Exit: // a door and an arrow out of it
-        painter.setBrush(QColor(190, 205, 225));
-        painter.drawRect(QRectF(6, 5, 22, 40));
-        painter.setPen(QPen(QColor(200, 50, 50), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(QPointF(20, 25), QPointF(44, 25));
-        painter.drawPolyline(QPolygonF({QPointF(36, 17), QPointF(44, 25), QPointF(36, 33)}));
-        break;
-    }
-}
-
-// A toolbar icon at the bar's full 50 x 50, and twice that for scaled screens, so the six buttons
-// look alike (standard icons come in a few small sizes and are never drawn larger).
-QIcon ToolbarIcon(ToolIcon kind) {
-    QIcon icon;
-    for (int side : {ToolbarIconSide, 2 * ToolbarIconSide}) {
-        QPixmap picture(side, side);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.scale(qreal(side) / ToolbarIconSide, qreal(side) / ToolbarIconSide);
-        DrawToolIcon(painter, kind);
-        painter.end();
-        icon.addPixmap(picture);
-    }
-    return icon;
-}
 
 } // namespace
 
@@ -149,6 +73,9 @@ PaperWindow::PaperWindow(ProgramContext &context, QWidget *parent)
 
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("TOBzhuanti"));
+    // The buttons narrow to the window (fitToolbar), so their widths of the moment never hold
+    // the window wide.
+    m_toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
@@ -180,6 +107,10 @@ PaperWindow::PaperWindow(ProgramContext &context, QWidget *parent)
     print->setMenu(m_printMenu);
     print->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(print);
+    QToolButton *keep = addToolButton("btnsave", QStringLiteral(" 保存进度 "), int(ToolIcon::Keep));
+    keep->setToolTip(QStringLiteral("保存做到一半的试卷，下次打开时接着做"));
+    connect(keep, &QToolButton::clicked, this, &PaperWindow::keepProgress);
+    bar->addWidget(keep);
     QToolButton *background =
         addToolButton("btnbg", QStringLiteral("　 背  景 　"), int(ToolIcon::Background));
     connect(background, &QToolButton::clicked, this, &PaperWindow::toggleBackground);
@@ -334,6 +265,27 @@ void PaperWindow::setPaper(const QString &paperName, const QString &bookFolder) 
     m_bookFolder = bookFolder;
 }
 
+void PaperWindow::setMistakesOnly(const QList<int> &positions) {
+    m_mistakesOnly = true;
+    m_mistakePositions = positions;
+    // A sheet of mistakes is done in one go: its progress is not kept.
+    if (QWidget *keep = m_toolbar->findChild<QWidget *>(QStringLiteral("btnsave")))
+        keep->hide();
+}
+
+void PaperWindow::chooseItems(const QList<PaperItem> &items) {
+    if (!m_mistakesOnly) {
+        m_items = items;
+        m_keyLines = AnswerKeyLines(items);
+        return;
+    }
+    const QList<int> shown = MistakeSheetItems(items, m_mistakePositions);
+    m_items.clear();
+    for (int index : shown)
+        m_items.append(items.at(index));
+    m_keyLines = AnswerKeyLinesOf(items, shown);
+}
+
 QString PaperWindow::paperFile() const {
     return PaperFilePath(m_context.layout(), m_bookFolder, m_paperName);
 }
@@ -360,6 +312,7 @@ bool PaperWindow::buildSheet() {
     const PaperRead paper = readPaperOrClose();
     if (!paper.ok)
         return false;
+    chooseItems(paper.items);
 
     // The paper is the sheet as the window first shows it, less the room of the result panel
     // that opens beside it on submission: the sheet is built once, and a paper laid out wider
@@ -378,8 +331,8 @@ bool PaperWindow::buildSheet() {
     m_builder =
         new PaperSheet(m_sheet, m_context.paperStyle, m_context.dialogs(), media, paperWidth);
     const int firstItem = m_topLine->y() + m_topLine->height() + 28;
-    m_sheetBottom = m_builder->build(paper.items, firstItem);
-    m_key->setPlainText(AnswerKeyLines(paper.items).join(u'\n'));
+    m_sheetBottom = m_builder->build(m_items, firstItem);
+    m_key->setPlainText(m_keyLines.join(u'\n'));
 
     // Long rows (a choice row that runs past the edge) widen the sheet, which then scrolls.
     int right = paperWidth;
@@ -398,6 +351,8 @@ bool PaperWindow::buildSheet() {
     if (!m_builder->answerControls().isEmpty())
         focusAnswer(m_builder->answerControls().first()->widget());
     setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral("——————综合测试"));
+    if (!m_mistakesOnly)
+        offerKeptProgress();
     return true;
 }
 
@@ -432,14 +387,12 @@ void PaperWindow::fitToolbar() {
     const QFontMetrics clockMetrics(m_clock->font());
     // The clock's longest text, and the spacing right of it.
     const int clockWidth = clockMetrics.horizontalAdvance(PaperClockText(99 * 60 + 59)) + 30;
-    int narrowest = 0;
+    QList<int> narrowest;
     for (const QToolButton *button : std::as_const(m_toolButtons))
-        narrowest =
-            std::max(narrowest, button->fontMetrics().horizontalAdvance(button->text().trimmed()));
-    const int buttonWidth = PaperGeometry::ToolButtonWidth(width(), int(m_toolButtons.size()),
-                                                           clockWidth, narrowest + 12);
-    for (QToolButton *button : std::as_const(m_toolButtons))
-        button->setFixedWidth(buttonWidth);
+        narrowest.append(button->fontMetrics().horizontalAdvance(button->text().trimmed()) + 12);
+    const QList<int> widths = PaperGeometry::ToolButtonWidths(width(), clockWidth, narrowest);
+    for (qsizetype i = 0; i < m_toolButtons.size(); ++i)
+        m_toolButtons[i]->setFixedWidth(widths.value(i));
 }
 
 void PaperWindow::tick() {
@@ -480,6 +433,9 @@ void PaperWindow::submit() {
         units.append(control->unit());
     const SubmissionResult result =
         Submit(units, markPicture(QStringLiteral("hslarge.png")).width());
+    // Recorded before anything is shown; a failed save has told the learner, and the marks
+    // still show how the paper went.
+    recordAttempt(result);
     for (const PaperMark &mark : result.marks) {
         auto *label = new QLabel(m_sheet);
         label->setObjectName(QStringLiteral("img_mark"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testpaper/PaperFile.h"
+#include "testpaper/PaperJudging.h"
 
 #include <QWidget>
 
@@ -29,6 +30,10 @@ public:
 
     // The paper `paperName` in the paper folder `bookFolder` ("book13" .. "book17").
     void setPaper(const QString &paperName, const QString &bookFolder);
+    // Shows only the items at `positions` (places among the paper file's elements) with their
+    // headings and passages: the learner's mistakes, to be done again. Before the first showing.
+    void setMistakesOnly(const QList<int> &positions);
+    bool mistakesOnly() const { return m_mistakesOnly; }
     QString paperName() const { return m_paperName; }
     QString bookFolder() const { return m_bookFolder; }
     // The paper file, found case-insensitively under the edition's ceshi folder; empty for a name
@@ -50,7 +55,8 @@ public:
     bool buildSheet();
 
     // The toolbar's handlers.
-    void submit();               // submit: marks, counts, score, result panel
+    void submit();               // submit: marks, counts, score, result panel, the record
+    void keepProgress();         // "保存进度": the answers so far, for the next opening
     void toggleBackground();     // the background colour of the program run
     void toggleHandwritingPad(); // the handwriting pad on or off
     void showHelp();             // the help text
@@ -72,6 +78,8 @@ public:
     int clockSeconds() const { return m_seconds; }
     QTimer *clockTimer() const { return m_timer; }
     QWidget *resultPanel() const { return m_resultPanel; }
+    // The items the sheet was built from.
+    const QList<PaperItem> &itemsOnSheet() const { return m_items; }
     // The marks placed at submission, in placing order.
     const QList<QLabel *> &marks() const { return m_marks; }
 
@@ -102,10 +110,20 @@ private:
     PaperRead readPaperOrClose();
     // Narrows the toolbar buttons in a narrow window so that the clock keeps its room.
     void fitToolbar();
+    // The items to build, and the key lines, of the whole paper or of its mistakes.
+    void chooseItems(const QList<PaperItem> &items);
+    // Offers the answers kept by "保存进度" and puts them back when the learner says yes.
+    void offerKeptProgress();
+    // The attempt into the paper records; false when it was not saved (the learner was told).
+    bool recordAttempt(const SubmissionResult &result);
 
     ProgramContext &m_context;
     QString m_paperName;
     QString m_bookFolder;
+    bool m_mistakesOnly = false;
+    QList<int> m_mistakePositions;
+    QList<PaperItem> m_items;
+    QStringList m_keyLines;
     bool m_built = false;
     int m_sheetBottom = 0;  // the layout cursor after the last item
     int m_contentWidth = 0; // the paper's width, or wider where an item runs past it

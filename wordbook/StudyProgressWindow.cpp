@@ -2,6 +2,7 @@
 
 #include "content/ContentLayout.h"
 #include "context/ProgramContext.h"
+#include "wordbook/ScoreHistoryView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,10 +111,17 @@ StudyProgressWindow::StudyProgressWindow(ProgramContext &context, QWidget *paren
     , m_context(context) {
     setObjectName(QStringLiteral("frm_xxjd"));
     setWindowTitle(QStringLiteral("学习进度"));
-    auto *layout = new QVBoxLayout(this);
+    // Two pages: the words of a volume, and the papers' score history.
+    auto *outer = new QVBoxLayout(this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("tab_xxjd"));
+    outer->addWidget(m_pages);
+    auto *wordsPage = new QWidget(m_pages);
+    wordsPage->setAccessibleName(QStringLiteral("单词进度"));
+    auto *layout = new QVBoxLayout(wordsPage);
     auto *top = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("教材："), this);
-    m_volumes = new QComboBox(this);
+    auto *label = new QLabel(QStringLiteral("教材："), wordsPage);
+    m_volumes = new QComboBox(wordsPage);
     m_volumes->setObjectName(QStringLiteral("cmb_volume"));
     for (int volume = 1; volume <= VolumeCount; ++volume)
         m_volumes->addItem(VolumeName(volume), volume);
@@ -120,22 +129,29 @@ StudyProgressWindow::StudyProgressWindow(ProgramContext &context, QWidget *paren
     top->addWidget(label);
     top->addWidget(m_volumes);
     top->addStretch();
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("btn_close"));
-    top->addWidget(close);
     layout->addLayout(top);
 
-    m_summary = new QLabel(this);
+    m_summary = new QLabel(wordsPage);
     m_summary->setObjectName(QStringLiteral("lbl_summary"));
     m_summary->setWordWrap(true);
     layout->addWidget(m_summary);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea(wordsPage);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chart = new ProgressChart;
     m_scroll->setWidget(m_chart);
     layout->addWidget(m_scroll, 1);
+    m_pages->addTab(wordsPage, QStringLiteral("单词进度"));
+    m_scores = new ScoreHistoryView(context, m_pages);
+    m_scores->setAccessibleName(QStringLiteral("成绩记录"));
+    m_pages->addTab(m_scores, QStringLiteral("成绩记录"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("btn_close"));
+    bottom->addWidget(close);
+    outer->addLayout(bottom);
 
     connect(m_volumes, &QComboBox::currentIndexChanged, this,
             [this](int index) { showVolume(m_volumes->itemData(index).toInt()); });

@@ -8,6 +8,8 @@ class ProgramContext;
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QTabWidget;
+class ScoreHistoryView;
 
 // The bars of one volume: per unit the words practised, the right answers and the new words.
 class ProgressChart : public QWidget {
@@ -39,6 +41,9 @@ public:
     // Shows `volume` (1..5).
     void showVolume(int volume);
     ProgressChart *chart() const { return m_chart; }
+    // The page "成绩记录".
+    ScoreHistoryView *scores() const { return m_scores; }
+    QTabWidget *pages() const { return m_pages; }
 
 private:
     ProgramContext &m_context;
@@ -46,6 +51,8 @@ private:
     QLabel *m_summary = nullptr;
     QScrollArea *m_scroll = nullptr;
     ProgressChart *m_chart = nullptr;
+    QTabWidget *m_pages = nullptr;
+    ScoreHistoryView *m_scores = nullptr;
 };
 
 // The line above the bars: "共120个单词，练习过45个，答对率80%，生词6个".

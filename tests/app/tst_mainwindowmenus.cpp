@@ -149,8 +149,9 @@ void TestMainWindowMenus::specialMenu() {
     QVERIFY(start());
     const StartWindows &w = m_program->windows();
     QMenu *menu = main()->specialMenu();
-    QCOMPARE(actionTexts(menu), (QStringList{QStringLiteral("单词表"), QStringLiteral("键盘练习"),
-                                             QStringLiteral("学习进度")}));
+    QCOMPARE(actionTexts(menu),
+             (QStringList{QStringLiteral("单词表"), QStringLiteral("键盘练习"),
+                          QStringLiteral("学习进度"), QStringLiteral("错题本")}));
     findAction(menu, QStringLiteral("单词表"))->trigger();
     QVERIFY(w.wordTable->isVisible());
     QVERIFY(!main()->isVisible());

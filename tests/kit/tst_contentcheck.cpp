@@ -35,6 +35,8 @@ private Q_SLOTS:
     void unfinishedRestoreIsReported_data();
     void unfinishedRestoreIsReported();
     void keyPointsTheProgramCannotShowAreWarned();
+    void paperRecordsAreChecked_data();
+    void paperRecordsAreChecked();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -410,6 +412,38 @@ void ContentCheckTest::keyPointsTheProgramCannotShowAreWarned() {
           "<book>" + unit("lesson1", QStringLiteral("{\\rtf1 {\\b text}}")) + "</book>");
     QVERIFY2(problemsMentioning(QStringLiteral("book13_dyzs.xml")).isEmpty(),
              qPrintable(problemsMentioning(QStringLiteral("book13_dyzs.xml")).join(u'\n')));
+}
+
+void ContentCheckTest::paperRecordsAreChecked_data() {
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QStringList>("expected"); // a part of each problem about the records
+    const QByteArray attempt =
+        R"(<attempt book="book13" paper="A" time="2026-12-01T09:00:00" score="90" seconds="5">)"
+        R"(<item position="2"><unit right="0"/></item></attempt>)";
+    QTest::newRow("none yet") << QByteArray() << QStringList{};
+    QTest::newRow("a paper that is there")
+        << "<paperrecords version=\"1\">" + attempt + "</paperrecords>" << QStringList{};
+    QTest::newRow("damaged") << QByteArray("<paperrecords version=\"1\"><attempt")
+                             << QStringList{u"not XML"_s};
+    QTest::newRow("an element not understood")
+        << "<paperrecords version=\"1\">" + attempt + "<attempt book=\"book13\"/></paperrecords>"
+        << QStringList{u"element attempt at byte"_s};
+    QTest::newRow("a paper no longer there")
+        << "<paperrecords version=\"1\">" +
+               QByteArray(attempt).replace("paper=\"A\"", "paper=\"B\"") + "</paperrecords>"
+        << QStringList{u"book13/B, which is not in the content"_s};
+}
+
+void ContentCheckTest::paperRecordsAreChecked() {
+    QFETCH(QByteArray, records);
+    QFETCH(QStringList, expected);
+    write(u"Data/RJ/ceshi/book13/A.xml"_s, "<shijuan/>");
+    if (!records.isEmpty())
+        write(u"Data/RJ/xml/paperrecords.xml"_s, records);
+    const QStringList found = problemsMentioning(u"paperrecords.xml"_s);
+    QCOMPARE(found.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(found[i].contains(expected[i]), qPrintable(found[i]));
 }
 
 QTEST_GUILESS_MAIN(ContentCheckTest)

@@ -31,7 +31,9 @@ void ClickControl(QWidget *widget, QPoint at = {});
 
 // One paper opened in its window at `size`, on recording dialogs and sound.
 struct OpenedPaper {
-    OpenedPaper(const QString &root, const DemoPaper &paper, QSize size);
+    // `answers` answer the questions the window asks as it opens (a paper kept half done).
+    OpenedPaper(const QString &root, const DemoPaper &paper, QSize size,
+                const QList<bool> &answers = {});
 
     RecordingDialogs dialogs;
     RecordingSound sound;
@@ -39,3 +41,15 @@ struct OpenedPaper {
     ProgramContext context;
     PaperWindow window;
 };
+
+class AnswerControl;
+struct PaperItem;
+
+// The answer controls of the sheet's item `index` (from 1), in the order they were built.
+QList<AnswerControl *> ControlsOfItem(const QList<AnswerControl *> &controls, int index);
+// Answers one item as its key line says (`key`: the text after "第N题："), through the real
+// controls; returns why it could not, or an empty text.
+QString AnswerFromKey(const PaperItem &item, const QString &key,
+                      const QList<AnswerControl *> &controls);
+// Answers every question on the window's sheet from the paper's own key; why it could not.
+QString AnswerSheetFromKey(PaperWindow &window);

@@ -394,25 +394,41 @@ void TestPaperGeometry::blanksAtLineEnds() {
 void TestPaperGeometry::toolButtonWidth_data() {
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<int>("clockWidth");
-    QTest::addColumn<int>("narrowest");
-    QTest::addColumn<int>("expected");
-    // Six buttons; a clock of 190 px with its margin, captions needing 80 px.
-    QTest::newRow("1366 wide: full size") << 1366 << 190 << 80 << 119;
-    QTest::newRow("1024 wide: full size") << 1024 << 190 << 80 << 119;
-    QTest::newRow("just wide enough") << 6 * 119 + 190 << 190 << 80 << 119;
-    QTest::newRow("800 wide: narrowed for the clock") << 800 << 190 << 80 << 101;
-    QTest::newRow("too narrow: captions still shown") << 500 << 190 << 80 << 80;
-    QTest::newRow("captions wider than a full button") << 500 << 190 << 150 << 119;
+    QTest::addColumn<QList<int>>("narrowest");
+    QTest::addColumn<QList<int>>("expected");
+    // A clock of 190 px with its margin.
+    const QList<int> six(6, 80); // six buttons whose captions need 80 px
+    QTest::newRow("1366 wide: full size") << 1366 << 190 << six << QList<int>(6, 119);
+    QTest::newRow("1024 wide: full size") << 1024 << 190 << six << QList<int>(6, 119);
+    QTest::newRow("just wide enough") << 6 * 119 + 190 << 190 << six << QList<int>(6, 119);
+    QTest::newRow("800 wide: narrowed for the clock") << 800 << 190 << six << QList<int>(6, 101);
+    QTest::newRow("too narrow: captions still shown") << 500 << 190 << six << QList<int>(6, 80);
+    QTest::newRow("captions wider than a full button")
+        << 500 << 190 << QList<int>(6, 150) << QList<int>(6, 119);
+    // Seven buttons, two-character captions beside four-character ones: at 800 the short ones
+    // narrow further, so the long ones keep their captions whole and the clock its room.
+    const QList<int> seven{60, 60, 83, 60, 70, 83, 60};
+    QTest::newRow("seven at 1366") << 1366 << 190 << seven << QList<int>(7, 119);
+    QTest::newRow("seven at 800") << 800 << 190 << seven << QList<int>(7, 87);
+    QTest::newRow("seven at 700") << 700 << 190 << seven << QList<int>{68, 68, 83, 68, 70, 83, 68};
+    QTest::newRow("seven at 500") << 500 << 190 << seven << seven;
 }
 
 void TestPaperGeometry::toolButtonWidth() {
     QFETCH(int, windowWidth);
     QFETCH(int, clockWidth);
-    QFETCH(int, narrowest);
-    const int width = ToolButtonWidth(windowWidth, 6, clockWidth, narrowest);
-    QTEST(width, "expected");
-    if (width > narrowest && width < 119)
-        QVERIFY(6 * width + clockWidth <= windowWidth);
+    QFETCH(QList<int>, narrowest);
+    const QList<int> widths = ToolButtonWidths(windowWidth, clockWidth, narrowest);
+    QTEST(widths, "expected");
+    int total = 0;
+    bool narrowed = false; // some button is above its floor, so the captions left room
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        QVERIFY(widths[i] >= std::min(narrowest[i], 119)); // every caption whole
+        narrowed = narrowed || widths[i] > std::min(narrowest[i], 119);
+        total += widths[i];
+    }
+    if (narrowed)
+        QVERIFY(total + clockWidth <= windowWidth); // beside the clock
 }
 
 QTEST_MAIN(TestPaperGeometry)

@@ -6,6 +6,7 @@
 #include "content/FieldCodec.h"
 #include "content/IniFile.h"
 #include "content/KeyPoints.h"
+#include "content/PaperRecords.h"
 #include "content/RestoreJournal.h"
 #include "content/ReviewSchedule.h"
 #include "content/RtfText.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -52,11 +54,37 @@ public:
             checkPapers(layout, volume);
         }
         checkFeedback(layout);
+        checkPaperRecords(layout);
         checkRestoreJournal();
         return m_problems;
     }
 
 private:
+    // The learner's paper records: readable, every element understood, every paper still there.
+    void checkPaperRecords(const ContentLayout &layout) {
+        const QString path = layout.paperRecordsFile();
+        const PaperRecordsRead read = ReadPaperRecords(path);
+        const QString shown = ContentPaths::readable(path);
+        if (!read.ok) {
+            problem(shown, read.error + QStringLiteral("; Veltaro records no paper over it"));
+            return;
+        }
+        for (const QString &found : read.problems)
+            problem(shown, found + QStringLiteral(" (passed over)"));
+        QSet<QString> named;
+        for (const PaperAttempt &attempt : read.records.attempts) {
+            const QString paper = attempt.book + u'/' + attempt.paper;
+            if (named.contains(paper))
+                continue;
+            named.insert(paper);
+            const QString file = PaperFilePath(layout, attempt.book, attempt.paper);
+            if (file.isEmpty() || !QFileInfo::exists(file))
+                problem(shown, QStringLiteral("attempts of the paper %1, which is not in the "
+                                              "content; its mistakes cannot be done again")
+                                   .arg(paper));
+        }
+    }
+
     // A restore cut short leaves its journal; the program's next start finishes it.
     void checkRestoreJournal() {
         const QString path = RestoreJournalPath(m_paths.recordsDir());

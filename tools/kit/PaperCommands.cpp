@@ -1,7 +1,11 @@
 #include "tools/kit/PaperCommands.h"
 
 #include "content/ContentLayout.h"
+#include "content/MistakesBook.h"
+#include "content/PaperRecords.h"
 #include "printing/PdfFile.h"
+#include "testpaper/MistakesBookWindow.h"
+#include "testpaper/MistakesPrinting.h"
 #include "testpaper/PaperFile.h"
 #include "testpaper/PaperLint.h"
 #include "testpaper/PaperPrintCopy.h"
@@ -121,6 +125,48 @@ int printPaper(const QStringList &args) {
     return kit::ExitOk;
 }
 
+// The learner's mistakes book of one volume, as the 错题本 window prints it.
+int printMistakes(const QStringList &args) {
+    if (args.size() != 3)
+        return kit::usage(QStringLiteral("print-mistakes"), QStringLiteral("ROOT VOLUME OUT.pdf"));
+    bool number = false;
+    const int volume = args.at(1).toInt(&number);
+    if (!number || volume < 1 || volume > VolumeCount)
+        return kit::fail(
+            QStringLiteral("VOLUME is 1 to %1, not \"%2\"").arg(VolumeCount).arg(args.at(1)));
+    const ContentPaths paths = ContentPaths::Locate(args.at(0));
+    const SettingsLoad settings = LoadSettings(paths);
+    if (!settings.ok)
+        return kit::fail(settings.failure);
+    const ContentLayout layout(paths, settings.settings.editionCode);
+    const QString recordsPath = layout.paperRecordsFile();
+    const PaperRecordsRead read = ReadPaperRecords(recordsPath);
+    if (!read.ok)
+        return kit::fail(QStringLiteral("cannot read the paper records %1: %2")
+                             .arg(QDir::toNativeSeparators(recordsPath), read.error));
+    const QString book = QStringLiteral("book%1").arg(BookNumber(volume));
+    const QList<MistakePaper> papers = MistakesOfBook(MistakesBook(read.records), book);
+    const PrintSheet sheet = MistakesSheet(BookCaption(book), papers, PrintSizeOfChoice(1));
+    QString error;
+    const PdfDocument info{MistakesPrintTitle(), QStringLiteral("veltaro-kit"), PaperPrintPage()};
+    const int pages = WritePdfFile(
+        args.at(2), info,
+        [&sheet](QPagedPaintDevice &device) { return sheet.print(device, MistakesPrintTitle()); },
+        &error);
+    if (pages == 0)
+        return kit::fail(error);
+    int items = 0;
+    for (const MistakePaper &paper : papers)
+        items += int(paper.items.size());
+    kit::printLine(QStringLiteral("printed %1 mistakes of %2 papers of volume %3 on %4 pages to %5")
+                       .arg(items)
+                       .arg(papers.size())
+                       .arg(volume)
+                       .arg(pages)
+                       .arg(args.at(2)));
+    return kit::ExitOk;
+}
+
 } // namespace
 
 QList<KitCommand> paperCommands() {
@@ -141,5 +187,10 @@ QList<KitCommand> paperCommands() {
                         "the answer key "
                         "alone"),
          printPaper},
+        {QStringLiteral("print-mistakes"), QStringLiteral("ROOT VOLUME OUT.pdf"),
+         QStringLiteral(
+             "writes the learner's mistakes book (错题本) of volume 1 to 5 to a PDF file: "
+             "each item still wrong, the learner's last answer and the key"),
+         printMistakes},
     };
 }

@@ -8,17 +8,21 @@
 //
 // A VARIANT ("floor=25:delta=0.5") changes the analysis options, to compare feature choices.
 
+#include "sound/TakeComparisonView.h"
 #include "sound/VoiceAnalysis.h"
 #include "sound/VoiceSamples.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -43,6 +47,14 @@ double areaUnderCurve(const std::vector<Rated> &rated) {
     return wins / (double(same.size()) * double(different.size()));
 }
 
+// CPU time of this thread in ms: on a shared, busy machine the wall clock also counts the time
+// other programs had the processor.
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 std::vector<float> threeSecondTake() {
     std::vector<float> samples(VoiceProfile::Rate * 3);
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -61,19 +73,65 @@ void timeAnalysis(const VoiceAnalysisOptions &options) {
     std::vector<float> model(take.begin(), take.begin() + take.size() * 4 / 5);
     VoiceAnalysis::Analyse(model, options); // loads aubio
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int run = 0; run < 20; ++run) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadMs();
         const auto a = VoiceAnalysis::Analyse(model, options);
         const auto b = VoiceAnalysis::Analyse(take, options);
         if (a && b)
             VoiceAnalysis::Compare(*a, *b, options);
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
     std::printf("analysis of a 3.0 s take and a 2.4 s model, with the comparison: median %.1f ms, "
-                "worst %.1f ms (target 50 ms)\n",
-                times[times.size() / 2], times.back());
+                "worst %.1f ms (processor time median %.1f ms; target 50 ms)\n",
+                times[times.size() / 2], times.back(), cpu[cpu.size() / 2]);
+}
+
+// The comparison view drawn with the curves of a 3-second take, at the word study panel's size
+// and at scale 2.
+void timeDrawing() {
+    const std::vector<float> take = threeSecondTake();
+    std::vector<float> modelSamples(take.begin(), take.begin() + take.size() * 4 / 5);
+    const auto model = VoiceAnalysis::Analyse(modelSamples);
+    const auto profile = VoiceAnalysis::Analyse(take);
+    if (!model || !profile)
+        return;
+    const VoiceComparison comparison = VoiceAnalysis::Compare(*model, *profile);
+    TakeCurves curves;
+    for (const auto &[i, j] : comparison.path) {
+        curves.modelLoudness.push_back(model->loudness[i]);
+        curves.modelPitch.push_back(model->pitch[i] > 0 ? 0.f : NAN);
+        curves.takeLoudness.push_back(profile->loudness[j]);
+        curves.takePitch.push_back(profile->pitch[j] > 0 ? 1.f : NAN);
+    }
+    TakeComparisonView view;
+    view.setCurves(curves);
+    for (const QSize size : {QSize(226, 92), QSize(452, 184)}) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter warmUp(&image); // the first text drawn loads the font
+            view.draw(warmUp, size);
+        }
+        std::vector<double> times;
+        for (int run = 0; run < 50; ++run) {
+            QPainter painter(&image);
+            QElapsedTimer clock;
+            clock.start();
+            view.draw(painter, size);
+            painter.end();
+            times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf(
+            "view of %zu steps drawn at %dx%d: median %.2f ms, worst %.2f ms (target 16 ms)\n",
+            comparison.path.size(), size.width(), size.height(), times[times.size() / 2],
+            times.back());
+    }
 }
 
 // "floor=25:delta=0.5:loud=2:low=300:high=3400:bands=24" over the program's defaults.
@@ -161,7 +219,9 @@ void evaluate(const std::vector<Row> &rows, const std::map<QString, std::vector<
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: %s PAIRS-DIR [VARIANT...]\n", argv[0]);
@@ -171,6 +231,7 @@ int main(int argc, char **argv) {
     if (variants.isEmpty())
         variants.append(QString());
     timeAnalysis(parseVariant(variants.first()));
+    timeDrawing();
 
     QFile list(args[1] + QStringLiteral("/pairs.tsv"));
     if (!list.open(QIODevice::ReadOnly)) {

@@ -428,10 +428,10 @@ VoiceComparison VoiceAnalysis::Compare(const VoiceProfile &model, const VoicePro
 }
 
 double VoiceAnalysis::SimilarityOfCost(double cost) {
-    // Set on the evaluation set (bench/pronunciation): a clean take of the same word in another
-    // voice has about 0.7 (four stars), the same as recorded on a headset about 1.05 (three),
-    // another word about 1.5 (one).
-    const double scaled = std::max(0.0, cost) / 1.25;
+    // Set on the evaluation set (bench/pronunciation), by its medians: a clean take of the same
+    // word in another voice costs about 0.93 (74, four stars), the same as a headset records it
+    // about 1.4 (50, three), a minimal pair as recorded 1.6 (40, two), another word 2.0 (24, one).
+    const double scaled = std::max(0.0, cost) / 1.7;
     return 100.0 * std::exp(-scaled * scaled);
 }
 

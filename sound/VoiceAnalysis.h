@@ -52,7 +52,7 @@ struct VoiceAnalysisOptions {
     // Few cepstra: the coarse shape of the spectrum tells the sounds apart; the finer detail
     // mostly tells the speakers apart.
     int cepstra = 6;
-    double deltaWeight = 2.0;
+    double deltaWeight = 3.0;
     double accelerationWeight = 0.0;
     // Each frame's features scaled to length 1 before distances are taken.
     bool unitFrames = false;
@@ -61,7 +61,7 @@ struct VoiceAnalysisOptions {
     double warpStep = 0.06;
     // How much more a loud (voiced, vowel) frame pair counts than a quiet one: vowels carry
     // most of what tells ship from sheep.
-    double loudWeight = 1.0;
+    double loudWeight = 2.0;
 };
 
 // The comparison of a learner's take with the model recording: trimming, loudness envelope,

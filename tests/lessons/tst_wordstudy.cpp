@@ -819,6 +819,10 @@ void TestWordStudy::takeShowsTheComparison() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(input);
     file.close();
+    // The engine is shared by the tests: opened afresh, it takes the disk driver.
+    AudioEngine &engine = m_context->playback().engine();
+    engine.closeRecording();
+    engine.close();
     SoundTest::DiskDriver driver(m_dir->filePath(QStringLiteral("out.raw")), inputFile);
 
     QVERIFY(open(true));
@@ -874,4 +878,10 @@ void TestWordStudy::takeShowsTheComparison() {
     // The next word: the comparison of this one goes.
     QTest::mouseClick(child<QPushButton>(QStringLiteral("btnnext")), Qt::LeftButton);
     QVERIFY(comparison->isHidden());
+
+    // The tests after this one find the engine closed, to open on their own driver.
+    delete m_window;
+    m_window = nullptr;
+    engine.closeRecording();
+    engine.close();
 }

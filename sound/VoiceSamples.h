@@ -5,11 +5,12 @@
 #include <vector>
 
 // Sounds as the voice comparison reads them: mono, at VoiceProfile::Rate, as floats in -1..1,
-// and never longer than MaximumSeconds (a longer sound is cut there, so a stray long file
-// cannot hold the window up).
+// and never longer than MaximumSeconds: a longer sound is cut there, so that a stray long file
+// cannot hold the window up (the alignment grows with the product of both lengths), while the
+// longest lesson sentence still fits.
 namespace VoiceSamples {
 
-inline constexpr double MaximumSeconds = 30;
+inline constexpr double MaximumSeconds = 15;
 
 // The file through the program's decoders (mp3, WAV, ...); the stretch from `startSeconds` to
 // `endSeconds` when endSeconds > startSeconds. Empty when the file cannot be read.

@@ -149,7 +149,12 @@ RecordingPanel::RecordingPanel(AudioEngine &engine, Dialogs &dialogs, RecorderWi
     connect(m_recorder, &VoiceRecorder::changed, this, &RecordingPanel::refresh);
     connect(m_recorder, &VoiceRecorder::takeRecorded, this, &RecordingPanel::compareTake);
     connect(m_listenModel, &QPushButton::clicked, this, &RecordingPanel::playModel);
-    connect(m_listenTake, &QPushButton::clicked, m_recorder, &VoiceRecorder::playRecording);
+    connect(m_listenTake, &QPushButton::clicked, this, [this] {
+        // One voice at a time: the model stops for the take.
+        m_turn->stop();
+        m_modelChannel->stop();
+        m_recorder->playRecording();
+    });
     connect(m_listenBoth, &QPushButton::clicked, this, &RecordingPanel::playBoth);
     connect(m_turn, &QTimer::timeout, this, &RecordingPanel::checkTurn);
     refresh();
@@ -199,7 +204,7 @@ void RecordingPanel::hideComparison() {
 
 void RecordingPanel::playModel() {
     m_recorder->replayStream().stop();
-    if (m_model.endSeconds > m_model.startSeconds)
+    if (m_model.startSeconds > 0 || m_model.endSeconds > 0)
         m_modelChannel->PlayLessonSpan(m_model.path, m_model.startSeconds, m_model.endSeconds);
     else
         PlaySoundFile(m_modelChannel->slot(), m_model.path);

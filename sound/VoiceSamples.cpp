@@ -16,10 +16,9 @@ std::vector<float> readMono(SoundDecoder &decoder, double startSeconds, double e
         return {};
     qint64 first = 0;
     qint64 last = decoder.frames();
-    if (endSeconds > startSeconds) {
-        first = std::min<qint64>(last, qint64(startSeconds * rate));
+    first = std::min<qint64>(last, qint64(std::max(0.0, startSeconds) * rate));
+    if (endSeconds > 0)
         last = std::min<qint64>(last, qint64(endSeconds * rate));
-    }
     last = std::min<qint64>(last, first + qint64(VoiceSamples::MaximumSeconds * rate));
     if (last <= first || (first > 0 && !decoder.seek(first)))
         return {};

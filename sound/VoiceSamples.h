@@ -13,7 +13,8 @@ namespace VoiceSamples {
 inline constexpr double MaximumSeconds = 15;
 
 // The file through the program's decoders (mp3, WAV, ...); the stretch from `startSeconds` to
-// `endSeconds` when endSeconds > startSeconds. Empty when the file cannot be read.
+// `endSeconds` (0: to the end), as a lesson span names it. Empty when the file cannot be read
+// or the stretch is empty.
 std::vector<float> FromFile(const QString &path, double startSeconds = 0, double endSeconds = 0);
 // A sound file image held in memory (a recording's WAV image).
 std::vector<float> FromImage(const QByteArray &image);

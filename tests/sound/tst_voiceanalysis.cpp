@@ -191,6 +191,9 @@ private Q_SLOTS:
         QVERIFY2(std::abs(crossings - 880) <= 4, qPrintable(QString::number(crossings)));
         // A span of it, in seconds.
         QVERIFY(std::abs(qint64(VoiceSamples::FromFile(path, 0.25, 0.75).size()) - 8000) <= 2);
+        // From a start to the end, as a lesson's last sentence is named.
+        QVERIFY(std::abs(qint64(VoiceSamples::FromFile(path, 0.75, 0).size()) - 4000) <= 2);
+        QVERIFY(VoiceSamples::FromFile(path, 0.5, 0.5).empty());
         QVERIFY(VoiceSamples::FromFile(dir.filePath(QStringLiteral("none.wav"))).empty());
     }
 };

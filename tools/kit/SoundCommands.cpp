@@ -192,7 +192,8 @@ QList<KitCommand> soundCommands() {
          &record},
         {QStringLiteral("compare"), QStringLiteral("MODEL TAKE [START END]"),
          QStringLiteral("rate how close a take sounds to the model recording (or to its span "
-                        "START..END seconds): prints the similarity (0-100) and one to five "
+                        "START..END seconds, END 0: to the end): prints the similarity (0-100) and "
+                        "one to five "
                         "stars, as the recording panel shows them"),
          &compare},
     };

@@ -144,13 +144,19 @@ void LessonClickWindow::regionClicked(int number) {
     switch (click.action) {
     case RegionClick::Action::None:
         break;
+    // The next take is compared with what was just read: the sentence's span, or the word.
     case RegionClick::Action::PlaySpan:
         m_channel->PlayLessonSpan(m_book->recordingFile(click.recording), click.span.start,
                                   click.span.end);
+        m_recording->setModelSound(
+            {m_book->recordingFile(click.recording), click.span.start, click.span.end});
         break;
-    case RegionClick::Action::PlayWord:
-        m_channel->playPageWord(m_context.playback().wordSoundPath(click.text.trimmed()));
+    case RegionClick::Action::PlayWord: {
+        const QString path = m_context.playback().wordSoundPath(click.text.trimmed());
+        m_channel->playPageWord(path);
+        m_recording->setModelSound({path, 0, 0});
         break;
+    }
     case RegionClick::Action::OpenNote:
         openNote(region, placed);
         break;

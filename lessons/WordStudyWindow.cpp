@@ -129,6 +129,10 @@ WordStudyWindow::WordStudyWindow(ProgramContext &context, QWidget *parent)
     setColor(m_recording, QPalette::WindowText, StateColor);
     m_recording->hide();
     context.afterSoundDevicesOpen(this, [this] { setUpRecording(); });
+    connect(m_recording, &RecordingPanel::comparisonChanged, this, [this] {
+        if (isVisible())
+            layOutCard();
+    });
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
 
     // Tab runs through the card as it reads: size, browsing, the word's and the meaning's
@@ -441,6 +445,9 @@ void WordStudyWindow::showCard() {
     showPicture();
     layOutCard();
     m_recording->recorder().resetPanel();
+    // A take is compared with the word's own recording, in the chosen voice.
+    m_recording->setModelSound(
+        {word.isEmpty() ? QString() : m_context.playback().wordSoundPath(word), 0, 0});
     m_session->pronounce(i);
 }
 

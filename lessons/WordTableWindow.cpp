@@ -387,6 +387,9 @@ void WordTableWindow::chooseRow(int row, bool clicked) {
         return;
     const WordTableRow &chosen = m_rows[row];
     m_context.playWord(chosen.english);
+    // The next take is compared with the word just read.
+    if (m_recording && !chosen.english.isEmpty())
+        m_recording->setModelSound({m_context.playback().wordSoundPath(chosen.english), 0, 0});
     if (!chosen.english.isEmpty())
         m_word->setText(chosen.english);
     m_phonetic->setText(chosen.phonetic);

@@ -1,5 +1,8 @@
 #include "sound/RecordingPanel.h"
 
+#include "sound/LessonChannel.h"
+#include "sound/TakeComparisonView.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,11 +97,45 @@ RecordingPanel::RecordingPanel(AudioEngine &engine, Dialogs &dialogs, RecorderWi
     m_bar->setPalette(barPalette);
     m_bar->setGeometry(1, 1, 0, BarHeight);
 
+    // The comparison after a take: stars, the two voices, and the buttons to hear them.
+    m_comparison = new QWidget(this);
+    m_comparison->setObjectName(QStringLiteral("pnlComparison"));
+    m_stars = makeLabel(QStringLiteral("lblStars"), m_comparison);
+    m_stars->setWordWrap(true);
+    m_stars->setMinimumWidth(1);
+    m_view = new TakeComparisonView(m_comparison);
+    m_listenModel =
+        makeButton(QStringLiteral("bListenModel"), QStringLiteral("听原声"), m_comparison);
+    m_listenTake =
+        makeButton(QStringLiteral("bListenTake"), QStringLiteral("听我的"), m_comparison);
+    m_listenBoth =
+        makeButton(QStringLiteral("bListenBoth"), QStringLiteral("交替播放"), m_comparison);
+    m_listenModel->setAccessibleName(QStringLiteral("听原声"));
+    m_listenTake->setAccessibleName(QStringLiteral("听我的录音"));
+    m_listenBoth->setAccessibleName(QStringLiteral("交替播放：先原声，后我的录音"));
+    auto *listenButtons = new QHBoxLayout;
+    listenButtons->setSpacing(4);
+    for (QPushButton *button : {m_listenModel, m_listenTake, m_listenBoth}) {
+        // Narrow panels: the captions decide the width, not the style's minimum.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 12);
+        listenButtons->addWidget(button);
+    }
+    auto *comparisonLayout = new QVBoxLayout(m_comparison);
+    comparisonLayout->setContentsMargins(0, 4, 0, 0);
+    comparisonLayout->addWidget(m_stars);
+    comparisonLayout->addWidget(m_view);
+    comparisonLayout->addLayout(listenButtons);
+    m_comparison->hide();
+    m_modelChannel = new LessonChannel(engine, this);
+    m_turn = new QTimer(this);
+    m_turn->setInterval(50);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_inputs);
     layout->addLayout(buttons);
     layout->addWidget(barHolder);
     layout->addWidget(m_status);
+    layout->addWidget(m_comparison);
     layout->addStretch(1);
 
     connect(m_record, &QPushButton::clicked, m_recorder, &VoiceRecorder::toggleRecording);
@@ -109,7 +147,79 @@ RecordingPanel::RecordingPanel(AudioEngine &engine, Dialogs &dialogs, RecorderWi
             m_recorder->setVolumePosition(position);
     });
     connect(m_recorder, &VoiceRecorder::changed, this, &RecordingPanel::refresh);
+    connect(m_recorder, &VoiceRecorder::takeRecorded, this, &RecordingPanel::compareTake);
+    connect(m_listenModel, &QPushButton::clicked, this, &RecordingPanel::playModel);
+    connect(m_listenTake, &QPushButton::clicked, this, [this] {
+        // One voice at a time: the model stops for the take.
+        m_turn->stop();
+        m_modelChannel->stop();
+        m_recorder->playRecording();
+    });
+    connect(m_listenBoth, &QPushButton::clicked, this, &RecordingPanel::playBoth);
+    connect(m_turn, &QTimer::timeout, this, &RecordingPanel::checkTurn);
     refresh();
+}
+
+void RecordingPanel::setModelSound(const ModelSound &model) {
+    m_model = model;
+    hideComparison();
+}
+
+bool RecordingPanel::isComparisonShown() const {
+    return !m_comparison->isHidden();
+}
+
+void RecordingPanel::compareTake() {
+    if (m_model.isEmpty())
+        return;
+    const std::optional<TakeCurves> curves = CompareTake(m_model, m_recorder->waveImage());
+    if (curves) {
+        QString stars;
+        for (int i = 1; i <= 5; ++i)
+            stars += i <= curves->stars ? QStringLiteral("★") : QStringLiteral("☆");
+        m_stars->setText(
+            QStringLiteral("相似度：%1  %2").arg(stars).arg(qRound(curves->similarity)));
+        m_stars->setAccessibleName(QStringLiteral("相似度%1分，%2星（满分5星）")
+                                       .arg(qRound(curves->similarity))
+                                       .arg(curves->stars));
+        m_view->setCurves(*curves);
+    } else {
+        m_stars->setText(QStringLiteral("没有听到声音，无法对比。"));
+        m_stars->setAccessibleName(m_stars->text());
+    }
+    m_view->setVisible(curves.has_value());
+    for (QPushButton *button : {m_listenModel, m_listenTake, m_listenBoth})
+        button->setVisible(curves.has_value());
+    m_comparison->show();
+    Q_EMIT comparisonChanged();
+}
+
+void RecordingPanel::hideComparison() {
+    m_turn->stop();
+    if (m_comparison->isHidden())
+        return;
+    m_comparison->hide();
+    Q_EMIT comparisonChanged();
+}
+
+void RecordingPanel::playModel() {
+    m_recorder->replayStream().stop();
+    if (m_model.startSeconds > 0 || m_model.endSeconds > 0)
+        m_modelChannel->PlayLessonSpan(m_model.path, m_model.startSeconds, m_model.endSeconds);
+    else
+        PlaySoundFile(m_modelChannel->slot(), m_model.path);
+}
+
+void RecordingPanel::playBoth() {
+    playModel();
+    m_turn->start();
+}
+
+void RecordingPanel::checkTurn() {
+    if (m_modelChannel->slot().isPlaying())
+        return;
+    m_turn->stop();
+    m_recorder->playRecording();
 }
 
 void RecordingPanel::setUp() {
@@ -165,6 +275,9 @@ void RecordingPanel::updateBarLimit() {
 void RecordingPanel::refresh() {
     m_refreshing = true;
     const VoiceRecorder &recorder = *m_recorder;
+    // A new take, or the panel reset: the comparison of the last take no longer holds.
+    if (recorder.isRecording() || recorder.bufferSize() == 0)
+        hideComparison();
     m_record->setText(recorder.recordCaption());
     m_play->setEnabled(recorder.playEnabled());
     m_save->setEnabled(recorder.saveEnabled());

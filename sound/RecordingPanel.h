@@ -1,9 +1,12 @@
 #pragma once
 
+#include "sound/TakeComparison.h"
 #include "sound/VoiceRecorder.h"
 
 #include <QWidget>
 
+class LessonChannel;
+class TakeComparisonView;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -19,6 +22,10 @@ class QSlider;
 // the word study window call checkInputType() when they are shown. On closing, the window calls
 // recorder().closeWindow(); the word study window calls recorder().resetPanel() when its word
 // changes and asks isRecording() before playing a word.
+//
+// A window that names the model recording (setModelSound) gets the comparison after each take:
+// the model's and the take's curves (TakeComparisonView), the stars in lblStars and the buttons
+// 听原声, 听我的 and 交替播放.
 class RecordingPanel : public QWidget {
     Q_OBJECT
 
@@ -38,6 +45,13 @@ public:
 
     bool isRecording() const { return m_recorder->isRecording(); }
 
+    // The recording a take is compared with; an empty one turns the comparison off. Setting it
+    // hides the comparison of the take before.
+    void setModelSound(const ModelSound &model);
+    const ModelSound &modelSound() const { return m_model; }
+    bool isComparisonShown() const;
+    TakeComparisonView *comparisonView() const { return m_view; }
+
     QPushButton *recordButton() const { return m_record; }
     QPushButton *playButton() const { return m_play; }
     QPushButton *saveButton() const { return m_save; }
@@ -45,6 +59,10 @@ public:
     // The drawn length of the progress bar in a bevel narrowed from its full width: the bar
     // counts the same ticks (the longest recording stays the same) and is drawn to scale.
     static int ShownBarWidth(int barWidth, int fullBevelWidth, int bevelWidth);
+
+Q_SIGNALS:
+    // The comparison appeared or went: the panel's height changed.
+    void comparisonChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,6 +72,11 @@ private:
     void refresh();
     void updateBarLimit();
     void showBar();
+    void compareTake();
+    void hideComparison();
+    void playModel();
+    void playBoth();
+    void checkTurn();
 
     VoiceRecorder *m_recorder;
     QPushButton *m_record;
@@ -68,4 +91,14 @@ private:
     QLabel *m_volumeLabel;
     QLabel *m_typeLabel;
     bool m_refreshing = false;
+
+    ModelSound m_model;
+    QWidget *m_comparison;
+    QLabel *m_stars;
+    TakeComparisonView *m_view;
+    QPushButton *m_listenModel;
+    QPushButton *m_listenTake;
+    QPushButton *m_listenBoth;
+    LessonChannel *m_modelChannel;
+    QTimer *m_turn; // 交替播放: the take follows once the model has ended
 };

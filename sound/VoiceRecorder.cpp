@@ -266,13 +266,16 @@ void VoiceRecorder::stopRecording() {
         WaveImage::patchSizes(m_waveStream);
         image = m_waveStream;
     }
-    if (m_replay.loadImage(image)) {
+    const bool replayable = m_replay.loadImage(image);
+    if (replayable) {
         m_playEnabled = true;
         m_saveEnabled = true;
     } else {
         m_dialogs.error(m_dialogParent, errorTitle(), CannotReplayText());
     }
     Q_EMIT changed();
+    if (replayable)
+        Q_EMIT takeRecorded();
 }
 
 void VoiceRecorder::poll() {

@@ -129,6 +129,8 @@ public:
 Q_SIGNALS:
     // Any panel text or state changed; the panel re-reads them.
     void changed();
+    // A recording has stopped and can be replayed: a take to compare with the model.
+    void takeRecorded();
 
 private:
     void appendRecorded(const char *data, qsizetype length);

@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace SoundTest;
 
@@ -76,6 +79,74 @@ private Q_SLOTS:
         QCOMPARE(run(QStringLiteral("play"), arguments), exitCode);
     }
 
+    // veltaro-kit compare: the figure and the stars a reviewer reads.
+    void compareRatesATake() {
+        const QString model = m_dir.filePath(QStringLiteral("model.wav"));
+        const QString same = m_dir.filePath(QStringLiteral("same.wav"));
+        const QString other = m_dir.filePath(QStringLiteral("other.wav"));
+        // Two vowels, each made of harmonics of 150 Hz shaped by two formants.
+        struct Vowel {
+            double first, second;
+        };
+        const auto vowels = [](Vowel a, Vowel b) {
+            return [=](qint64 frame) {
+                const double t = double(frame) / Rate;
+                const Vowel vowel = t < 0.45 ? a : b;
+                double value = 0;
+                for (int k = 1; k < 30; ++k) {
+                    const double f = 150.0 * k;
+                    const double gain = 1 / (1 + std::pow((f - vowel.first) / 90, 2)) +
+                                        1 / (1 + std::pow((f - vowel.second) / 90, 2));
+                    value += gain * std::sin(2 * M_PI * f * t) / k;
+                }
+                const bool voiced = t > 0.2 && t < 0.7;
+                return qint16(voiced ? 6000 * value : 0);
+            };
+        };
+        const Vowel ee{300, 2300};
+        const Vowel ah{750, 1200};
+        QVERIFY(WriteWav(model, Rate, vowels(ee, ah)));
+        QVERIFY(WriteWav(same, Rate, vowels(ee, ah)));
+        QVERIFY(WriteWav(other, Rate, vowels(ah, ee)));
+        QCOMPARE(runCapturing(QStringLiteral("compare"), {model, same}), 0);
+        QVERIFY2(m_printed.contains(QStringLiteral("similarity 100.0\nstars 5\n")),
+                 qPrintable(m_printed));
+        QCOMPARE(runCapturing(QStringLiteral("compare"), {model, other}), 0);
+        QVERIFY2(m_printed.contains(QStringLiteral("stars 1\n")) ||
+                     m_printed.contains(QStringLiteral("stars 2\n")),
+                 qPrintable(m_printed));
+        // The span of the model that holds its voice is the whole of it, for the rating.
+        QCOMPARE(runCapturing(QStringLiteral("compare"),
+                              {model, same, QStringLiteral("0.1"), QStringLiteral("0.8")}),
+                 0);
+        QVERIFY2(m_printed.contains(QStringLiteral("stars 5\n")), qPrintable(m_printed));
+    }
+
+    void compareFailures_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("one file") << QStringList{QStringLiteral("lesson.wav")} << 2;
+        QTest::newRow("missing take")
+            << QStringList{QStringLiteral("lesson.wav"), QStringLiteral("none.wav")} << 1;
+        QTest::newRow("not a sound")
+            << QStringList{QStringLiteral("in.raw"), QStringLiteral("lesson.wav")} << 1;
+        QTest::newRow("span past the end")
+            << QStringList{QStringLiteral("lesson.wav"), QStringLiteral("lesson.wav"),
+                           QStringLiteral("5"), QStringLiteral("6")}
+            << 1;
+        QTest::newRow("bad number")
+            << QStringList{QStringLiteral("lesson.wav"), QStringLiteral("lesson.wav"),
+                           QStringLiteral("x"), QStringLiteral("2")}
+            << 2;
+    }
+    void compareFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        for (qsizetype i = 0; i < qMin<qsizetype>(2, arguments.size()); ++i)
+            arguments[i] = m_dir.filePath(arguments[i]);
+        QCOMPARE(run(QStringLiteral("compare"), arguments), exitCode);
+    }
+
     void recordSavesTheInput() {
         const QString saved = m_dir.filePath(QStringLiteral("mine.wav"));
         QCOMPARE(run(QStringLiteral("record"), {saved, QStringLiteral("0.5")}), 0);
@@ -105,7 +176,25 @@ private:
         return -1;
     }
 
+    // Runs the command with its standard output going to a file, read back into m_printed.
+    int runCapturing(const QString &name, const QStringList &arguments) {
+        QFile capture(m_dir.filePath(QStringLiteral("printed.txt")));
+        if (!capture.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            return -1;
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(capture.handle(), STDOUT_FILENO);
+        const int code = run(name, arguments);
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        capture.seek(0);
+        m_printed = QString::fromUtf8(capture.readAll());
+        return code;
+    }
+
     QTemporaryDir m_dir;
+    QString m_printed;
     QString m_staircase;
     QString m_input;
     QString m_output;

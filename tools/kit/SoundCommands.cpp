@@ -5,7 +5,9 @@
 #include "sound/ChannelSlot.h"
 #include "sound/LessonChannel.h"
 #include "sound/SoundFileInfo.h"
+#include "sound/VoiceAnalysis.h"
 #include "sound/VoiceRecorder.h"
+#include "sound/VoiceSamples.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -140,6 +142,41 @@ int record(const QStringList &args) {
     return kit::ExitOk;
 }
 
+int compare(const QStringList &args) {
+    const QString usageText = QStringLiteral("MODEL TAKE [START END]");
+    if (args.size() != 2 && args.size() != 4)
+        return kit::usage(QStringLiteral("compare"), usageText);
+    double start = 0;
+    double end = 0;
+    if (args.size() == 4 && (!parseSeconds(args[2], start) || !parseSeconds(args[3], end)))
+        return kit::usage(QStringLiteral("compare"), usageText);
+    for (const QString &path : {args[0], args[1]}) {
+        if (!QFileInfo(path).isFile())
+            return kit::fail(QStringLiteral("no such file: %1").arg(path));
+    }
+    const std::vector<float> modelSamples = VoiceSamples::FromFile(args[0], start, end);
+    const std::vector<float> takeSamples = VoiceSamples::FromFile(args[1]);
+    const std::optional<VoiceProfile> model = VoiceAnalysis::Analyse(modelSamples);
+    const std::optional<VoiceProfile> take = VoiceAnalysis::Analyse(takeSamples);
+    for (const auto &[profile, samples, path] :
+         {std::tie(model, modelSamples, args[0]), std::tie(take, takeSamples, args[1])}) {
+        if (samples.empty())
+            return kit::fail(
+                QStringLiteral("%1 is not a sound file, or the span is empty").arg(path));
+        if (!profile)
+            return kit::fail(QStringLiteral("nothing to compare in %1: no sound above its noise, "
+                                            "or the analysis library (aubio) is missing")
+                                 .arg(path));
+    }
+    const VoiceComparison comparison = VoiceAnalysis::Compare(*model, *take);
+    kit::printLine(QStringLiteral("model %1 s, take %2 s (silence trimmed)")
+                       .arg(model->seconds(), 0, 'f', 2)
+                       .arg(take->seconds(), 0, 'f', 2));
+    kit::printLine(QStringLiteral("similarity %1").arg(comparison.similarity, 0, 'f', 1));
+    kit::printLine(QStringLiteral("stars %1").arg(comparison.stars));
+    return kit::ExitOk;
+}
+
 } // namespace
 
 QList<KitCommand> soundCommands() {
@@ -153,5 +190,11 @@ QList<KitCommand> soundCommands() {
          QStringLiteral(
              "record SECONDS of sound from the default recording input and save the WAV"),
          &record},
+        {QStringLiteral("compare"), QStringLiteral("MODEL TAKE [START END]"),
+         QStringLiteral("rate how close a take sounds to the model recording (or to its span "
+                        "START..END seconds, END 0: to the end): prints the similarity (0-100) and "
+                        "one to five "
+                        "stars, as the recording panel shows them"),
+         &compare},
     };
 }

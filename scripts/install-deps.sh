@@ -10,6 +10,8 @@ apt-get install -y --no-install-recommends \
     fonts-noto-cjk python3-fonttools espeak-ng poppler-utils \
     clang libclang-rt-14-dev clang-format \
     file desktop-file-utils appstream lintian xvfb xauth
-# Only for the benchmarks: callgrind counts the start-up's instructions; xdotool and KWordQuiz
-# serve bench/startup/versus-kwordquiz.sh.
-apt-get install -y --no-install-recommends valgrind xdotool kwordquiz
+# With --bench, the benchmarks' tools too: callgrind counts the start-up's instructions; xdotool
+# and KWordQuiz (a KDE program, large) serve bench/startup/versus-kwordquiz.sh.
+if [ "${1:-}" = --bench ]; then
+    apt-get install -y --no-install-recommends valgrind xdotool kwordquiz dbus
+fi

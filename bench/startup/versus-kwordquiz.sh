@@ -6,12 +6,13 @@
 #   bench/startup/versus-kwordquiz.sh [--rounds N] [--veltaro PATH]
 #
 # "Visible" is what the X server says: a top-level window of the started process that is mapped
-# and viewable (xdotool search --onlyvisible --pid), polled every 10 ms (a lighter poll leaves the CPU to the programs). Both programs start with
-# the same settings folders, kept across the rounds, and without a window manager, so neither
-# waits for one. As on a desktop, both find a session bus: without one, each would start its own
-# through dbus-launch and wait for it. Needs xvfb, xdotool and kwordquiz (Debian packages; the
-# last two only for this benchmark) and dbus-run-session (dbus). Veltaro starts on the Data
-# beside it (the build's demo edition by default).
+# and viewable (xdotool search --onlyvisible --pid), polled every 10 ms (a lighter poll leaves
+# the CPU to the programs). Both programs start with the same settings folders, kept across the
+# rounds, and without a window manager, so neither waits for one. As on a desktop, both find a
+# session bus: without one, each would start its own through dbus-launch and wait for it.
+# Needs xvfb, dbus-run-session (dbus), xdotool and kwordquiz (Debian packages; the last two only
+# for this benchmark: scripts/install-deps.sh --bench). Veltaro starts on the Data beside it (the
+# build's demo edition by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then

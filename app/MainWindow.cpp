@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Artwork.h"
+#include "app/ContentTreeView.h"
 #include "app/ModuleArea.h"
 #include "app/ModulePage.h"
 #include "app/StatusPanels.h"
@@ -74,7 +75,7 @@ MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
-    m_tree = new QTreeWidget(m_splitter);
+    m_tree = new ContentTreeView(m_splitter);
     m_tree->setObjectName(QStringLiteral("tv_mulu"));
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
@@ -82,6 +83,9 @@ MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setIndentation(18);
     m_tree->setMinimumWidth(150);
+    // Every row is one line in the tree's font beside a 20-pixel icon: the rows' height is
+    // worked out from the first, not from each of the hundreds of units a full edition has.
+    m_tree->setUniformRowHeights(true);
     // Long unit names scroll sideways instead of being cut short.
     m_tree->header()->setStretchLastSection(false);
     m_tree->setTextElideMode(Qt::ElideNone);
@@ -130,15 +134,15 @@ MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
     buildTimers();
     buildDrillPanels();
 
-    // Start-up, in the order the frame relies on: voice, menus, the paper menu timer. The
-    // engine's version is checked, the recording probe run and the output device opened after
-    // the first frame (or when a window needs them sooner): the window never waits for the
-    // sound library or the sound server.
+    // Start-up, in the order the frame relies on: voice, menus. The engine's version is
+    // checked, the recording probe run and the output device opened after the first frame (or
+    // when a window needs them sooner): the window never waits for the sound library or the
+    // sound server. The paper menu's timer starts with the first frame too: on a slow machine
+    // a second can pass before it, and the frame should not wait for a menu it does not show.
     m_femaleVoice->setChecked(true);
     m_maleVoice->setChecked(false);
     m_context.unit = CurrentUnit{};
     m_context.dictation = DictationState{};
-    m_timers.value(QStringLiteral("tim_menu"))->start();
     m_firstShow = true;
 
     qApp->installEventFilter(this);
@@ -491,6 +495,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
         // sooner opens them itself).
         m_soundDevicesRequested = true;
         QTimer::singleShot(SoundDevicesDelayMs, this, [this] { m_context.openSoundDevices(); });
+        m_timers.value(QStringLiteral("tim_menu"))->start();
     }
     if (m_keyPreview &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {

@@ -70,11 +70,28 @@ constexpr const char *PaperBookProperty = "book";
 constexpr const char *PaperVolumeNameProperty = "volumeName";
 constexpr const char *VolumeProperty = "volume";
 
+// A toolbar button always has the fixed size the toolbar's fitting gives it, so the size it
+// would want for its caption is never used: it is not worked out (shaping every caption while
+// the window opens is a good part of the toolbar's cost).
+class FixedSizeToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override {
+        return fixedSize() ? minimumSize() : QToolButton::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return fixedSize() ? minimumSize() : QToolButton::minimumSizeHint();
+    }
+
+private:
+    bool fixedSize() const { return minimumSize() == maximumSize(); }
+};
+
 } // namespace
 
 QToolButton *MainWindow::addButton(const QString &name, const QString &code,
                                    const QString &caption) {
-    auto *button = new QToolButton(m_toolbar);
+    auto *button = new FixedSizeToolButton(m_toolbar);
     button->setObjectName(name);
     button->setText(caption);
     button->setProperty("hint", code);

@@ -1,5 +1,6 @@
 #include "app/StatusPanels.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -12,8 +13,10 @@ void StatusPanels::setPanelText(int panel, const QString &text) {
     if (panel < 0 || panel >= m_texts.size() || m_texts[panel] == text)
         return;
     m_texts[panel] = text;
-    if (panel == 2)
+    if (panel == 2) {
+        m_panel2Advance = -1;
         updateTooltip();
+    }
     update();
 }
 
@@ -38,10 +41,17 @@ QFont StatusPanels::panel2Font() const {
     return bold;
 }
 
+QString StatusPanels::fittedPanel2Text(int width) const {
+    const QFontMetrics metrics(panel2Font());
+    if (m_panel2Advance < 0)
+        m_panel2Advance = metrics.horizontalAdvance(m_texts[2]);
+    return m_panel2Advance <= width ? m_texts[2]
+                                    : metrics.elidedText(m_texts[2], Qt::ElideRight, width);
+}
+
 // The text is drawn 2 pixels in from the panel's left edge.
 QString StatusPanels::shownPanel2Text() const {
-    return FittedPanel2Text(m_texts[2], QFontMetrics(panel2Font()),
-                            PanelRects(size())[2].width() - 4);
+    return fittedPanel2Text(PanelRects(size())[2].width() - 4);
 }
 
 void StatusPanels::updateTooltip() {
@@ -52,6 +62,14 @@ void StatusPanels::updateTooltip() {
 void StatusPanels::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     updateTooltip();
+}
+
+void StatusPanels::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_panel2Advance = -1;
+        updateTooltip();
+    }
 }
 
 QSize StatusPanels::sizeHint() const {

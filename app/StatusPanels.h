@@ -35,12 +35,18 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QFont panel2Font() const;
+    // The third panel's text as drawn `width` pixels wide.
+    QString fittedPanel2Text(int width) const;
     void updateTooltip();
 
     QStringList m_texts{QString(), QString(), QString()};
+    // The third text's width in its font, measured once per text: the bar is resized several
+    // times while the window opens, and shaping a long Chinese line each time adds up.
+    mutable int m_panel2Advance = -1;
     bool m_red = false;
     QColor m_lastColor;
 };

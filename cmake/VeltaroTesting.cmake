@@ -8,6 +8,8 @@ function(veltaro_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set(environment "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VELTARO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The print preview module is built at the top of the build folder, not beside the tests.
+  list(APPEND environment "VELTARO_MODULE_DIR=${CMAKE_BINARY_DIR}")
   if(VELTARO_SANITIZE)
     # Leaks inside the system's libraries (fontconfig, drivers) are listed in the suppressions
     # file; our own are findings like any other.

@@ -1,13 +1,13 @@
 #include "common/Dialogs.h"
 
+#include "common/PrintPreview.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 void MessageBoxDialogs::information(QWidget *parent, const QString &title, const QString &text) {
     QMessageBox::information(parent, title, text);
@@ -64,16 +64,14 @@ std::optional<QColor> MessageBoxDialogs::color(QWidget *parent, const QColor &in
 void MessageBoxDialogs::printPreview(QWidget *parent, const QString &caption,
                                      const QString &documentName, const QPageLayout &page,
                                      const std::function<void(QPagedPaintDevice &)> &paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(documentName);
-    printer.setPageLayout(page);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(caption);
-    // Maximised, so a page can be read and the print button is in sight on a small screen.
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&paint](QPrinter *target) { paint(*target); });
-    preview.exec();
+    QString why;
+    const PrintPreviewFunction preview = LoadPrintPreview(PrintPreviewFolders(), &why);
+    if (!preview) {
+        error(parent, QStringLiteral("无法打印！"),
+              QStringLiteral("找不到程序的打印模块，请重新安装软件。\n") + why);
+        return;
+    }
+    preview(parent, caption, documentName, page, paint);
 }
 
 void MessageBoxDialogs::runModal(QDialog &dialog) {

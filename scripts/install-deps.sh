@@ -12,3 +12,8 @@ apt-get install -y --no-install-recommends \
     file desktop-file-utils appstream lintian xvfb xauth
 # sox only makes the pronunciation benchmark's "as recorded" takes (bench/pronunciation).
 apt-get install -y --no-install-recommends sox
+# With --bench, the benchmarks' tools too: callgrind counts the start-up's instructions; xdotool
+# and KWordQuiz (a KDE program, large) serve bench/startup/versus-kwordquiz.sh.
+if [ "${1:-}" = --bench ]; then
+    apt-get install -y --no-install-recommends valgrind xdotool kwordquiz dbus
+fi

@@ -3,6 +3,7 @@
 #include "RecordingSound.h"
 #include "SampleContent.h"
 #include "app/Artwork.h"
+#include "app/ContentTreeView.h"
 #include "app/FontSubstitutions.h"
 #include "app/InterfaceLanguage.h"
 #include "app/PaperMenu.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void chineseStandardButtons();
     void statusPanel2_data();
     void statusPanel2();
+    void contentTreeColumn_data();
+    void contentTreeColumn();
     void loadCurrentUnit_data();
     void loadCurrentUnit();
     void loadCurrentUnit_unreadableWordFile();
@@ -171,6 +175,73 @@ void TestAppParts::statusPanel2() {
     } else {
         QVERIFY(panels.toolTip().isEmpty());
     }
+}
+
+void TestAppParts::contentTreeColumn_data() {
+    // Rows as "depth caption"; a caption starting with "-" is a collapsed node.
+    QTest::addColumn<QStringList>("rows");
+    QStringList edition{QStringLiteral("0 英语（人教版）")};
+    for (const char16_t *volume : {u"七年级上册", u"七年级下册", u"八年级上册"}) {
+        edition.append(QStringLiteral("1 ") + QString::fromUtf16(volume));
+        for (int unit = 1; unit <= 12; ++unit)
+            edition.append(QStringLiteral("2 Unit %1 第%1单元").arg(unit));
+    }
+    QTest::newRow("an edition") << edition;
+    QStringList outOfSight = edition;
+    outOfSight.append(QStringLiteral("2 Unit 13 Helping Others in Our Community 社区服务"));
+    QTest::newRow("widest row last, out of sight") << outOfSight;
+    QTest::newRow("kerned Latin against Chinese") << QStringList{
+        QStringLiteral("0 Veltaro"), QStringLiteral("1 AVAWAY To LTV WAVE"),
+        QStringLiteral("1 第十二单元 复习与检测"), QStringLiteral("1 Starter Unit 1 Hello"),
+        QStringLiteral("1 ffi fl Ta Te Yo 第一")};
+    QTest::newRow("a collapsed volume's units do not count")
+        << QStringList{QStringLiteral("0 英语"), QStringLiteral("1 七年级上册"),
+                       QStringLiteral("2 Unit 1"), QStringLiteral("1 -七年级下册"),
+                       QStringLiteral("2 Unit 1 A Very Long Unit Name That Is Folded Away")};
+    QTest::newRow("deeper rows are indented") << QStringList{
+        QStringLiteral("0 A"), QStringLiteral("1 第一册 Book One"), QStringLiteral("2 第一单元"),
+        QStringLiteral("3 Lesson 1 第一课"), QStringLiteral("4 Part A 第一部分 Listening")};
+}
+
+void TestAppParts::contentTreeColumn() {
+    // The content tree sizes its column as any tree does when asked to fit its contents.
+    QFETCH(QStringList, rows);
+    ContentTreeView fast;
+    QTreeWidget plain;
+    QFont font = InstalledFont(QStringLiteral("微软雅黑"));
+    font.setPointSize(10);
+    QIcon icon;
+    icon.addPixmap(Artwork::TreePicture(2));
+    for (QTreeWidget *tree : {static_cast<QTreeWidget *>(&fast), &plain}) {
+        tree->setHeaderHidden(true);
+        tree->setRootIsDecorated(false);
+        tree->setIconSize(QSize(20, 20));
+        tree->setIndentation(18);
+        tree->header()->setStretchLastSection(false);
+        tree->setFont(font);
+        QList<QTreeWidgetItem *> path;
+        QList<QTreeWidgetItem *> collapsed;
+        for (const QString &row : rows) {
+            const int depth = row.section(u' ', 0, 0).toInt();
+            QString caption = row.section(u' ', 1);
+            const bool folded = caption.startsWith(u'-');
+            if (folded)
+                caption.remove(0, 1);
+            path.resize(depth);
+            auto *item = depth == 0 ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(path.last());
+            item->setText(0, caption);
+            item->setIcon(0, icon);
+            path.append(item);
+            if (folded)
+                collapsed.append(item);
+        }
+        tree->expandAll();
+        for (QTreeWidgetItem *item : collapsed)
+            item->setExpanded(false);
+        tree->resizeColumnToContents(0);
+    }
+    QVERIFY(plain.columnWidth(0) > 0);
+    QCOMPARE(fast.columnWidth(0), plain.columnWidth(0));
 }
 
 void TestAppParts::loadCurrentUnit_data() {

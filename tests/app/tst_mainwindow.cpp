@@ -87,7 +87,8 @@ void TestMainWindow::firstShow() {
     QVERIFY(m_dialogs->shown.isEmpty());
 
     StatusPanels *status = main()->statusPanels();
-    QCOMPARE(status->panelText(0), QStringLiteral("软件版本：") + QString::fromLatin1(ProgramVersion));
+    QCOMPARE(status->panelText(0),
+             QStringLiteral("软件版本：") + QString::fromLatin1(ProgramVersion));
     QCOMPARE(status->panelText(1), QStringLiteral("教材版本：《测试出版社》"));
     QCOMPARE(status->panelText(2), QStringLiteral("正在学习：") + unit.title);
     QCOMPARE(main()->windowTitle(), QStringLiteral("Veltaro"));
@@ -239,7 +240,8 @@ void TestMainWindow::missingContentTree() {
     QVERIFY(main()->statusPanels()->panelText(2).isEmpty());
     for (const char *code : {"kwxx", "dcxx", "dclx", "dctx"})
         QVERIFY(!main()->moduleButton(QString::fromLatin1(code))->isChecked());
-    QCOMPARE(main()->statusPanels()->panelText(0), QStringLiteral("软件版本：") + QString::fromLatin1(ProgramVersion));
+    QCOMPARE(main()->statusPanels()->panelText(0),
+             QStringLiteral("软件版本：") + QString::fromLatin1(ProgramVersion));
     // Nor is the lesson page there to be clicked.
     QVERIFY(!main()->moduleArea()->page()->isVisible());
 }
@@ -484,6 +486,9 @@ void TestMainWindow::timers() {
     QVERIFY(start());
     QTimer *timer = main()->timer(name);
     QVERIFY(timer);
+    // None runs before the first frame; the paper menu's timer starts with it.
+    QVERIFY(!timer->isActive());
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
     QCOMPARE(timer->objectName(), name);
     QCOMPARE(timer->interval(), interval);
     QCOMPARE(timer->isActive(), running);

@@ -63,8 +63,10 @@ void ListeningChoicePanel::build() {
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("shp_tylx"));
-    m_frame->setStyleSheet(
-        QStringLiteral("#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
+    m_frame->setStyleSheet(QStringLiteral("#shp_tylx { border: %1px solid rgb(90, 150, 190);"
+                                          " border-radius: %2px; }")
+                               .arg(DrillLayouts::PromptFrameBorder)
+                               .arg(DrillLayouts::PromptFrameRadius));
     m_prompt = new ClickableLabel(
         QStringLiteral("lbl_tylx_word"), [this] { replayPrompt(); }, this);
     m_prompt->setAlignment(Qt::AlignCenter);
@@ -403,7 +405,8 @@ void ListeningChoicePanel::layOut() {
         size(), PromptSize, OptionSize, TopBandHeight, band.height, PictureSide);
     for (int i = 0; i < 4; ++i)
         m_options[i]->setGeometry(rects.options[i]);
-    m_prompt->setGeometry(rects.prompt);
+    // The text keeps inside the frame's rounded border however long the phrase.
+    m_prompt->setGeometry(DrillLayouts::ListeningPromptText(rects.prompt));
     m_frame->setGeometry(rects.prompt);
     m_frame->lower();
     // The count stands in the top band, its right edge on the prompt's, clear of the rule.

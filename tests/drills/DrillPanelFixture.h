@@ -71,6 +71,17 @@ inline const QList<Word> Unit7 = {{QStringLiteral("can"), QStringLiteral("能")}
 inline const QList<Word> Unit8 = {{QStringLiteral("Excuse me, where is the library?"),
                                    QStringLiteral("打扰一下，图书馆在哪里？")}};
 
+// Unit 9: four long phrases.
+inline const QList<Word> Unit9 = {
+    {QStringLiteral("Could you tell me the way to the nearest post office?"),
+     QStringLiteral("你能告诉我去最近的邮局怎么走吗？")},
+    {QStringLiteral("What do you usually do on weekends with your family?"),
+     QStringLiteral("你周末通常和家人做什么？")},
+    {QStringLiteral("It is important for us to protect the environment."),
+     QStringLiteral("保护环境对我们来说很重要。")},
+    {QStringLiteral("Many students like to read English books at school."),
+     QStringLiteral("许多学生喜欢在学校读英语书。")}};
+
 // Module areas of the main window at 1366 x 768, 1024 x 600 and 800 x 600.
 inline const QSize Area1366{1080, 620};
 inline const QSize Area1024{738, 465};

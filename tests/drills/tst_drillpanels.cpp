@@ -16,6 +16,8 @@ private Q_SLOTS:
     void listeningKeys_data();
     void listeningKeys();
     void listeningModeWithTooFewOptionsIsRefused();
+    void listeningLongPromptInsideItsFrame_data();
+    void listeningLongPromptInsideItsFrame();
     void listeningSmallAreas_data();
     void listeningSmallAreas();
     void letterInputMethodTextFillsBlanks();
@@ -184,6 +186,47 @@ void TestDrillPanels::listeningModeWithTooFewOptionsIsRefused() {
     // The other meaning of "can" is right too, so it is never offered as a wrong option.
     const auto &options = panel->drill()->question().options;
     QCOMPARE(std::count(options.begin(), options.end(), QStringLiteral("能")), 0);
+}
+
+void TestDrillPanels::listeningLongPromptInsideItsFrame_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("1366 x 768") << Area1366;
+    QTest::newRow("1024 x 600") << Area1024;
+    QTest::newRow("800 x 600") << Area800;
+}
+
+// A long phrase as the prompt is drawn inside the round frame, not over its corners.
+void TestDrillPanels::listeningLongPromptInsideItsFrame() {
+    QFETCH(QSize, area);
+    chooseUnit(9);
+    auto *panel = new ListeningChoicePanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->resize(area);
+    panel->start();
+    QLabel *prompt = panel->promptLabel();
+    QVERIFY(prompt->text().size() > 45);
+    const QRect frame = child(panel, "shp_tylx")->geometry();
+    const QRect drawn =
+        QFontMetrics(prompt->font())
+            .boundingRect(prompt->geometry(), Qt::AlignCenter | Qt::TextWordWrap, prompt->text());
+    QVERIFY(prompt->geometry().contains(drawn));
+    const double r = std::min({40.0, frame.width() / 2.0, frame.height() / 2.0});
+    for (const QPoint corner :
+         {drawn.topLeft(), drawn.topRight(), drawn.bottomLeft(), drawn.bottomRight()}) {
+        // Inside the 3-pixel border, and inside its arcs at the corners.
+        const double cx = std::clamp<double>(corner.x(), frame.left() + r, frame.right() - r);
+        const double cy = std::clamp<double>(corner.y(), frame.top() + r, frame.bottom() - r);
+        QVERIFY2(frame.adjusted(3, 3, -3, -3).contains(corner) &&
+                     std::hypot(corner.x() - cx, corner.y() - cy) <= r - 3,
+                 qPrintable(QStringLiteral("%1,%2 in %3,%4 %5x%6")
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
+    }
+    QVERIFY(prompt->font().pointSize() >= 12);
 }
 
 void TestDrillPanels::listeningSmallAreas_data() {

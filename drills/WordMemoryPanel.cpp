@@ -97,7 +97,7 @@ int WordMemoryPanel::fittingWordPoints() const {
     const QString text = m_word->text();
     const int room =
         DrillLayouts::WordMemoryWordRoom(height(), m_top->height(), m_bottom->height());
-    const int width = qMax(1, this->width() - 16);
+    const int width = wordWidth();
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
@@ -116,10 +116,16 @@ int WordMemoryPanel::fittingWordPoints() const {
     return points;
 }
 
+// The word's label keeps a margin on either side, and its size is chosen for the width it is
+// wrapped at: a size fitted to a narrower width let the first line reach the panel's edge.
+int WordMemoryPanel::wordWidth() const {
+    return qMax(1, width() - 2 * WordMargin);
+}
+
 int WordMemoryPanel::wordLabelHeight() const {
     // The height of the wrapped text at the panel's width (the size hint would guess another
     // width, and a taller label could reach over the bands).
-    const int height = m_word->heightForWidth(width());
+    const int height = m_word->heightForWidth(wordWidth());
     return height > 0 ? height : m_word->sizeHint().height();
 }
 
@@ -178,7 +184,7 @@ void WordMemoryPanel::showWord() {
 }
 
 void WordMemoryPanel::startSlideIn(int fromTop) {
-    m_word->setGeometry(0, fromTop, width(), wordLabelHeight());
+    m_word->setGeometry(WordMargin, fromTop, wordWidth(), wordLabelHeight());
     m_slideIn->start();
 }
 
@@ -292,9 +298,9 @@ void WordMemoryPanel::layOut() {
         setWordFont(fittingWordPoints());
     const int labelHeight = wordLabelHeight();
     if (m_slideIn->isActive() || m_shrink->isActive())
-        m_word->resize(width(), labelHeight);
+        m_word->resize(wordWidth(), labelHeight);
     else
-        m_word->setGeometry(0, restTop(), width(), labelHeight);
+        m_word->setGeometry(WordMargin, restTop(), wordWidth(), labelHeight);
 }
 
 int WordMemoryPanel::restTop() const {

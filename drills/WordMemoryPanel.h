@@ -55,6 +55,8 @@ private:
     void finish();
     void setWordFont(int points);
     int wordLabelHeight() const;
+    int wordWidth() const;
+    static constexpr int WordMargin = 8;
     int fittingWordPoints() const;
     int restTop() const;
 

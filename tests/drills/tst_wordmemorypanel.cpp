@@ -17,6 +17,8 @@ private Q_SLOTS:
     void wordMemoryButtonsAndKeys();
     void wordMemoryLongPhraseStaysBetweenBands_data();
     void wordMemoryLongPhraseStaysBetweenBands();
+    void wordMemoryPhraseKeepsOffTheEdges_data();
+    void wordMemoryPhraseKeepsOffTheEdges();
     void wordMemorySmallAreas_data();
     void wordMemorySmallAreas();
 };
@@ -197,6 +199,42 @@ void TestWordMemoryPanel::wordMemoryLongPhraseStaysBetweenBands() {
         panel->shrinkTick();
     QCOMPARE(word->text(), QStringLiteral("cat"));
     QCOMPARE(word->font().pointSize(), WordMemoryDrill::WordFontPoints);
+}
+
+void TestWordMemoryPanel::wordMemoryPhraseKeepsOffTheEdges_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("unit");
+    for (const int unit : {6, 8, 9}) {
+        QTest::addRow("1366 x 768, unit %d", unit) << Area1366 << unit;
+        QTest::addRow("1024 x 600, unit %d", unit) << Area1024 << unit;
+        QTest::addRow("800 x 600, unit %d", unit) << Area800 << unit;
+    }
+}
+
+// Every line of a long phrase at rest keeps clear of the panel's sides: the size is chosen for
+// the width the text is wrapped at.
+void TestWordMemoryPanel::wordMemoryPhraseKeepsOffTheEdges() {
+    QFETCH(QSize, area);
+    QFETCH(int, unit);
+    chooseUnit(unit);
+    auto *panel = new WordMemoryPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->resize(area);
+    panel->start();
+    while (m_timers[0]->isActive())
+        panel->slideInTick();
+    QLabel *word = panel->wordLabel();
+    QVERIFY(word->text().size() > 20);
+    const QFontMetrics metrics(word->font());
+    const QRect drawn =
+        metrics.boundingRect(word->geometry(), Qt::AlignCenter | Qt::TextWordWrap, word->text());
+    QVERIFY2(drawn.left() >= 8 && drawn.right() < area.width() - 8,
+             qPrintable(QStringLiteral("%1..%2 of %3 at %4 pt")
+                            .arg(drawn.left())
+                            .arg(drawn.right())
+                            .arg(area.width())
+                            .arg(word->font().pointSize())));
+    QVERIFY(word->geometry().contains(drawn));
 }
 
 void TestWordMemoryPanel::wordMemorySmallAreas_data() {

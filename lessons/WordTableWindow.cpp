@@ -411,8 +411,10 @@ void WordTableWindow::sizeColumns() {
         least[1] = qMax(least[1], WidestPiece(row.english, advance) + CellPadding);
         least[3] = qMax(least[3], WidestPiece(row.phonetic, advance) + CellPadding);
     }
+    // The meaning keeps four characters a line: narrower, a meaning such as "早上好！" stood
+    // in a column of two characters a line.
     widths = WidenForPieces(widths, least, 2,
-                            metrics.horizontalAdvance(QStringLiteral("词义")) + CellPadding);
+                            metrics.horizontalAdvance(QStringLiteral("汉字汉字")) + CellPadding);
     for (int c = 0; c < widths.size() && c < m_table->columnCount(); ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->resizeRowsToContents();

@@ -397,8 +397,14 @@ void WordTableWindow::playShownWord() {
 }
 
 void WordTableWindow::sizeColumns() {
-    QList<int> widths =
-        TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
+    const int listWidth = m_table->viewport()->width();
+    if (m_table->font().pixelSize() != TableFontPixels(listWidth)) {
+        QFont tableFont = m_table->font();
+        tableFont.setPixelSize(TableFontPixels(listWidth));
+        m_table->setFont(tableFont);
+        m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 10);
+    }
+    QList<int> widths = TableColumnWidths(listWidth, m_table->columnCount() == 5);
     // Words and transcriptions break only at their blanks: a column narrower than its widest
     // piece takes room from the meanings, which wrap between characters.
     const QFontMetrics metrics(m_table->font());

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void rowColors();
     void columnWidths_data();
     void columnWidths();
+    void fontOfANarrowList();
     void widenForPieces_data();
     void widenForPieces();
     void piecesFitTheirColumns();
@@ -268,6 +269,11 @@ void TestWordTable::columnWidths_data() {
     QTest::newRow("narrower than the number column") << 40 << false << QList<int>{50, 0, 0, 0};
 }
 
+void TestWordTable::fontOfANarrowList() {
+    QCOMPARE(TableFontPixels(SmallFontListWidth), 21);
+    QCOMPARE(TableFontPixels(SmallFontListWidth - 1), 18);
+}
+
 void TestWordTable::widenForPieces_data() {
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<QList<int>>("least");
@@ -328,6 +334,12 @@ void TestWordTable::meaningKeepsFourCharacters() {
     const QFontMetrics metrics(table->font());
     QVERIFY2(table->columnWidth(2) >= metrics.horizontalAdvance(QStringLiteral("早上好！")) + 14,
              qPrintable(QString::number(table->columnWidth(2))));
+    // Words and transcriptions keep their pieces whole.
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (const int c : {1, 3})
+            for (const QString &piece : table->item(r, c)->text().split(u' ', Qt::SkipEmptyParts))
+                QVERIFY2(metrics.horizontalAdvance(piece) + 14 <= table->columnWidth(c),
+                         qPrintable(piece));
     // Still within the list.
     int sum = 0;
     for (int c = 0; c < table->columnCount(); ++c)

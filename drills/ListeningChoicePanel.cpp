@@ -96,6 +96,8 @@ void ListeningChoicePanel::build() {
                            "QPushButton:hover { border-color: yellow; }")
                 .arg(colour.name(), colour.lighter(140).name()));
         button->setToolTip(QStringLiteral("快捷键：%1 键或 %2 键").arg(i + 1).arg(QChar(u'A' + i)));
+        m_badges[i] = PanelParts::AddKeyBadge(
+            button, QStringLiteral("%1/%2").arg(i + 1).arg(QChar(u'A' + i)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         m_options[i] = button;
     }
@@ -248,8 +250,10 @@ void ListeningChoicePanel::fitTexts() {
     m_prompt->setFont(font);
     for (QPushButton *option : m_options) {
         QFont optionFont = option->font();
+        // The caption is centred clear of the key badge at the left.
+        const int badge = m_badges[0]->width() + 6;
         optionFont.setPointSize(PanelParts::FittingPoints(
-            optionFont, option->text(), option->size() - QSize(20, 6), OptionPoints));
+            optionFont, option->text(), option->size() - QSize(2 * badge + 8, 6), OptionPoints));
         option->setFont(optionFont);
     }
 }

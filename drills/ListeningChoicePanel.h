@@ -81,6 +81,7 @@ private:
     QMovie *m_movie = nullptr;
     QHash<QString, QMovie *> m_movies;
     std::array<QPushButton *, 4> m_options{};
+    std::array<QLabel *, 4> m_badges{};
     QFrame *m_bottom = nullptr;
     QCheckBox *m_flagOption = nullptr;
     ClickableLabel *m_flagLabel = nullptr;

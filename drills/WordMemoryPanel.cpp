@@ -70,6 +70,8 @@ void WordMemoryPanel::build() {
         button->setFixedSize(150, 46);
     m_remember->setToolTip(QStringLiteral("快捷键：回车键或空格键"));
     m_forgot->setToolTip(QStringLiteral("快捷键：N 键"));
+    PanelParts::AddKeyBadge(m_remember, QStringLiteral("Enter"));
+    PanelParts::AddKeyBadge(m_forgot, QStringLiteral("N"));
     connect(m_remember, &QPushButton::clicked, this, &WordMemoryPanel::markRemembered);
     connect(m_forgot, &QPushButton::clicked, this, &WordMemoryPanel::markForgotten);
     connect(m_back, &QPushButton::clicked, this, [this] {

@@ -155,6 +155,25 @@ inline void checkAllInside(QWidget *panel) {
     }
 }
 
+// The button shows its key in a badge that stands inside it, clear of its centred caption.
+inline void checkKeyBadge(QPushButton *button, const QString &keys) {
+    auto *badge = button->findChild<QLabel *>(QStringLiteral("keyBadge"));
+    QVERIFY2(badge, qPrintable(button->objectName()));
+    QCOMPARE(badge->text(), keys);
+    QVERIFY(badge->isVisible());
+    QVERIFY2(button->rect().contains(badge->geometry()), qPrintable(button->objectName()));
+    const QRect caption =
+        QFontMetrics(button->font()).boundingRect(button->rect(), Qt::AlignCenter, button->text());
+    QVERIFY2(!caption.intersects(badge->geometry()),
+             qPrintable(button->objectName() + QStringLiteral(": \"") + button->text() +
+                        QStringLiteral("\" from %1 to %2, badge to %3")
+                            .arg(caption.left())
+                            .arg(caption.right())
+                            .arg(badge->geometry().right())));
+    QVERIFY(badge->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(button->accessibleDescription().contains(keys));
+}
+
 // No control's tooltip holds `answer`.
 inline void checkNoTooltipHolds(QWidget *panel, const QString &answer) {
     for (QWidget *control : panel->findChildren<QWidget *>())

@@ -255,6 +255,8 @@ void TestDrillPanels::listeningSmallAreas() {
         // The option's text fits its button.
         const QFontMetrics metrics(panel->optionButton(i)->font());
         QVERIFY(metrics.horizontalAdvance(panel->optionButton(i)->text()) < option.width());
+        checkKeyBadge(panel->optionButton(i),
+                      QStringLiteral("%1/%2").arg(i + 1).arg(QChar(u'A' + i)));
     }
     // The labels of the bottom band do not meet.
     const QList<QWidget *> items = {child(panel, "Label1"), child(panel, "rb_chinese"),

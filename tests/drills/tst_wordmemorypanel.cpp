@@ -255,6 +255,9 @@ void TestWordMemoryPanel::wordMemorySmallAreas() {
     const QRect option = child(panel, "Label6")->geometry();
     for (const char *name : {"btn_shengci", "btn_remember", "btnexit"})
         QVERIFY2(!child(panel, name)->geometry().intersects(option), name);
+    // The keys show on their buttons.
+    checkKeyBadge(child<QPushButton>(panel, "btn_remember"), QStringLiteral("Enter"));
+    checkKeyBadge(child<QPushButton>(panel, "btn_shengci"), QStringLiteral("N"));
     // Still the real buttons answer.
     click(panel, "btn_remember");
     QCOMPARE(panel->drill()->remaining(), 4);

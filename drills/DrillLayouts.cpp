@@ -141,6 +141,11 @@ QRect ListeningPromptText(const QRect &frame) {
     return text.isValid() ? text : QRect(frame.center(), QSize(1, 1));
 }
 
+QRect SummaryRect(QSize panel) {
+    const int side = panel.width() >= 600 ? 40 : 8;
+    return QRect(side, 16, std::max(1, panel.width() - 2 * side), std::max(1, panel.height() - 32));
+}
+
 KeyboardRects Keyboard(int width) {
     constexpr int Gap = 4;
     constexpr int Caption = 30;

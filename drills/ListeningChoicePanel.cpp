@@ -6,6 +6,7 @@
 #include "content/WordRecordUpdate.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
+#include "drills/MissedWordsView.h"
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
@@ -141,6 +142,14 @@ void ListeningChoicePanel::build() {
         setEnabled(true);
         Q_EMIT leave();
     });
+    m_summary = new MissedWordsView(this);
+    m_summary->hide();
+    connect(m_summary, &MissedWordsView::practiseAgain, this,
+            [this] { start(m_missed.missedEnglish()); });
+    connect(m_summary, &MissedWordsView::leave, this, [this] {
+        m_summary->hide();
+        Q_EMIT practicePageRequested();
+    });
     PanelParts::ShowNewChildren(this);
 }
 
@@ -181,14 +190,18 @@ bool ListeningChoicePanel::canStart() {
     return false;
 }
 
-void ListeningChoicePanel::start() {
+void ListeningChoicePanel::start(const QStringList &only) {
     if (!m_top)
         build();
+    m_summary->hide();
+    m_missed.clear();
     m_nextQuestion->stop();
     m_hidePicture->stop();
     hideFeedback();
     setEnabled(true);
     m_drill = std::make_unique<ListeningChoiceDrill>(m_context.unit.words, m_context.random());
+    if (!only.isEmpty())
+        m_drill->keepOnly(only);
     m_context.dictation.position = 0;
     layOut();
     ask();
@@ -214,7 +227,13 @@ void ListeningChoicePanel::ask() {
     }
     if (asked != ListeningChoiceDrill::Asked::Question) {
         m_context.dialogs().information(this, ListeningTitle(), ListeningDoneText());
-        Q_EMIT practicePageRequested();
+        if (m_missed.isEmpty()) {
+            Q_EMIT practicePageRequested();
+            return;
+        }
+        // The words missed, to be practised again or left.
+        m_summary->showMissed(m_missed.missed());
+        layOut();
         return;
     }
     const auto &question = m_drill->question();
@@ -301,8 +320,11 @@ void ListeningChoicePanel::choose(int option) {
     if (!m_drill || m_drill->finished() || !isEnabled() || m_nextQuestion->isActive())
         return;
     Random &random = m_context.random();
+    const QString english = m_drill->currentEnglish();
+    const QString chinese = m_drill->currentChinese();
     const ListeningChoiceDrill::Outcome outcome =
         m_drill->choose(option, m_flagOption->isChecked());
+    m_missed.tried(english, chinese, outcome.right);
     if (!outcome.right) {
         showFeedback(QStringLiteral("wrong%1.gif").arg(random.below(5)));
         m_hidePicture->start();
@@ -419,5 +441,7 @@ void ListeningChoicePanel::layOut() {
         qMax(rects.prompt.right() + 1 - m_remaining->width(), m_rule->geometry().right() + 12),
         (TopBandHeight - m_remaining->height()) / 2);
     m_picture->setGeometry(rects.picture);
+    if (!m_summary->isHidden())
+        m_summary->setGeometry(DrillLayouts::SummaryRect(size()));
     fitTexts();
 }

@@ -5,6 +5,7 @@
 #include "content/WordRecordUpdate.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
+#include "drills/MissedWordsView.h"
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
@@ -79,6 +80,14 @@ void WordMemoryPanel::build() {
         m_shrink->stop();
         Q_EMIT leave();
     });
+    m_summary = new MissedWordsView(this);
+    m_summary->hide();
+    connect(m_summary, &MissedWordsView::practiseAgain, this,
+            [this] { start(m_missed.missedEnglish()); });
+    connect(m_summary, &MissedWordsView::leave, this, [this] {
+        m_summary->hide();
+        Q_EMIT leave();
+    });
     PanelParts::ShowNewChildren(this);
 }
 
@@ -131,12 +140,16 @@ int WordMemoryPanel::wordLabelHeight() const {
     return height > 0 ? height : m_word->sizeHint().height();
 }
 
-void WordMemoryPanel::start() {
+void WordMemoryPanel::start(const QStringList &only) {
     if (!m_top)
         build();
     m_slideIn->stop();
     m_shrink->stop();
+    m_summary->hide();
+    m_missed.clear();
     m_drill = std::make_unique<WordMemoryDrill>(m_context.unit.words);
+    if (!only.isEmpty())
+        m_drill->keepOnly(only);
     m_context.dictation.position = 0;
     updateRemaining();
     m_flagOption->setChecked(true);
@@ -147,7 +160,8 @@ void WordMemoryPanel::start() {
 }
 
 bool WordMemoryPanel::handleKey(QKeyEvent *event) {
-    if (!isVisible() || !m_drill || event->type() != QEvent::KeyPress ||
+    // Over the summary the keys are the summary's buttons'.
+    if (!isVisible() || !m_drill || m_drill->finished() || event->type() != QEvent::KeyPress ||
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     switch (event->key()) {
@@ -205,8 +219,9 @@ void WordMemoryPanel::slideInTick() {
 }
 
 void WordMemoryPanel::markRemembered() {
-    if (!m_drill || m_shrink->isActive())
+    if (!m_drill || m_drill->finished() || m_shrink->isActive())
         return;
+    m_missed.tried(m_drill->currentEnglish(), m_drill->currentChinese(), true);
     m_drill->remembered();
     updateRemaining();
     if (m_drill->finished()) {
@@ -221,6 +236,7 @@ void WordMemoryPanel::markForgotten() {
     if (!m_drill || m_shrink->isActive())
         return;
     if (!m_drill->finished()) {
+        m_missed.tried(m_drill->currentEnglish(), m_drill->currentChinese(), false);
         // A failed save shows its own box (ProgramContext); the word is re-queued anyway.
         if (const auto update = m_drill->notRemembered(m_flagOption->isChecked()))
             ApplyWordRecordUpdate(m_context.unit.wordFilePath, *update);
@@ -254,7 +270,13 @@ void WordMemoryPanel::finish() {
     m_slideIn->stop();
     m_shrink->stop();
     m_context.dialogs().information(this, WordMemoryDoneTitle(), WordMemoryDoneText());
-    Q_EMIT leave();
+    if (m_missed.isEmpty()) {
+        Q_EMIT leave();
+        return;
+    }
+    // The words not remembered at once, to be practised again or left.
+    m_summary->showMissed(m_missed.missed());
+    layOut();
 }
 
 void WordMemoryPanel::hideEvent(QHideEvent *event) {
@@ -295,6 +317,8 @@ void WordMemoryPanel::layOut() {
                        band.option.top() + (band.option.height() - m_flagOption->height()) / 2);
     m_flagLabel->move(m_flagOption->geometry().right() + 4,
                       band.option.top() + (band.option.height() - m_flagLabel->height()) / 2);
+    if (!m_summary->isHidden())
+        m_summary->setGeometry(DrillLayouts::SummaryRect(size()));
     // The word keeps the panel's width; while no animation runs it stands at rest.
     if (!m_shrink->isActive() && m_drill && !m_drill->finished())
         setWordFont(fittingWordPoints());

@@ -17,6 +17,7 @@
 #include "drills/KeyPointsWindow.h"
 #include "drills/LetterCompletionPanel.h"
 #include "drills/ListeningChoicePanel.h"
+#include "drills/MissedWordsView.h"
 #include "drills/WordMemoryPanel.h"
 
 #include <QCheckBox>

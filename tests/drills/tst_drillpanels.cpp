@@ -3,6 +3,8 @@
 
 #include "DrillPanelFixture.h"
 
+#include <set>
+
 class TestDrillPanels : public DrillPanelFixture {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void letterWrongJudgementKeepsEntries();
     void letterSecondJudgementAfterRightIgnored();
     void letterWordWithNothingToHide();
+    void letterSummaryAndPractiseAgain();
+    void listeningSummaryAndPractiseAgain();
     void letterButtonsClicked();
     void letterNoHiddenLetterInTooltips();
     void letterSmallAreas_data();
@@ -521,6 +525,82 @@ void TestDrillPanels::letterSmallAreas() {
     panel->judgementTimeout();
     for (const char *name : {"btn_key_a", "btn_key_n", "btn_key_m", "btn_key_z"})
         QVERIFY2(panel->rect().contains(rectIn(panel, child(panel, name))), name);
+}
+
+// The words judged wrong are listed at the end with their tries; "再练这些词" runs the drill on
+// them alone.
+void TestDrillPanels::letterSummaryAndPractiseAgain() {
+    chooseUnit(3); // apple, Tuesday
+    auto *panel = new LetterCompletionPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QSignalSpy left(panel, &LetterCompletionPanel::leave);
+    const auto answer = [&](bool right) {
+        click(panel, "btn_bqdc_clear");
+        for (const QChar letter : hiddenLetters(*panel->drill()))
+            panel->enterLetter(right ? letter : QChar(u'z'));
+        click(panel, "btn_bqdc_judge");
+        if (m_timers[0]->isActive() || m_timers[1]->isActive())
+            panel->judgementTimeout();
+    };
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("apple"));
+    answer(false);
+    answer(false);
+    answer(true);
+    answer(true); // Tuesday
+    QVERIFY(panel->drill()->finished());
+    QCOMPARE(left.count(), 0);
+    MissedWordsView *summary = panel->summary();
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->table()->rowCount(), 1);
+    QCOMPARE(summary->table()->item(0, 0)->text(), QStringLiteral("apple"));
+    QCOMPARE(summary->table()->item(0, 1)->text(), QStringLiteral("苹果"));
+    QCOMPARE(summary->table()->item(0, 2)->text(), QStringLiteral("3"));
+    click(summary, "btnagain");
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(panel->drill()->remaining(), 1);
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("apple"));
+    answer(true);
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(left.count(), 1);
+}
+
+void TestDrillPanels::listeningSummaryAndPractiseAgain() {
+    chooseUnit(1);
+    auto *panel = new ListeningChoicePanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QSignalSpy back(panel, &ListeningChoicePanel::practicePageRequested);
+    const QString missed = panel->drill()->question().prompt;
+    const int right = panel->drill()->question().answerIndex;
+    QTest::mouseClick(panel->optionButton((right + 1) % 4), Qt::LeftButton);
+    while (!panel->drill()->finished()) {
+        QTest::mouseClick(panel->optionButton(panel->drill()->question().answerIndex),
+                          Qt::LeftButton);
+        panel->nextQuestionTimeout();
+    }
+    QCOMPARE(back.count(), 0);
+    MissedWordsView *summary = panel->summary();
+    QVERIFY(summary->isVisible());
+    QVERIFY(panel->rect().contains(summary->geometry()));
+    QCOMPARE(summary->table()->rowCount(), 1);
+    QCOMPARE(summary->table()->item(0, 0)->text(), missed);
+    QCOMPARE(summary->table()->item(0, 2)->text(), QStringLiteral("2"));
+    // The option keys do nothing over the summary.
+    QTest::keyClick(panel, Qt::Key_1);
+    QCOMPARE(summary->table()->item(0, 2)->text(), QStringLiteral("2"));
+    click(summary, "btnagain");
+    QCOMPARE(panel->drill()->remaining(), 1);
+    QCOMPARE(panel->drill()->question().prompt, missed);
+    // The options still come from the whole unit.
+    QCOMPARE(std::set<QString>(panel->drill()->question().options.begin(),
+                               panel->drill()->question().options.end())
+                 .size(),
+             4u);
+    QTest::mouseClick(panel->optionButton(panel->drill()->question().answerIndex), Qt::LeftButton);
+    panel->nextQuestionTimeout();
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(back.count(), 1);
 }
 
 QTEST_MAIN(TestDrillPanels)

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void wordMemoryLongPhraseStaysBetweenBands();
     void wordMemoryPhraseKeepsOffTheEdges_data();
     void wordMemoryPhraseKeepsOffTheEdges();
+    void wordMemorySummaryAndPractiseAgain();
     void wordMemorySmallAreas_data();
     void wordMemorySmallAreas();
 };
@@ -85,6 +86,10 @@ void TestWordMemoryPanel::wordMemoryOneWordUnit() {
 
     SaveCounter saves(wordFile());
     panel->markRemembered();
+    // The word missed once is listed; "返回" there goes back.
+    QVERIFY(panel->summary()->isVisible());
+    QCOMPARE(left.count(), 0);
+    click(panel->summary(), "btnmissedback");
     QCOMPARE(left.count(), 1);
     QCOMPARE(m_dialogs.last().title, WordMemoryDoneTitle());
     QCOMPARE(m_dialogs.last().text, WordMemoryDoneText());
@@ -235,6 +240,71 @@ void TestWordMemoryPanel::wordMemoryPhraseKeepsOffTheEdges() {
                             .arg(area.width())
                             .arg(word->font().pointSize())));
     QVERIFY(word->geometry().contains(drawn));
+}
+
+// At the end, the words not remembered at once are listed with their tries; "再练这些词" runs
+// the drill on them alone, and a run without a miss ends as before.
+void TestWordMemoryPanel::wordMemorySummaryAndPractiseAgain() {
+    chooseUnit(1);
+    auto *panel = new WordMemoryPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QSignalSpy left(panel, &WordMemoryPanel::leave);
+    const auto forget = [&] {
+        click(panel, "btn_shengci");
+        while (m_timers[1]->isActive())
+            panel->shrinkTick();
+    };
+    // apple banana cat dog egg: apple, cat and dog are missed, cat twice.
+    forget();                     // apple
+    click(panel, "btn_remember"); // banana
+    forget();                     // cat
+    forget();                     // dog
+    click(panel, "btn_remember"); // egg
+    click(panel, "btn_remember"); // apple
+    QCOMPARE(panel->wordLabel()->text(), QStringLiteral("cat"));
+    forget();                     // cat
+    click(panel, "btn_remember"); // dog
+    click(panel, "btn_remember"); // cat
+    QVERIFY(panel->drill()->finished());
+    QCOMPARE(m_dialogs.last().text, WordMemoryDoneText());
+    QCOMPARE(left.count(), 0);
+    MissedWordsView *summary = panel->summary();
+    QVERIFY(summary->isVisible());
+    QVERIFY(panel->rect().contains(summary->geometry()));
+    QTableWidget *table = summary->table();
+    QCOMPARE(table->rowCount(), 3);
+    const QStringList expected[] = {
+        {QStringLiteral("apple"), QStringLiteral("苹果"), QStringLiteral("2")},
+        {QStringLiteral("cat"), QStringLiteral("猫"), QStringLiteral("3")},
+        {QStringLiteral("dog"), QStringLiteral("狗"), QStringLiteral("2")}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(table->item(r, c)->text(), expected[r][c]);
+    // Keys of the drill do nothing over the summary.
+    QTest::keyClick(panel, Qt::Key_Return);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+
+    click(summary, "btnagain");
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(panel->drill()->remaining(), 3);
+    QCOMPARE(panel->wordLabel()->text(), QStringLiteral("apple"));
+    for (int i = 0; i < 3; ++i)
+        click(panel, "btn_remember");
+    QVERIFY(panel->drill()->finished());
+    QCOMPARE(m_dialogs.shown.size(), 2);
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(left.count(), 1);
+
+    // "返回" on the summary leaves too.
+    panel->start();
+    forget();
+    while (!panel->drill()->finished())
+        click(panel, "btn_remember");
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->table()->rowCount(), 1);
+    click(summary, "btnmissedback");
+    QCOMPARE(left.count(), 2);
 }
 
 void TestWordMemoryPanel::wordMemorySmallAreas_data() {

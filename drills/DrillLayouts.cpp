@@ -4,6 +4,7 @@
 #include "drills/ListeningChoiceDrill.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace DrillLayouts {
 
@@ -127,6 +128,22 @@ ListeningRects Listening(QSize area, QSize prompt, QSize option, int topBand, in
     const int left = std::min(rects.prompt.right() + 1 + 10, w - side);
     rects.picture = QRect(left, rects.prompt.top() - 11, side, side);
     return rects;
+}
+
+QRect ListeningPromptText(const QRect &frame) {
+    const double radius =
+        std::min({double(PromptFrameRadius), frame.width() / 2.0, frame.height() / 2.0});
+    // A corner of the text's room lies on the diagonal of the border's inner arc.
+    const double inner = std::max(0.0, radius - PromptFrameBorder);
+    const int inset =
+        std::max(PromptFrameBorder + 1, int(std::ceil(radius - inner / std::sqrt(2.0))));
+    const QRect text = frame.adjusted(inset, inset, -inset, -inset);
+    return text.isValid() ? text : QRect(frame.center(), QSize(1, 1));
+}
+
+QRect SummaryRect(QSize panel) {
+    const int side = panel.width() >= 600 ? 40 : 8;
+    return QRect(side, 16, std::max(1, panel.width() - 2 * side), std::max(1, panel.height() - 32));
 }
 
 KeyboardRects Keyboard(int width) {

@@ -54,6 +54,17 @@ struct ListeningRects {
 ListeningRects Listening(QSize area, QSize prompt, QSize option, int topBand, int bottomBand,
                          int pictureSide);
 
+// The prompt's round frame (its corners drawn with this radius, smaller in a frame less than
+// twice as high, and this border) and the room for its text inside it: the text's corners
+// stay within the rounded border however much of the room a long phrase fills.
+inline constexpr int PromptFrameRadius = 40;
+inline constexpr int PromptFrameBorder = 3;
+QRect ListeningPromptText(const QRect &frame);
+
+// The summary of the words missed over a drill's panel `panel` large: 40 pixels in from the
+// sides where the panel allows (8 in a narrow one), 16 from the top and bottom.
+QRect SummaryRect(QSize panel);
+
 // The on-screen keyboard of the letter completion drill for a panel `width` wide: two rows of 13
 // letter keys with "重新输入" and "判断对错" at the right, 50 x 45 and 110 x 45 keys 4 pixels
 // apart under a 30-pixel caption, narrower keys where the panel is narrower than that.

@@ -2,10 +2,13 @@
 
 #include "content/RtfText.h"
 
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
+#include <iterator>
 
 namespace KeyPointsDocument {
 
@@ -171,6 +174,46 @@ bool Fill(QTextDocument &document, const QString &text, qsizetype maxCharacters)
     }
     cursor.endEditBlock();
     return cut;
+}
+
+namespace {
+
+constexpr int ZoomSteps[] = {50, 67, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+constexpr int ReadSizeProperty = QTextFormat::UserProperty + 1;
+
+} // namespace
+
+int NextZoom(int percent, int steps) {
+    const int count = int(std::size(ZoomSteps));
+    int at = 0;
+    while (at + 1 < count && ZoomSteps[at] < percent)
+        ++at;
+    return ZoomSteps[std::clamp(at + steps, 0, count - 1)];
+}
+
+void Zoom(QTextDocument &document, int percent) {
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (!piece.isValid())
+                continue;
+            QTextCharFormat format = piece.charFormat();
+            double read = format.doubleProperty(ReadSizeProperty);
+            if (read <= 0) {
+                if (!format.hasProperty(QTextFormat::FontPointSize))
+                    continue; // in the view's font
+                read = format.fontPointSize();
+                format.setProperty(ReadSizeProperty, read);
+            }
+            format.setFontPointSize(read * percent / 100.0);
+            cursor.setPosition(piece.position());
+            cursor.setPosition(piece.position() + piece.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace KeyPointsDocument

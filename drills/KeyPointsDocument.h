@@ -25,4 +25,13 @@ void ShowNote(QTextDocument &document, const QString &note);
 // text was cut; the note then ends the document.
 bool Fill(QTextDocument &document, const QString &text, qsizetype maxCharacters = ShownCharacters);
 
+// The zoom steps of the key-points window, in percent, and the step after `percent` going
+// larger (`steps` > 0) or smaller; it stays at the ends.
+int NextZoom(int percent, int steps);
+
+// Sets the sizes the text's own formatting gives to `percent` of what the file gives (the text
+// in the view's font is zoomed with the view's font). The sizes as read are kept in the
+// formats, so that zooming to and fro never drifts.
+void Zoom(QTextDocument &document, int percent);
+
 } // namespace KeyPointsDocument

@@ -2,6 +2,7 @@
 
 #include "common/Random.h"
 #include "content/WordFile.h"
+#include "drills/MissedWords.h"
 
 LetterCellSize LetterCellSizeFor(int characters) {
     if (characters <= 8)
@@ -68,6 +69,10 @@ void LetterCompletionDrill::blankRightmost(QChar character) {
             return;
         }
     }
+}
+
+void LetterCompletionDrill::keepOnly(const QStringList &english) {
+    KeepOnly(m_english, {}, english);
 }
 
 void LetterCompletionDrill::setUpWord() {

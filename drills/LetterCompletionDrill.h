@@ -38,6 +38,9 @@ public:
     // The cell under the input mark, or -1 when the word has no blank.
     int mark() const { return m_mark; }
 
+    // Keeps in the queue only the words whose English is in `english`.
+    void keepOnly(const QStringList &english);
+
     // Sets up the current word: cells, hidden letters and the mark on the leftmost blank.
     void setUpWord();
     // How many letters to hide for a pool of `poolLength` letters (draws from `random`).

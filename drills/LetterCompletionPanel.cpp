@@ -6,6 +6,7 @@
 #include "content/WordRecordUpdate.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
+#include "drills/MissedWordsView.h"
 #include "drills/PanelParts.h"
 #include "sound/ChannelSlot.h"
 #include "sound/SoundPlayback.h"
@@ -146,6 +147,14 @@ void LetterCompletionPanel::build() {
         m_nothingToHide->stop();
         Q_EMIT leave();
     });
+    m_summary = new MissedWordsView(this);
+    m_summary->hide();
+    connect(m_summary, &MissedWordsView::practiseAgain, this,
+            [this] { start(m_missed.missedEnglish()); });
+    connect(m_summary, &MissedWordsView::leave, this, [this] {
+        m_summary->hide();
+        Q_EMIT leave();
+    });
     PanelParts::ShowNewChildren(this);
 }
 
@@ -195,13 +204,17 @@ void LetterCompletionPanel::layOutKeyboard() {
     }
 }
 
-void LetterCompletionPanel::start() {
+void LetterCompletionPanel::start(const QStringList &only) {
     if (!m_top)
         build();
+    m_summary->hide();
+    m_missed.clear();
     m_judgement->stop();
     m_nothingToHide->stop();
     m_picture->hide();
     m_drill = std::make_unique<LetterCompletionDrill>(m_context.unit.words, m_context.random());
+    if (!only.isEmpty())
+        m_drill->keepOnly(only);
     m_context.dictation.position = 0;
     setUpWord();
 }
@@ -318,7 +331,10 @@ void LetterCompletionPanel::judge() {
         return;
     layOut(); // places the picture beside the row
     Random &random = m_context.random();
+    const QString english = m_drill->currentEnglish();
     const LetterCompletionDrill::Judgement judgement = m_drill->judge(m_flagOption->isChecked());
+    const qsizetype at = m_context.unit.words.english.indexOf(english);
+    m_missed.tried(english, m_context.unit.words.chinese.value(at), judgement.right);
     for (const WordRecordUpdate &update : judgement.updates)
         ApplyWordRecordUpdate(m_context.unit.wordFilePath, update);
     if (!judgement.right) {
@@ -365,7 +381,13 @@ void LetterCompletionPanel::finish() {
     m_blink->stop();
     m_judgement->stop();
     m_context.dialogs().information(this, QStringLiteral("学习说明！"), LetterCompletionDoneText());
-    Q_EMIT leave();
+    if (m_missed.isEmpty()) {
+        Q_EMIT leave();
+        return;
+    }
+    // The words missed, to be practised again or left.
+    m_summary->showMissed(m_missed.missed());
+    layOut();
 }
 
 bool LetterCompletionPanel::handleKey(QKeyEvent *event) {
@@ -420,6 +442,8 @@ void LetterCompletionPanel::layOut() {
     if (!m_top)
         return;
     const int w = width();
+    if (!m_summary->isHidden())
+        m_summary->setGeometry(DrillLayouts::SummaryRect(size()));
     m_top->setGeometry(0, 0, w, TopBandHeight);
     // The rule gives way to the count in a narrow area: a smaller font, never cut off.
     PanelParts::FitRuleBesideCount(m_rule, m_remaining, w, TopBandHeight, RulePoints);

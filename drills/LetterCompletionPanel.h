@@ -2,11 +2,13 @@
 
 #include "drills/DrillLayouts.h"
 #include "drills/LetterCompletionDrill.h"
+#include "drills/MissedWords.h"
 
 #include <QFrame>
 #include <QList>
 #include <memory>
 
+class MissedWordsView;
 class ChannelSlot;
 class ClickableLabel;
 class ProgramContext;
@@ -29,7 +31,10 @@ public:
     ~LetterCompletionPanel() override;
 
     // Starts with a fresh copy of the current unit's words and sets up the first.
-    void start();
+    // A run on the unit's words, or only those of them in `only` ("再练这些词").
+    void start(const QStringList &only = {});
+    // The summary of the words missed, shown at the end of a run that missed any.
+    MissedWordsView *summary() const { return m_summary; }
     // A letter from the on-screen keyboard or a typed character (made lower case).
     void enterLetter(QChar letter);
     void clearEntries(); // "重新输入"
@@ -85,6 +90,8 @@ private:
     QList<QLabel *> m_cells;
     QFrame *m_mark = nullptr;
     QLabel *m_picture = nullptr;
+    MissedWords m_missed;
+    MissedWordsView *m_summary = nullptr;
     QFrame *m_keyboard = nullptr;
     QLabel *m_keyboardCaption = nullptr;
     QList<QPushButton *> m_keys;

@@ -2,6 +2,7 @@
 
 #include "common/Random.h"
 #include "content/WordFile.h"
+#include "drills/MissedWords.h"
 
 #include <QSet>
 
@@ -74,6 +75,10 @@ ListeningChoiceDrill::Asked ListeningChoiceDrill::ask(Mode mode) {
     question.options = order;
     m_question = question;
     return Asked::Question;
+}
+
+void ListeningChoiceDrill::keepOnly(const QStringList &english) {
+    KeepOnly(m_english, {&m_chinese}, english);
 }
 
 ListeningChoiceDrill::Outcome ListeningChoiceDrill::choose(int option, bool flagWrongAsNewWord) {

@@ -41,6 +41,12 @@ public:
     const Question &question() const { return m_question; }
     int remaining() const { return int(m_english.size()); }
     bool finished() const { return m_english.isEmpty(); }
+    // The word asked now.
+    QString currentEnglish() const { return m_english.value(0); }
+    QString currentChinese() const { return m_chinese.value(0); }
+    // Keeps in the queue only the words whose English is in `english`; the options are still
+    // drawn from the whole unit.
+    void keepOnly(const QStringList &english);
 
     struct Outcome {
         bool right = false;

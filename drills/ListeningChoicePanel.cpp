@@ -6,6 +6,7 @@
 #include "content/WordRecordUpdate.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
+#include "drills/MissedWordsView.h"
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
@@ -63,8 +64,10 @@ void ListeningChoicePanel::build() {
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("shp_tylx"));
-    m_frame->setStyleSheet(
-        QStringLiteral("#shp_tylx { border: 3px solid rgb(90, 150, 190); border-radius: 40px; }"));
+    m_frame->setStyleSheet(QStringLiteral("#shp_tylx { border: %1px solid rgb(90, 150, 190);"
+                                          " border-radius: %2px; }")
+                               .arg(DrillLayouts::PromptFrameBorder)
+                               .arg(DrillLayouts::PromptFrameRadius));
     m_prompt = new ClickableLabel(
         QStringLiteral("lbl_tylx_word"), [this] { replayPrompt(); }, this);
     m_prompt->setAlignment(Qt::AlignCenter);
@@ -94,6 +97,8 @@ void ListeningChoicePanel::build() {
                            "QPushButton:hover { border-color: yellow; }")
                 .arg(colour.name(), colour.lighter(140).name()));
         button->setToolTip(QStringLiteral("快捷键：%1 键或 %2 键").arg(i + 1).arg(QChar(u'A' + i)));
+        m_badges[i] = PanelParts::AddKeyBadge(
+            button, QStringLiteral("%1/%2").arg(i + 1).arg(QChar(u'A' + i)));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         m_options[i] = button;
     }
@@ -137,6 +142,14 @@ void ListeningChoicePanel::build() {
         setEnabled(true);
         Q_EMIT leave();
     });
+    m_summary = new MissedWordsView(this);
+    m_summary->hide();
+    connect(m_summary, &MissedWordsView::practiseAgain, this,
+            [this] { start(m_missed.missedEnglish()); });
+    connect(m_summary, &MissedWordsView::leave, this, [this] {
+        m_summary->hide();
+        Q_EMIT practicePageRequested();
+    });
     PanelParts::ShowNewChildren(this);
 }
 
@@ -177,14 +190,18 @@ bool ListeningChoicePanel::canStart() {
     return false;
 }
 
-void ListeningChoicePanel::start() {
+void ListeningChoicePanel::start(const QStringList &only) {
     if (!m_top)
         build();
+    m_summary->hide();
+    m_missed.clear();
     m_nextQuestion->stop();
     m_hidePicture->stop();
     hideFeedback();
     setEnabled(true);
     m_drill = std::make_unique<ListeningChoiceDrill>(m_context.unit.words, m_context.random());
+    if (!only.isEmpty())
+        m_drill->keepOnly(only);
     m_context.dictation.position = 0;
     layOut();
     ask();
@@ -210,7 +227,13 @@ void ListeningChoicePanel::ask() {
     }
     if (asked != ListeningChoiceDrill::Asked::Question) {
         m_context.dialogs().information(this, ListeningTitle(), ListeningDoneText());
-        Q_EMIT practicePageRequested();
+        if (m_missed.isEmpty()) {
+            Q_EMIT practicePageRequested();
+            return;
+        }
+        // The words missed, to be practised again or left.
+        m_summary->showMissed(m_missed.missed());
+        layOut();
         return;
     }
     const auto &question = m_drill->question();
@@ -246,8 +269,10 @@ void ListeningChoicePanel::fitTexts() {
     m_prompt->setFont(font);
     for (QPushButton *option : m_options) {
         QFont optionFont = option->font();
+        // The caption is centred clear of the key badge at the left.
+        const int badge = m_badges[0]->width() + 6;
         optionFont.setPointSize(PanelParts::FittingPoints(
-            optionFont, option->text(), option->size() - QSize(20, 6), OptionPoints));
+            optionFont, option->text(), option->size() - QSize(2 * badge + 8, 6), OptionPoints));
         option->setFont(optionFont);
     }
 }
@@ -295,8 +320,11 @@ void ListeningChoicePanel::choose(int option) {
     if (!m_drill || m_drill->finished() || !isEnabled() || m_nextQuestion->isActive())
         return;
     Random &random = m_context.random();
+    const QString english = m_drill->currentEnglish();
+    const QString chinese = m_drill->currentChinese();
     const ListeningChoiceDrill::Outcome outcome =
         m_drill->choose(option, m_flagOption->isChecked());
+    m_missed.tried(english, chinese, outcome.right);
     if (!outcome.right) {
         showFeedback(QStringLiteral("wrong%1.gif").arg(random.below(5)));
         m_hidePicture->start();
@@ -403,7 +431,8 @@ void ListeningChoicePanel::layOut() {
         size(), PromptSize, OptionSize, TopBandHeight, band.height, PictureSide);
     for (int i = 0; i < 4; ++i)
         m_options[i]->setGeometry(rects.options[i]);
-    m_prompt->setGeometry(rects.prompt);
+    // The text keeps inside the frame's rounded border however long the phrase.
+    m_prompt->setGeometry(DrillLayouts::ListeningPromptText(rects.prompt));
     m_frame->setGeometry(rects.prompt);
     m_frame->lower();
     // The count stands in the top band, its right edge on the prompt's, clear of the rule.
@@ -412,5 +441,7 @@ void ListeningChoicePanel::layOut() {
         qMax(rects.prompt.right() + 1 - m_remaining->width(), m_rule->geometry().right() + 12),
         (TopBandHeight - m_remaining->height()) / 2);
     m_picture->setGeometry(rects.picture);
+    if (!m_summary->isHidden())
+        m_summary->setGeometry(DrillLayouts::SummaryRect(size()));
     fitTexts();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drills/ListeningChoiceDrill.h"
+#include "drills/MissedWords.h"
 
 #include <QFrame>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class ClickableLabel;
+class MissedWordsView;
 class ProgramContext;
 class QCheckBox;
 class QKeyEvent;
@@ -31,7 +33,10 @@ public:
     // Whether the current unit can run the drill; when not, the learner is told why.
     bool canStart();
     // Starts with a fresh copy of the current unit's words and asks the first question.
-    void start();
+    // A run on the unit's words, or only those of them in `only` ("再练这些词").
+    void start(const QStringList &only = {});
+    // The summary of the words missed, shown at the end of a run that missed any.
+    MissedWordsView *summary() const { return m_summary; }
     // A click on option 0..3.
     void choose(int option);
     // The pause after a right answer has ended.
@@ -81,6 +86,9 @@ private:
     QMovie *m_movie = nullptr;
     QHash<QString, QMovie *> m_movies;
     std::array<QPushButton *, 4> m_options{};
+    std::array<QLabel *, 4> m_badges{};
+    MissedWords m_missed;
+    MissedWordsView *m_summary = nullptr;
     QFrame *m_bottom = nullptr;
     QCheckBox *m_flagOption = nullptr;
     ClickableLabel *m_flagLabel = nullptr;

@@ -106,4 +106,21 @@ Option MakeOption(const QString &boxName, const QString &labelName, const QStrin
     return option;
 }
 
+QLabel *AddKeyBadge(QPushButton *button, const QString &keys) {
+    auto *badge = new QLabel(keys, button);
+    badge->setObjectName(QStringLiteral("keyBadge"));
+    QFont font = badge->font();
+    font.setPointSize(7);
+    font.setBold(false);
+    badge->setFont(font);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 170);"
+                                        " border: 1px solid rgba(255, 255, 255, 140);"
+                                        " border-radius: 3px; padding: 0px 2px; }"));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->adjustSize();
+    badge->move(1, 1);
+    button->setAccessibleDescription(QStringLiteral("快捷键：") + keys);
+    return badge;
+}
+
 } // namespace PanelParts

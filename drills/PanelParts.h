@@ -49,4 +49,9 @@ struct Option {
 Option MakeOption(const QString &boxName, const QString &labelName, const QString &text,
                   QWidget *parent);
 
+// A small key cap in the top left corner of `button` naming the key that presses it (tooltips
+// never show for a learner at the keyboard). It takes no clicks, and the button's accessible
+// description names the key too.
+QLabel *AddKeyBadge(QPushButton *button, const QString &keys);
+
 } // namespace PanelParts

@@ -1,6 +1,7 @@
 #include "drills/WordMemoryDrill.h"
 
 #include "content/WordFile.h"
+#include "drills/MissedWords.h"
 
 WordMemoryDrill::WordMemoryDrill(const UnitWords &unit)
     : m_english(unit.english)
@@ -11,6 +12,10 @@ WordMemoryDrill::WordMemoryDrill(const UnitWords &unit)
     const qsizetype size = qMin(m_english.size(), m_chinese.size());
     m_english.resize(size);
     m_chinese.resize(size);
+}
+
+void WordMemoryDrill::keepOnly(const QStringList &english) {
+    KeepOnly(m_english, {&m_chinese}, english);
 }
 
 void WordMemoryDrill::remembered() {

@@ -21,6 +21,10 @@ public:
     QString currentEnglish() const { return m_english.value(0); }
     QString currentChinese() const { return m_chinese.value(0); }
 
+    // Keeps in the queue only the words whose English is in `english` (practising the words
+    // missed once more).
+    void keepOnly(const QStringList &english);
+
     // "我记住了": the current word leaves the queue.
     void remembered();
     // "没记住": the current word goes to the back of the queue. With `flagNewWord` the word's

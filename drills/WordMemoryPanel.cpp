@@ -5,6 +5,7 @@
 #include "content/WordRecordUpdate.h"
 #include "context/ProgramContext.h"
 #include "drills/DrillLayouts.h"
+#include "drills/MissedWordsView.h"
 #include "drills/PanelParts.h"
 
 #include <QCheckBox>
@@ -70,11 +71,21 @@ void WordMemoryPanel::build() {
         button->setFixedSize(150, 46);
     m_remember->setToolTip(QStringLiteral("快捷键：回车键或空格键"));
     m_forgot->setToolTip(QStringLiteral("快捷键：N 键"));
+    PanelParts::AddKeyBadge(m_remember, QStringLiteral("Enter"));
+    PanelParts::AddKeyBadge(m_forgot, QStringLiteral("N"));
     connect(m_remember, &QPushButton::clicked, this, &WordMemoryPanel::markRemembered);
     connect(m_forgot, &QPushButton::clicked, this, &WordMemoryPanel::markForgotten);
     connect(m_back, &QPushButton::clicked, this, [this] {
         m_slideIn->stop();
         m_shrink->stop();
+        Q_EMIT leave();
+    });
+    m_summary = new MissedWordsView(this);
+    m_summary->hide();
+    connect(m_summary, &MissedWordsView::practiseAgain, this,
+            [this] { start(m_missed.missedEnglish()); });
+    connect(m_summary, &MissedWordsView::leave, this, [this] {
+        m_summary->hide();
         Q_EMIT leave();
     });
     PanelParts::ShowNewChildren(this);
@@ -97,7 +108,7 @@ int WordMemoryPanel::fittingWordPoints() const {
     const QString text = m_word->text();
     const int room =
         DrillLayouts::WordMemoryWordRoom(height(), m_top->height(), m_bottom->height());
-    const int width = qMax(1, this->width() - 16);
+    const int width = wordWidth();
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
@@ -116,19 +127,29 @@ int WordMemoryPanel::fittingWordPoints() const {
     return points;
 }
 
+// The word's label keeps a margin on either side, and its size is chosen for the width it is
+// wrapped at: a size fitted to a narrower width let the first line reach the panel's edge.
+int WordMemoryPanel::wordWidth() const {
+    return qMax(1, width() - 2 * WordMargin);
+}
+
 int WordMemoryPanel::wordLabelHeight() const {
     // The height of the wrapped text at the panel's width (the size hint would guess another
     // width, and a taller label could reach over the bands).
-    const int height = m_word->heightForWidth(width());
+    const int height = m_word->heightForWidth(wordWidth());
     return height > 0 ? height : m_word->sizeHint().height();
 }
 
-void WordMemoryPanel::start() {
+void WordMemoryPanel::start(const QStringList &only) {
     if (!m_top)
         build();
     m_slideIn->stop();
     m_shrink->stop();
+    m_summary->hide();
+    m_missed.clear();
     m_drill = std::make_unique<WordMemoryDrill>(m_context.unit.words);
+    if (!only.isEmpty())
+        m_drill->keepOnly(only);
     m_context.dictation.position = 0;
     updateRemaining();
     m_flagOption->setChecked(true);
@@ -139,7 +160,8 @@ void WordMemoryPanel::start() {
 }
 
 bool WordMemoryPanel::handleKey(QKeyEvent *event) {
-    if (!isVisible() || !m_drill || event->type() != QEvent::KeyPress ||
+    // Over the summary the keys are the summary's buttons'.
+    if (!isVisible() || !m_drill || m_drill->finished() || event->type() != QEvent::KeyPress ||
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     switch (event->key()) {
@@ -178,7 +200,7 @@ void WordMemoryPanel::showWord() {
 }
 
 void WordMemoryPanel::startSlideIn(int fromTop) {
-    m_word->setGeometry(0, fromTop, width(), wordLabelHeight());
+    m_word->setGeometry(WordMargin, fromTop, wordWidth(), wordLabelHeight());
     m_slideIn->start();
 }
 
@@ -197,8 +219,9 @@ void WordMemoryPanel::slideInTick() {
 }
 
 void WordMemoryPanel::markRemembered() {
-    if (!m_drill || m_shrink->isActive())
+    if (!m_drill || m_drill->finished() || m_shrink->isActive())
         return;
+    m_missed.tried(m_drill->currentEnglish(), m_drill->currentChinese(), true);
     m_drill->remembered();
     updateRemaining();
     if (m_drill->finished()) {
@@ -213,6 +236,7 @@ void WordMemoryPanel::markForgotten() {
     if (!m_drill || m_shrink->isActive())
         return;
     if (!m_drill->finished()) {
+        m_missed.tried(m_drill->currentEnglish(), m_drill->currentChinese(), false);
         // A failed save shows its own box (ProgramContext); the word is re-queued anyway.
         if (const auto update = m_drill->notRemembered(m_flagOption->isChecked()))
             ApplyWordRecordUpdate(m_context.unit.wordFilePath, *update);
@@ -246,7 +270,13 @@ void WordMemoryPanel::finish() {
     m_slideIn->stop();
     m_shrink->stop();
     m_context.dialogs().information(this, WordMemoryDoneTitle(), WordMemoryDoneText());
-    Q_EMIT leave();
+    if (m_missed.isEmpty()) {
+        Q_EMIT leave();
+        return;
+    }
+    // The words not remembered at once, to be practised again or left.
+    m_summary->showMissed(m_missed.missed());
+    layOut();
 }
 
 void WordMemoryPanel::hideEvent(QHideEvent *event) {
@@ -287,14 +317,16 @@ void WordMemoryPanel::layOut() {
                        band.option.top() + (band.option.height() - m_flagOption->height()) / 2);
     m_flagLabel->move(m_flagOption->geometry().right() + 4,
                       band.option.top() + (band.option.height() - m_flagLabel->height()) / 2);
+    if (!m_summary->isHidden())
+        m_summary->setGeometry(DrillLayouts::SummaryRect(size()));
     // The word keeps the panel's width; while no animation runs it stands at rest.
     if (!m_shrink->isActive() && m_drill && !m_drill->finished())
         setWordFont(fittingWordPoints());
     const int labelHeight = wordLabelHeight();
     if (m_slideIn->isActive() || m_shrink->isActive())
-        m_word->resize(width(), labelHeight);
+        m_word->resize(wordWidth(), labelHeight);
     else
-        m_word->setGeometry(0, restTop(), width(), labelHeight);
+        m_word->setGeometry(WordMargin, restTop(), wordWidth(), labelHeight);
 }
 
 int WordMemoryPanel::restTop() const {

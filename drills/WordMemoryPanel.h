@@ -1,11 +1,13 @@
 #pragma once
 
+#include "drills/MissedWords.h"
 #include "drills/WordMemoryDrill.h"
 
 #include <QFrame>
 #include <memory>
 
 class ClickableLabel;
+class MissedWordsView;
 class ProgramContext;
 class QCheckBox;
 class QKeyEvent;
@@ -23,8 +25,9 @@ public:
     WordMemoryPanel(ProgramContext &context, QTimer *slideIn, QTimer *shrink,
                     QWidget *parent = nullptr);
 
-    // Starts with a fresh copy of the current unit's words; the caller shows the panel.
-    void start();
+    // Starts with a fresh copy of the current unit's words, or only those of them in `only`;
+    // the caller shows the panel.
+    void start(const QStringList &only = {});
     void markRemembered(); // "我记住了"
     void markForgotten();  // "没记住"
     // One tick of each animation.
@@ -36,6 +39,8 @@ public:
 
     const WordMemoryDrill *drill() const { return m_drill.get(); }
     QLabel *wordLabel() const;
+    // The summary of the words missed, shown at the end of a run that missed any.
+    MissedWordsView *summary() const { return m_summary; }
 
 Q_SIGNALS:
     // Back to the module page ("返回", or every word remembered).
@@ -55,6 +60,8 @@ private:
     void finish();
     void setWordFont(int points);
     int wordLabelHeight() const;
+    int wordWidth() const;
+    static constexpr int WordMargin = 8;
     int fittingWordPoints() const;
     int restTop() const;
 
@@ -74,4 +81,6 @@ private:
     QPushButton *m_forgot = nullptr;
     QPushButton *m_remember = nullptr;
     QPushButton *m_back = nullptr;
+    MissedWords m_missed;
+    MissedWordsView *m_summary = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace LessonClickParts;
 
@@ -168,12 +170,18 @@ void LessonClickWindow::regionClicked(int number) {
 
 void LessonClickWindow::openNote(const LessonRegion &note, const QRect &placed) {
     m_infoText->setPlainText(InterpretationText(note));
-    // The scroll bar shows when the laid-out text is taller than the box: counting lines
-    // against a fixed 11 hid the last line of a ten-line note.
-    m_infoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_infoText->document()->setTextWidth(m_infoText->viewport()->width());
-    const bool tall = m_infoText->document()->size().height() > m_infoText->viewport()->height();
-    m_infoText->setVerticalScrollBarPolicy(tall ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Measured in the panel's usual box without a scroll bar: counting lines against a fixed 11
+    // hid the last line of a ten-line note.
+    const int frame = 2 * m_infoText->frameWidth();
+    const QSize box(InfoPanelSize.width() - 8 - frame, InfoPanelSize.height() - 36 - frame);
+    m_infoText->document()->setTextWidth(box.width());
+    const InfoPanelFit fit =
+        FitInfoPanel(qCeil(m_infoText->document()->size().height()), box.height(),
+                     QFontMetrics(m_infoText->font()).lineSpacing());
+    m_info->resize(fit.panel);
+    m_infoText->setGeometry(4, 32, fit.panel.width() - 8, fit.panel.height() - 36);
+    m_infoText->setVerticalScrollBarPolicy(fit.scrollBar ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
     m_infoText->verticalScrollBar()->setValue(0);
     m_info->move(InfoPanelTopLeft(placed, m_info->size(), m_picture->height()));
     m_info->show();

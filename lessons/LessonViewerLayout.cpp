@@ -97,9 +97,17 @@ QPoint InfoPanelTopLeft(const QRect &region, QSize panel, int pictureHeight) {
     QPoint at(region.x() - panel.width() - 15, region.y());
     if (at.x() < 0)
         at = QPoint(region.x(), region.y() + region.height());
-    if (at.y() > pictureHeight - 260)
+    if (at.y() > pictureHeight - panel.height())
         at = QPoint(region.x(), region.y() - panel.height());
     return at;
+}
+
+InfoPanelFit FitInfoPanel(int textHeight, int boxHeight, int lineSpacing) {
+    if (textHeight <= boxHeight)
+        return {InfoPanelSize, false};
+    if (textHeight <= boxHeight + 3 * lineSpacing)
+        return {InfoPanelSize + QSize(0, textHeight - boxHeight), false};
+    return {InfoPanelSize, true};
 }
 
 bool SpanFromPreviousLesson(const QRect &region, const QRect &picture, bool hasPreviousLesson) {

@@ -75,6 +75,15 @@ QRect SizedBubbleRect(const QRect &region, QSize bubble, const QRect &picture);
 inline constexpr QSize InfoPanelSize(448, 260);
 QPoint InfoPanelTopLeft(const QRect &region, QSize panel, int pictureHeight);
 
+// The interpretation panel for a note whose text is `textHeight` high in a box
+// `boxHeight` high: a note up to three lines taller than the box grows the panel to hold it,
+// and a longer one scrolls, so that the scroll bar never moves the text by a few pixels only.
+struct InfoPanelFit {
+    QSize panel;
+    bool scrollBar = false;
+};
+InfoPanelFit FitInfoPanel(int textHeight, int boxHeight, int lineSpacing);
+
 // Whether a span plays from the previous lesson's recording: only on a page that has one, for
 // a region left of the picture's middle.
 bool SpanFromPreviousLesson(const QRect &region, const QRect &picture, bool hasPreviousLesson);

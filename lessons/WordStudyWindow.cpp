@@ -136,10 +136,18 @@ WordStudyWindow::WordStudyWindow(ProgramContext &context, QWidget *parent)
     m_session->setRecordingCheck([this] { return m_recording->isRecording(); });
 
     // Tab runs through the card as it reads: size, browsing, the word's and the meaning's
-    // sound, then the bottom bar left to right.
-    const QList<QWidget *> order = {m_small,        m_normal,  m_large,   m_auto, m_wordSound,
-                                    m_meaningSound, m_fav,     m_all,     m_pre,  m_next,
-                                    m_exit,         m_toCards, m_listExit};
+    // sound, the examples, the recorder, then the bottom bar left to right; from there it
+    // starts again at the top rather than going back up into the card.
+    QList<QWidget *> order = {m_small,     m_normal,       m_large,     m_auto,
+                              m_wordSound, m_meaningSound, m_exampleBox};
+    for (const ExampleControls &controls : std::as_const(m_examples))
+        order << controls.button;
+    for (QWidget *w = m_recording->nextInFocusChain(); w != m_recording;
+         w = w->nextInFocusChain()) {
+        if (m_recording->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            order << w;
+    }
+    order << m_fav << m_all << m_pre << m_next << m_exit << m_toCards << m_listExit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -204,6 +212,8 @@ void WordStudyWindow::buildCard() {
         radio->setObjectName(QString::fromLatin1(size.radio));
         radio->setProperty("Tag", size.tag);
         radio->setFocusPolicy(Qt::StrongFocus);
+        // The caption stands beside the radio in a label of its own.
+        radio->setAccessibleName(QStringLiteral("字体大小：") + QString::fromUtf8(size.caption));
         *size.slot = radio;
         const int tag = size.tag;
         connect(radio, &QRadioButton::clicked, this, [this, tag] { setSizeStep(tag); });
@@ -218,6 +228,7 @@ void WordStudyWindow::buildCard() {
     m_auto = new QCheckBox(m_sizeBar);
     m_auto->setObjectName(QStringLiteral("chkauto"));
     m_auto->setFocusPolicy(Qt::StrongFocus);
+    m_auto->setAccessibleName(QStringLiteral("自动浏览"));
     connect(m_auto, &QCheckBox::toggled, m_session, &WordStudySession::setAutoBrowse);
     strip->addWidget(m_auto);
     strip->addWidget(new ClickLabel(
@@ -228,6 +239,7 @@ void WordStudyWindow::buildCard() {
     m_word = makeLabel(QStringLiteral("lblword"), WordColor, hover, m_card);
     m_word->setCursor(Qt::PointingHandCursor);
     m_wordSound = makeIconButton(QStringLiteral("btn_wordsnd"), SpeakerIcon(), 28, m_card);
+    m_wordSound->setAccessibleName(QStringLiteral("朗读单词"));
     m_phonetic = makeLabel(QStringLiteral("lblyinbiao"), PhoneticColor, hover, m_card);
     m_phonetic->setCursor(Qt::PointingHandCursor);
     m_meaningCaption = new QLabel(QStringLiteral(" 词义:　"), m_card);
@@ -237,6 +249,7 @@ void WordStudyWindow::buildCard() {
     m_meaning->setWordWrap(true);
     m_meaning->setCursor(Qt::PointingHandCursor);
     m_meaningSound = makeIconButton(QStringLiteral("CnSpeedButton1"), SpeakerIcon(), 28, m_card);
+    m_meaningSound->setAccessibleName(QStringLiteral("朗读词义"));
     m_info = makeLabel(QStringLiteral("lblmean"), InfoColor, hover, m_card);
     m_info->setWordWrap(true);
     m_info->setCursor(Qt::PointingHandCursor);
@@ -279,6 +292,7 @@ void WordStudyWindow::buildCard() {
         controls.sentence->setWordWrap(true);
         controls.button =
             makeIconButton(QStringLiteral("btn_juzi0%1").arg(k), SpeakerIcon(), 20, exampleCanvas);
+        controls.button->setAccessibleName(QStringLiteral("朗读例句 %1").arg(k + 1));
         controls.translation = makeLabel(QStringLiteral("lbl_juyi0%1").arg(k), TranslationColor,
                                          TranslationHover, exampleCanvas);
         controls.translation->setWordWrap(true);

@@ -111,6 +111,10 @@ QList<int> TableColumnWidths(int listWidth, bool withPlace) {
     return {number, rest * 30 / 100, rest * 40 / 100, rest * 30 / 100};
 }
 
+int TableFontPixels(int listWidth) {
+    return listWidth < SmallFontListWidth ? 18 : 21;
+}
+
 WordTableParts WordTablePartsFor(int windowWidth) {
     WordTableParts parts;
     parts.treeWidth = qBound(LeastTreeWidth, windowWidth * 20 / 100, FullTreeWidth);

@@ -50,6 +50,11 @@ inline constexpr int NarrowListWidth = 500;
 // (width - the number's), 28, 36 and 36 % on a narrow list; with the place column of a search
 // 22, 26, 20 and 32 %.
 QList<int> TableColumnWidths(int listWidth, bool withPlace);
+// The pixel size of the list's texts: 21, and 18 on a list narrower than SmallFontListWidth (that
+// of an 800-pixel window), where words, meanings and transcriptions at 21 could not all keep
+// their pieces whole.
+inline constexpr int SmallFontListWidth = 420;
+int TableFontPixels(int listWidth);
 
 // Column widths widened where a column's longest unbreakable piece (a word, a transcription
 // between blanks) needs `least` pixels, the room taken from column `donor` (the meaning, which

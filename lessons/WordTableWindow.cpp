@@ -400,8 +400,14 @@ void WordTableWindow::playShownWord() {
 }
 
 void WordTableWindow::sizeColumns() {
-    QList<int> widths =
-        TableColumnWidths(m_table->viewport()->width(), m_table->columnCount() == 5);
+    const int listWidth = m_table->viewport()->width();
+    if (m_table->font().pixelSize() != TableFontPixels(listWidth)) {
+        QFont tableFont = m_table->font();
+        tableFont.setPixelSize(TableFontPixels(listWidth));
+        m_table->setFont(tableFont);
+        m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 10);
+    }
+    QList<int> widths = TableColumnWidths(listWidth, m_table->columnCount() == 5);
     // Words and transcriptions break only at their blanks: a column narrower than its widest
     // piece takes room from the meanings, which wrap between characters.
     const QFontMetrics metrics(m_table->font());
@@ -414,8 +420,10 @@ void WordTableWindow::sizeColumns() {
         least[1] = qMax(least[1], WidestPiece(row.english, advance) + CellPadding);
         least[3] = qMax(least[3], WidestPiece(row.phonetic, advance) + CellPadding);
     }
+    // The meaning keeps four characters a line: narrower, a meaning such as "早上好！" stood
+    // in a column of two characters a line.
     widths = WidenForPieces(widths, least, 2,
-                            metrics.horizontalAdvance(QStringLiteral("词义")) + CellPadding);
+                            metrics.horizontalAdvance(QStringLiteral("汉字汉字")) + CellPadding);
     for (int c = 0; c < widths.size() && c < m_table->columnCount(); ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->resizeRowsToContents();

@@ -4,6 +4,8 @@
 #include "content/FieldCodec.h"
 #include "content/XmlDocument.h"
 
+#include <algorithm>
+
 namespace {
 
 StoredCounter storedAttribute(const pugi::xml_node &record, const char *name) {
@@ -86,6 +88,7 @@ QList<NewWordRow> ListNewWords(const QString &wordFile) {
             row.count = PracticeCountText(total);
             row.rate = SuccessRateText(total, storedAttribute(record, "TestRight"));
             row.position = position;
+            row.schedule = ReviewSchedule::read(attributeText(record, ReviewAttribute));
             rows.append(std::move(row));
         }
         ++position;
@@ -122,6 +125,39 @@ QStringList NewWordColumnCaptions() {
     return {QStringLiteral(" "),      QStringLiteral("序号"),    QStringLiteral("单词"),
             QStringLiteral("词义"),   QStringLiteral("   音标"), QStringLiteral("练习次数"),
             QStringLiteral("正确率"), QStringLiteral("ID")};
+}
+
+QList<int> NewWordColumnWidthsWithDue(int listWidth) {
+    QList<int> widths = NewWordColumnWidths(qMax(0, listWidth - DueColumnWidth));
+    widths.append(DueColumnWidth);
+    return widths;
+}
+
+QString DueColumnCaption() {
+    return QStringLiteral("复习日期");
+}
+
+QString DueDateText(const ReviewSchedule &schedule, const QDate &today) {
+    const QDate due = schedule.dueOn(today);
+    if (due <= today)
+        return QStringLiteral("今天");
+    if (due == today.addDays(1))
+        return QStringLiteral("明天");
+    if (due.year() == today.year())
+        return QStringLiteral("%1月%2日").arg(due.month()).arg(due.day());
+    return QStringLiteral("%1年%2月%3日").arg(due.year()).arg(due.month()).arg(due.day());
+}
+
+int DueTodayCount(const QList<NewWordRow> &rows, const QDate &today) {
+    return int(std::count_if(rows.begin(), rows.end(), [&today](const NewWordRow &row) {
+        return row.schedule.isDue(today);
+    }));
+}
+
+QString NewWordBookCaption(bool reviewOrder, int dueToday) {
+    if (!reviewOrder)
+        return QStringLiteral("生词目录");
+    return QStringLiteral("生词目录（今天要复习 %1 个）").arg(dueToday);
 }
 
 QStringList NewWordBookVolumes() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/ReviewSchedule.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -20,6 +22,7 @@ struct NewWordRow {
     QString count;    // "练习次数"
     QString rate;     // "正确率"
     int position = -1;
+    ReviewSchedule schedule; // when the word is next due ("按遗忘规律复习")
 };
 
 // A counter attribute as stored: no value when the record lacks it.
@@ -56,6 +59,19 @@ QColor NewWordRowColor(int row);
 // and the hidden "ID" 0.
 QList<int> NewWordColumnWidths(int listWidth);
 QStringList NewWordColumnCaptions();
+
+// With "按遗忘规律复习" on, a column after the hidden "ID" shows when each word is due
+// ("复习日期"), DueColumnWidth wide, and the other columns share what is left.
+inline constexpr int DueColumnWidth = 110;
+QList<int> NewWordColumnWidthsWithDue(int listWidth);
+QString DueColumnCaption();
+// When a word is due: "今天" (due or overdue, or never reviewed), "明天", else the day,
+// "12月19日", with its year when not this year's.
+QString DueDateText(const ReviewSchedule &schedule, const QDate &today);
+// How many of the rows are due today.
+int DueTodayCount(const QList<NewWordRow> &rows, const QDate &today);
+// The book's caption: "生词目录", with "（今天要复习 N 个）" when the review order is on.
+QString NewWordBookCaption(bool reviewOrder, int dueToday);
 
 // The five volumes of the radio group, by item index.
 QStringList NewWordBookVolumes();

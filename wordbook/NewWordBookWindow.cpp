@@ -5,6 +5,7 @@
 #include "wordbook/EnglishFont.h"
 #include "wordbook/NewWordExport.h"
 #include "wordbook/NewWordHeaderLayout.h"
+#include "wordbook/NewWordPractice.h"
 #include "wordbook/NewWordPracticeWindow.h"
 #include "wordbook/WindowStyle.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum Column { Tick, Number, English, Chinese, Phonetic, Count, Rate, Id, ColumnCount };
+enum Column { Tick, Number, English, Chinese, Phonetic, Count, Rate, Id, Due, ColumnCount };
 
 const QColor HeaderBackground(221, 240, 250);
 
@@ -91,7 +92,7 @@ void NewWordBookWindow::build() {
     m_list = new QTableWidget(this);
     m_list->setObjectName(QStringLiteral("lv_shengci"));
     m_list->setColumnCount(ColumnCount);
-    m_list->setHorizontalHeaderLabels(NewWordColumnCaptions());
+    m_list->setHorizontalHeaderLabels(NewWordColumnCaptions() << DueColumnCaption());
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -106,6 +107,7 @@ void NewWordBookWindow::build() {
     // The columns fit the width; a list too narrow for the fixed columns can still be scrolled.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setColumnHidden(Id, true);
+    m_list->setColumnHidden(Due, true);
     QFont listFont = m_list->font();
     listFont.setPixelSize(18);
     m_list->setFont(listFont);
@@ -182,6 +184,13 @@ void NewWordBookWindow::listVolume(int index) {
         radio->setChecked(true);
     m_all->setChecked(false);
     m_rows = ListNewWords(wordFile());
+    // The review order is chosen in the practice window; the book shows what it means today.
+    m_reviewOrder = ReadReviewOrderChoice(m_context.settings().iniPath);
+    const QDate today = m_clock();
+    m_caption->setText(NewWordBookCaption(m_reviewOrder, DueTodayCount(m_rows, today)));
+    placeHeaderControls();
+    m_list->setColumnHidden(Due, !m_reviewOrder);
+    sizeColumns();
 
     m_filling = true;
     m_list->setUpdatesEnabled(false);
@@ -190,10 +199,15 @@ void NewWordBookWindow::listVolume(int index) {
     for (int r = 0; r < m_rows.size(); ++r) {
         const NewWordRow &row = m_rows[r];
         const QBrush background(NewWordRowColor(r));
-        const QString texts[ColumnCount] = {QString(),    QString::number(row.number),
-                                            row.english,  row.chinese,
-                                            row.phonetic, row.count,
-                                            row.rate,     QString::number(row.position)};
+        const QString texts[ColumnCount] = {QString(),
+                                            QString::number(row.number),
+                                            row.english,
+                                            row.chinese,
+                                            row.phonetic,
+                                            row.count,
+                                            row.rate,
+                                            QString::number(row.position),
+                                            DueDateText(row.schedule, today)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             item->setBackground(background);
@@ -203,7 +217,7 @@ void NewWordBookWindow::listVolume(int index) {
             } else {
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             }
-            if (c == Number || c == Count || c == Rate)
+            if (c == Number || c == Count || c == Rate || c == Due)
                 item->setTextAlignment(Qt::AlignCenter);
             if (c == English || c == Phonetic)
                 item->setFont(m_englishFont);
@@ -305,9 +319,12 @@ void NewWordBookWindow::exportWords() {
 void NewWordBookWindow::sizeColumns() {
     if (!m_list)
         return;
-    const QList<int> widths = NewWordColumnWidths(m_list->viewport()->width());
-    for (int c = 0; c < Id; ++c)
-        m_list->setColumnWidth(c, widths[c]);
+    const int width = m_list->viewport()->width();
+    const QList<int> widths =
+        m_reviewOrder ? NewWordColumnWidthsWithDue(width) : NewWordColumnWidths(width);
+    for (int c = 0; c < widths.size() && c < ColumnCount; ++c)
+        if (c != Id)
+            m_list->setColumnWidth(c, widths[c]);
 }
 
 void NewWordBookWindow::showEvent(QShowEvent *event) {

@@ -9,6 +9,7 @@
 class ProgramContext;
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class NewWordPracticeWindow;
@@ -42,6 +43,8 @@ public:
     void exportWords();
 
     QTableWidget *list() const { return m_list; }
+    // Where "今天" comes from for the due dates; tests give a fixed day.
+    void setReviewClock(ReviewClock clock) { m_clock = std::move(clock); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,7 +66,9 @@ private:
     QFont m_englishFont; // the words and phonetics
 
     QWidget *m_header = nullptr; // the bar above the list
-    QWidget *m_caption = nullptr;
+    QLabel *m_caption = nullptr;
+    bool m_reviewOrder = false; // "按遗忘规律复习": the due dates show
+    ReviewClock m_clock = SystemReviewClock();
     QList<QWidget *> m_headerControls; // chkall and the buttons, in order
     QButtonGroup *m_volumes = nullptr;
     QCheckBox *m_all = nullptr;

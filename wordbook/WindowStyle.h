@@ -11,6 +11,8 @@
 inline void setTextColor(QWidget *widget, const QColor &color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
+    // A control that cannot be used must look so on the dark panels too.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, color.darker(180));
     widget->setPalette(palette);
 }
 

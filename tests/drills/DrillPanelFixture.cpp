@@ -10,7 +10,7 @@ bool writeWordFile(const QString &programDir) {
         {QStringLiteral("lesson101"), Unit1}, {QStringLiteral("lesson102"), Unit2},
         {QStringLiteral("lesson103"), Unit3}, {QStringLiteral("lesson105"), Unit5},
         {QStringLiteral("lesson106"), Unit6}, {QStringLiteral("lesson107"), Unit7},
-        {QStringLiteral("lesson108"), Unit8}};
+        {QStringLiteral("lesson108"), Unit8}, {QStringLiteral("lesson109"), Unit9}};
     for (const auto &[key, words] : units) {
         int index = 0;
         for (const Word &word : words)

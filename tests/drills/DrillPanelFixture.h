@@ -17,6 +17,7 @@
 #include "drills/KeyPointsWindow.h"
 #include "drills/LetterCompletionPanel.h"
 #include "drills/ListeningChoicePanel.h"
+#include "drills/MissedWordsView.h"
 #include "drills/WordMemoryPanel.h"
 
 #include <QCheckBox>
@@ -70,6 +71,17 @@ inline const QList<Word> Unit7 = {{QStringLiteral("can"), QStringLiteral("能")}
 // Unit 8: a phrase of 32 characters.
 inline const QList<Word> Unit8 = {{QStringLiteral("Excuse me, where is the library?"),
                                    QStringLiteral("打扰一下，图书馆在哪里？")}};
+
+// Unit 9: four long phrases.
+inline const QList<Word> Unit9 = {
+    {QStringLiteral("Could you tell me the way to the nearest post office?"),
+     QStringLiteral("你能告诉我去最近的邮局怎么走吗？")},
+    {QStringLiteral("What do you usually do on weekends with your family?"),
+     QStringLiteral("你周末通常和家人做什么？")},
+    {QStringLiteral("It is important for us to protect the environment."),
+     QStringLiteral("保护环境对我们来说很重要。")},
+    {QStringLiteral("Many students like to read English books at school."),
+     QStringLiteral("许多学生喜欢在学校读英语书。")}};
 
 // Module areas of the main window at 1366 x 768, 1024 x 600 and 800 x 600.
 inline const QSize Area1366{1080, 620};
@@ -142,6 +154,25 @@ inline void checkAllInside(QWidget *panel) {
                                                         .arg(control->width())
                                                         .arg(control->height())));
     }
+}
+
+// The button shows its key in a badge that stands inside it, clear of its centred caption.
+inline void checkKeyBadge(QPushButton *button, const QString &keys) {
+    auto *badge = button->findChild<QLabel *>(QStringLiteral("keyBadge"));
+    QVERIFY2(badge, qPrintable(button->objectName()));
+    QCOMPARE(badge->text(), keys);
+    QVERIFY(badge->isVisible());
+    QVERIFY2(button->rect().contains(badge->geometry()), qPrintable(button->objectName()));
+    const QRect caption =
+        QFontMetrics(button->font()).boundingRect(button->rect(), Qt::AlignCenter, button->text());
+    QVERIFY2(!caption.intersects(badge->geometry()),
+             qPrintable(button->objectName() + QStringLiteral(": \"") + button->text() +
+                        QStringLiteral("\" from %1 to %2, badge to %3")
+                            .arg(caption.left())
+                            .arg(caption.right())
+                            .arg(badge->geometry().right())));
+    QVERIFY(badge->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(button->accessibleDescription().contains(keys));
 }
 
 // No control's tooltip holds `answer`.

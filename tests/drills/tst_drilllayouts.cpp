@@ -3,6 +3,7 @@
 #include "drills/LetterCompletionDrill.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +24,18 @@ void addAreaRows() {
 
 bool inside(const QRect &inner, const QRect &outer) {
     return outer.contains(inner);
+}
+
+// Whether `point` lies inside the rounded border of `frame` (radius as drawn: no more than half
+// the frame's height or width), clear of the border's line.
+bool insideRoundedBorder(QPointF point, const QRect &frame, int radius, int border) {
+    const double r = std::min({double(radius), frame.width() / 2.0, frame.height() / 2.0});
+    const QRectF box = QRectF(frame).adjusted(border, border, -border, -border);
+    if (!box.contains(point))
+        return false;
+    const double cx = std::clamp(point.x(), frame.left() + r, frame.left() + frame.width() - r);
+    const double cy = std::clamp(point.y(), frame.top() + r, frame.top() + frame.height() - r);
+    return std::hypot(point.x() - cx, point.y() - cy) <= r - border;
 }
 
 } // namespace
@@ -53,6 +66,8 @@ private Q_SLOTS:
     void listeningRule();
     void listeningKeepsApart_data();
     void listeningKeepsApart();
+    void listeningPromptInsideItsFrame_data();
+    void listeningPromptInsideItsFrame();
     void keyboard_data();
     void keyboard();
     void letterCells_data();
@@ -305,6 +320,35 @@ void TestDrillLayouts::listeningKeepsApart() {
     }
     QVERIFY(rects.picture.left() >= 0);
     QVERIFY(rects.picture.right() < area.width());
+}
+
+void TestDrillLayouts::listeningPromptInsideItsFrame_data() {
+    QTest::addColumn<QSize>("area");
+    addAreaRows();
+    QTest::newRow("a very low area") << QSize(514, 300);
+}
+
+// The prompt's text room keeps its corners inside the round frame at every area size, and
+// keeps most of the frame.
+void TestDrillLayouts::listeningPromptInsideItsFrame() {
+    QFETCH(QSize, area);
+    const QRect frame =
+        DrillLayouts::Listening(area, QSize(640, 140), QSize(520, 66), 63, 72, 300).prompt;
+    const QRect text = DrillLayouts::ListeningPromptText(frame);
+    const QPointF corners[] = {QPointF(text.left(), text.top()),
+                               QPointF(text.left() + text.width(), text.top()),
+                               QPointF(text.left(), text.top() + text.height()),
+                               QPointF(text.left() + text.width(), text.top() + text.height())};
+    for (const QPointF &corner : corners)
+        QVERIFY2(insideRoundedBorder(corner, frame, DrillLayouts::PromptFrameRadius,
+                                     DrillLayouts::PromptFrameBorder),
+                 qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
+    QVERIFY(text.width() >= frame.width() - 2 * DrillLayouts::PromptFrameRadius);
+    QVERIFY(text.height() >= frame.height() / 2);
 }
 
 void TestDrillLayouts::keyboard_data() {

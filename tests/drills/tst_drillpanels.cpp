@@ -3,6 +3,8 @@
 
 #include "DrillPanelFixture.h"
 
+#include <set>
+
 class TestDrillPanels : public DrillPanelFixture {
     Q_OBJECT
 
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void listeningKeys_data();
     void listeningKeys();
     void listeningModeWithTooFewOptionsIsRefused();
+    void listeningLongPromptInsideItsFrame_data();
+    void listeningLongPromptInsideItsFrame();
     void listeningSmallAreas_data();
     void listeningSmallAreas();
     void letterInputMethodTextFillsBlanks();
@@ -23,6 +27,8 @@ private Q_SLOTS:
     void letterWrongJudgementKeepsEntries();
     void letterSecondJudgementAfterRightIgnored();
     void letterWordWithNothingToHide();
+    void letterSummaryAndPractiseAgain();
+    void listeningSummaryAndPractiseAgain();
     void letterButtonsClicked();
     void letterNoHiddenLetterInTooltips();
     void letterSmallAreas_data();
@@ -186,6 +192,47 @@ void TestDrillPanels::listeningModeWithTooFewOptionsIsRefused() {
     QCOMPARE(std::count(options.begin(), options.end(), QStringLiteral("能")), 0);
 }
 
+void TestDrillPanels::listeningLongPromptInsideItsFrame_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("1366 x 768") << Area1366;
+    QTest::newRow("1024 x 600") << Area1024;
+    QTest::newRow("800 x 600") << Area800;
+}
+
+// A long phrase as the prompt is drawn inside the round frame, not over its corners.
+void TestDrillPanels::listeningLongPromptInsideItsFrame() {
+    QFETCH(QSize, area);
+    chooseUnit(9);
+    auto *panel = new ListeningChoicePanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->resize(area);
+    panel->start();
+    QLabel *prompt = panel->promptLabel();
+    QVERIFY(prompt->text().size() > 45);
+    const QRect frame = child(panel, "shp_tylx")->geometry();
+    const QRect drawn =
+        QFontMetrics(prompt->font())
+            .boundingRect(prompt->geometry(), Qt::AlignCenter | Qt::TextWordWrap, prompt->text());
+    QVERIFY(prompt->geometry().contains(drawn));
+    const double r = std::min({40.0, frame.width() / 2.0, frame.height() / 2.0});
+    for (const QPoint corner :
+         {drawn.topLeft(), drawn.topRight(), drawn.bottomLeft(), drawn.bottomRight()}) {
+        // Inside the 3-pixel border, and inside its arcs at the corners.
+        const double cx = std::clamp<double>(corner.x(), frame.left() + r, frame.right() - r);
+        const double cy = std::clamp<double>(corner.y(), frame.top() + r, frame.bottom() - r);
+        QVERIFY2(frame.adjusted(3, 3, -3, -3).contains(corner) &&
+                     std::hypot(corner.x() - cx, corner.y() - cy) <= r - 3,
+                 qPrintable(QStringLiteral("%1,%2 in %3,%4 %5x%6")
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
+    }
+    QVERIFY(prompt->font().pointSize() >= 12);
+}
+
 void TestDrillPanels::listeningSmallAreas_data() {
     QTest::addColumn<QSize>("area");
     QTest::newRow("1366 x 768") << Area1366;
@@ -212,6 +259,8 @@ void TestDrillPanels::listeningSmallAreas() {
         // The option's text fits its button.
         const QFontMetrics metrics(panel->optionButton(i)->font());
         QVERIFY(metrics.horizontalAdvance(panel->optionButton(i)->text()) < option.width());
+        checkKeyBadge(panel->optionButton(i),
+                      QStringLiteral("%1/%2").arg(i + 1).arg(QChar(u'A' + i)));
     }
     // The labels of the bottom band do not meet.
     const QList<QWidget *> items = {child(panel, "Label1"), child(panel, "rb_chinese"),
@@ -476,6 +525,82 @@ void TestDrillPanels::letterSmallAreas() {
     panel->judgementTimeout();
     for (const char *name : {"btn_key_a", "btn_key_n", "btn_key_m", "btn_key_z"})
         QVERIFY2(panel->rect().contains(rectIn(panel, child(panel, name))), name);
+}
+
+// The words judged wrong are listed at the end with their tries; "再练这些词" runs the drill on
+// them alone.
+void TestDrillPanels::letterSummaryAndPractiseAgain() {
+    chooseUnit(3); // apple, Tuesday
+    auto *panel = new LetterCompletionPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QSignalSpy left(panel, &LetterCompletionPanel::leave);
+    const auto answer = [&](bool right) {
+        click(panel, "btn_bqdc_clear");
+        for (const QChar letter : hiddenLetters(*panel->drill()))
+            panel->enterLetter(right ? letter : QChar(u'z'));
+        click(panel, "btn_bqdc_judge");
+        if (m_timers[0]->isActive() || m_timers[1]->isActive())
+            panel->judgementTimeout();
+    };
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("apple"));
+    answer(false);
+    answer(false);
+    answer(true);
+    answer(true); // Tuesday
+    QVERIFY(panel->drill()->finished());
+    QCOMPARE(left.count(), 0);
+    MissedWordsView *summary = panel->summary();
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->table()->rowCount(), 1);
+    QCOMPARE(summary->table()->item(0, 0)->text(), QStringLiteral("apple"));
+    QCOMPARE(summary->table()->item(0, 1)->text(), QStringLiteral("苹果"));
+    QCOMPARE(summary->table()->item(0, 2)->text(), QStringLiteral("3"));
+    click(summary, "btnagain");
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(panel->drill()->remaining(), 1);
+    QCOMPARE(panel->drill()->currentEnglish(), QStringLiteral("apple"));
+    answer(true);
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(left.count(), 1);
+}
+
+void TestDrillPanels::listeningSummaryAndPractiseAgain() {
+    chooseUnit(1);
+    auto *panel = new ListeningChoicePanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QSignalSpy back(panel, &ListeningChoicePanel::practicePageRequested);
+    const QString missed = panel->drill()->question().prompt;
+    const int right = panel->drill()->question().answerIndex;
+    QTest::mouseClick(panel->optionButton((right + 1) % 4), Qt::LeftButton);
+    while (!panel->drill()->finished()) {
+        QTest::mouseClick(panel->optionButton(panel->drill()->question().answerIndex),
+                          Qt::LeftButton);
+        panel->nextQuestionTimeout();
+    }
+    QCOMPARE(back.count(), 0);
+    MissedWordsView *summary = panel->summary();
+    QVERIFY(summary->isVisible());
+    QVERIFY(panel->rect().contains(summary->geometry()));
+    QCOMPARE(summary->table()->rowCount(), 1);
+    QCOMPARE(summary->table()->item(0, 0)->text(), missed);
+    QCOMPARE(summary->table()->item(0, 2)->text(), QStringLiteral("2"));
+    // The option keys do nothing over the summary.
+    QTest::keyClick(panel, Qt::Key_1);
+    QCOMPARE(summary->table()->item(0, 2)->text(), QStringLiteral("2"));
+    click(summary, "btnagain");
+    QCOMPARE(panel->drill()->remaining(), 1);
+    QCOMPARE(panel->drill()->question().prompt, missed);
+    // The options still come from the whole unit.
+    QCOMPARE(std::set<QString>(panel->drill()->question().options.begin(),
+                               panel->drill()->question().options.end())
+                 .size(),
+             4u);
+    QTest::mouseClick(panel->optionButton(panel->drill()->question().answerIndex), Qt::LeftButton);
+    panel->nextQuestionTimeout();
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(back.count(), 1);
 }
 
 QTEST_MAIN(TestDrillPanels)

@@ -3,6 +3,10 @@
 
 #include "DrillPanelFixture.h"
 
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QWheelEvent>
+
 class TestKeyPointsWindow : public DrillPanelFixture {
     Q_OBJECT
 
@@ -17,6 +21,8 @@ private Q_SLOTS:
     void keyPointsHugeTextIsCut_data();
     void keyPointsHugeTextIsCut();
     void escapeClosesWindows();
+    void zoomByKeysAndWheel();
+    void findByKeys();
 };
 
 // --- key points --------------------------------------------------------------------------------
@@ -125,6 +131,110 @@ void TestKeyPointsWindow::escapeClosesWindows() {
     QTest::keyClick(results.list(), Qt::Key_Escape);
     QVERIFY(!results.isVisible());
     QCOMPARE(results.list()->rowCount(), 0);
+}
+
+namespace {
+
+// The size of the text at `position` as drawn: its own size, else the view's.
+// Chinese comes through the input method.
+void commit(QWidget *target, const QString &text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+double sizeAt(KeyPointsWindow &window, int position) {
+    QTextCursor cursor(window.textView()->document());
+    cursor.setPosition(position + 1);
+    const QTextCharFormat format = cursor.charFormat();
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        return format.fontPointSize();
+    return window.textView()->font().pixelSize();
+}
+
+} // namespace
+
+// Ctrl +/− and Ctrl+wheel make all the text larger or smaller, that in its own size too (RTF
+// \fs), and Ctrl+0 brings the sizes as read back.
+void TestKeyPointsWindow::zoomByKeysAndWheel() {
+    writeKeyPoints(1, {{QStringLiteral("lesson2"),
+                        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\fs40 Big\\par "
+                                       "\\fs20 small\\par}")}});
+    KeyPointsWindow window(*m_context);
+    window.setUnit(13, 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTextBrowser *view = window.textView();
+    const QString plain = view->toPlainText();
+    const int big = int(plain.indexOf(u"Big"));
+    const int small = int(plain.indexOf(u"small"));
+    QCOMPARE(sizeAt(window, big), 20.0);
+    QCOMPARE(sizeAt(window, small), 10.0);
+    const int viewPixels = view->font().pixelSize();
+
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window.zoom(), 110);
+    QCOMPARE(sizeAt(window, big), 22.0);
+    QCOMPARE(sizeAt(window, small), 11.0);
+    QVERIFY(view->font().pixelSize() > viewPixels);
+
+    QWheelEvent up(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                   QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &up);
+    QCOMPARE(window.zoom(), 125);
+    QCOMPARE(sizeAt(window, big), 25.0);
+
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(window.zoom(), 80);
+    QCOMPARE(sizeAt(window, small), 8.0);
+    // To and fro, the sizes never drift; Ctrl+0 gives them as read.
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(window.zoom(), 100);
+    QCOMPARE(sizeAt(window, big), 20.0);
+    QCOMPARE(sizeAt(window, small), 10.0);
+    QCOMPARE(view->font().pixelSize(), viewPixels);
+    // The zoom holds for the next unit shown.
+    QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    window.loadKeyPoints();
+    QCOMPARE(sizeAt(window, big), 22.0);
+}
+
+// Ctrl+F opens a find line: Enter selects the next place, round from the top, and a word that
+// is not there is said so.
+void TestKeyPointsWindow::findByKeys() {
+    writeKeyPoints(
+        1, {{QStringLiteral("lesson2"), QStringLiteral("一般现在时\n现在进行时\n一般过去时")}});
+    KeyPointsWindow window(*m_context);
+    window.setUnit(13, 2);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTextBrowser *view = window.textView();
+    auto *find = window.findChild<QLineEdit *>(QStringLiteral("txtfind"));
+    QVERIFY(!find->isVisible());
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QVERIFY(find->hasFocus());
+    commit(find, QStringLiteral("一般"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(view->textCursor().selectedText(), QStringLiteral("一般"));
+    QCOMPARE(view->textCursor().selectionStart(), 0);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(view->textCursor().selectionStart(), 12);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(view->textCursor().selectionStart(), 0);
+    QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(view->textCursor().selectionStart(), 12);
+    find->clear();
+    commit(find, QStringLiteral("将来时"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblfindresult"))->text(),
+             QStringLiteral("找不到“将来时”"));
+    // Esc closes the find line first, then the window.
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(TestKeyPointsWindow)

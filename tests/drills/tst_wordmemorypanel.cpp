@@ -17,6 +17,9 @@ private Q_SLOTS:
     void wordMemoryButtonsAndKeys();
     void wordMemoryLongPhraseStaysBetweenBands_data();
     void wordMemoryLongPhraseStaysBetweenBands();
+    void wordMemoryPhraseKeepsOffTheEdges_data();
+    void wordMemoryPhraseKeepsOffTheEdges();
+    void wordMemorySummaryAndPractiseAgain();
     void wordMemorySmallAreas_data();
     void wordMemorySmallAreas();
 };
@@ -83,6 +86,10 @@ void TestWordMemoryPanel::wordMemoryOneWordUnit() {
 
     SaveCounter saves(wordFile());
     panel->markRemembered();
+    // The word missed once is listed; "返回" there goes back.
+    QVERIFY(panel->summary()->isVisible());
+    QCOMPARE(left.count(), 0);
+    click(panel->summary(), "btnmissedback");
     QCOMPARE(left.count(), 1);
     QCOMPARE(m_dialogs.last().title, WordMemoryDoneTitle());
     QCOMPARE(m_dialogs.last().text, WordMemoryDoneText());
@@ -199,6 +206,107 @@ void TestWordMemoryPanel::wordMemoryLongPhraseStaysBetweenBands() {
     QCOMPARE(word->font().pointSize(), WordMemoryDrill::WordFontPoints);
 }
 
+void TestWordMemoryPanel::wordMemoryPhraseKeepsOffTheEdges_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("unit");
+    for (const int unit : {6, 8, 9}) {
+        QTest::addRow("1366 x 768, unit %d", unit) << Area1366 << unit;
+        QTest::addRow("1024 x 600, unit %d", unit) << Area1024 << unit;
+        QTest::addRow("800 x 600, unit %d", unit) << Area800 << unit;
+    }
+}
+
+// Every line of a long phrase at rest keeps clear of the panel's sides: the size is chosen for
+// the width the text is wrapped at.
+void TestWordMemoryPanel::wordMemoryPhraseKeepsOffTheEdges() {
+    QFETCH(QSize, area);
+    QFETCH(int, unit);
+    chooseUnit(unit);
+    auto *panel = new WordMemoryPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->resize(area);
+    panel->start();
+    while (m_timers[0]->isActive())
+        panel->slideInTick();
+    QLabel *word = panel->wordLabel();
+    QVERIFY(word->text().size() > 20);
+    const QFontMetrics metrics(word->font());
+    const QRect drawn =
+        metrics.boundingRect(word->geometry(), Qt::AlignCenter | Qt::TextWordWrap, word->text());
+    QVERIFY2(drawn.left() >= 8 && drawn.right() < area.width() - 8,
+             qPrintable(QStringLiteral("%1..%2 of %3 at %4 pt")
+                            .arg(drawn.left())
+                            .arg(drawn.right())
+                            .arg(area.width())
+                            .arg(word->font().pointSize())));
+    QVERIFY(word->geometry().contains(drawn));
+}
+
+// At the end, the words not remembered at once are listed with their tries; "再练这些词" runs
+// the drill on them alone, and a run without a miss ends as before.
+void TestWordMemoryPanel::wordMemorySummaryAndPractiseAgain() {
+    chooseUnit(1);
+    auto *panel = new WordMemoryPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    showPanel(panel);
+    panel->start();
+    QSignalSpy left(panel, &WordMemoryPanel::leave);
+    const auto forget = [&] {
+        click(panel, "btn_shengci");
+        while (m_timers[1]->isActive())
+            panel->shrinkTick();
+    };
+    // apple banana cat dog egg: apple, cat and dog are missed, cat twice.
+    forget();                     // apple
+    click(panel, "btn_remember"); // banana
+    forget();                     // cat
+    forget();                     // dog
+    click(panel, "btn_remember"); // egg
+    click(panel, "btn_remember"); // apple
+    QCOMPARE(panel->wordLabel()->text(), QStringLiteral("cat"));
+    forget();                     // cat
+    click(panel, "btn_remember"); // dog
+    click(panel, "btn_remember"); // cat
+    QVERIFY(panel->drill()->finished());
+    QCOMPARE(m_dialogs.last().text, WordMemoryDoneText());
+    QCOMPARE(left.count(), 0);
+    MissedWordsView *summary = panel->summary();
+    QVERIFY(summary->isVisible());
+    QVERIFY(panel->rect().contains(summary->geometry()));
+    QTableWidget *table = summary->table();
+    QCOMPARE(table->rowCount(), 3);
+    const QStringList expected[] = {
+        {QStringLiteral("apple"), QStringLiteral("苹果"), QStringLiteral("2")},
+        {QStringLiteral("cat"), QStringLiteral("猫"), QStringLiteral("3")},
+        {QStringLiteral("dog"), QStringLiteral("狗"), QStringLiteral("2")}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(table->item(r, c)->text(), expected[r][c]);
+    // Keys of the drill do nothing over the summary.
+    QTest::keyClick(panel, Qt::Key_Return);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+
+    click(summary, "btnagain");
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(panel->drill()->remaining(), 3);
+    QCOMPARE(panel->wordLabel()->text(), QStringLiteral("apple"));
+    for (int i = 0; i < 3; ++i)
+        click(panel, "btn_remember");
+    QVERIFY(panel->drill()->finished());
+    QCOMPARE(m_dialogs.shown.size(), 2);
+    QVERIFY(!summary->isVisible());
+    QCOMPARE(left.count(), 1);
+
+    // "返回" on the summary leaves too.
+    panel->start();
+    forget();
+    while (!panel->drill()->finished())
+        click(panel, "btn_remember");
+    QVERIFY(summary->isVisible());
+    QCOMPARE(summary->table()->rowCount(), 1);
+    click(summary, "btnmissedback");
+    QCOMPARE(left.count(), 2);
+}
+
 void TestWordMemoryPanel::wordMemorySmallAreas_data() {
     wordMemoryLongPhraseStaysBetweenBands_data();
 }
@@ -217,6 +325,9 @@ void TestWordMemoryPanel::wordMemorySmallAreas() {
     const QRect option = child(panel, "Label6")->geometry();
     for (const char *name : {"btn_shengci", "btn_remember", "btnexit"})
         QVERIFY2(!child(panel, name)->geometry().intersects(option), name);
+    // The keys show on their buttons.
+    checkKeyBadge(child<QPushButton>(panel, "btn_remember"), QStringLiteral("Enter"));
+    checkKeyBadge(child<QPushButton>(panel, "btn_shengci"), QStringLiteral("N"));
     // Still the real buttons answer.
     click(panel, "btn_remember");
     QCOMPARE(panel->drill()->remaining(), 4);

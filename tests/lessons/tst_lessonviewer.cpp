@@ -803,7 +803,8 @@ void TestLessonViewer::escapeClosesTheNoteThenFullScreen() {
 }
 
 // The note's scroll bar shows exactly when its text is taller than the box, whatever the
-// number of lines: ten lines, where the box holds nine, must not lose the tenth.
+// number of lines: ten lines, where the box holds nine, must not lose the tenth, and a note
+// just over the box fits rather than scrolling by a few pixels.
 void TestLessonViewer::noteScrollBarFollowsTheLaidOutText() {
     QVERIFY(open());
     auto *text = m_viewer->findChild<QTextEdit *>(QStringLiteral("txtinfo"));
@@ -821,6 +822,16 @@ void TestLessonViewer::noteScrollBarFollowsTheLaidOutText() {
         const bool bar = text->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
         const bool fits = text->document()->size().height() <= text->viewport()->height();
         QVERIFY2(bar != fits, qPrintable(QStringLiteral("%1 lines").arg(lines)));
+        // A bar that moves the text by a few pixels only shows a stub: when it shows, it
+        // scrolls by at least a line; otherwise the whole note is in sight.
+        if (bar)
+            QVERIFY2(text->verticalScrollBar()->maximum() >=
+                         QFontMetrics(text->font()).lineSpacing(),
+                     qPrintable(QStringLiteral("%1 lines scroll by %2 px")
+                                    .arg(lines)
+                                    .arg(text->verticalScrollBar()->maximum())));
+        auto *panel = m_viewer->findChild<QWidget *>(QStringLiteral("pnl_info"));
+        QVERIFY(text->geometry().bottom() < panel->height());
         if (lines == 1)
             QVERIFY(!bar);
         if (lines == 16)

@@ -31,6 +31,9 @@ private Q_SLOTS:
     void sizedBubblePlace();
     void infoPanel_data();
     void infoPanel();
+    void infoPanelFit_data();
+    void infoPanelFit();
+    void infoPanelTallerGoesAboveSooner();
     void spanRecording_data();
     void spanRecording();
     void windowParts_data();
@@ -290,6 +293,35 @@ void TestLessonViewerLayout::infoPanel() {
     QFETCH(QRect, region);
     QFETCH(QPoint, topLeft);
     QCOMPARE(InfoPanelTopLeft(region, InfoPanelSize, 700), topLeft);
+}
+
+void TestLessonViewerLayout::infoPanelFit_data() {
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("panelHeight");
+    QTest::addColumn<bool>("scrollBar");
+    // A box 220 high, lines 23 high: up to 69 over it, the panel grows.
+    QTest::newRow("short note") << 40 << 260 << false;
+    QTest::newRow("exactly the box") << 220 << 260 << false;
+    QTest::newRow("a few pixels over: grows") << 222 << 262 << false;
+    QTest::newRow("three lines over: grows") << 289 << 329 << false;
+    QTest::newRow("more: scrolls in the usual box") << 290 << 260 << true;
+    QTest::newRow("long note") << 900 << 260 << true;
+}
+
+void TestLessonViewerLayout::infoPanelFit() {
+    QFETCH(int, textHeight);
+    QFETCH(int, panelHeight);
+    QFETCH(bool, scrollBar);
+    const InfoPanelFit fit = FitInfoPanel(textHeight, 220, 23);
+    QCOMPARE(fit.panel, QSize(InfoPanelSize.width(), panelHeight));
+    QCOMPARE(fit.scrollBar, scrollBar);
+}
+
+void TestLessonViewerLayout::infoPanelTallerGoesAboveSooner() {
+    // A grown panel 330 high goes above once its top passes 370 on a picture 700 high.
+    const QSize tall(InfoPanelSize.width(), 330);
+    QCOMPARE(InfoPanelTopLeft(QRect(600, 371, 80, 30), tall, 700), QPoint(600, 41));
+    QCOMPARE(InfoPanelTopLeft(QRect(600, 370, 80, 30), tall, 700), QPoint(137, 370));
 }
 
 void TestLessonViewerLayout::spanRecording_data() {

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void practiceButtons();
     void wheelScrollsOneLine();
     void tabReachesTheButtons();
+    void controlsHaveAccessibleNames();
+    void tabGoesOnFromTheBottomBar();
     void cardAtScreenSizes_data();
     void cardAtScreenSizes();
     void recordingLearntAfterTheFirstFrame_data();
@@ -591,7 +593,7 @@ void TestWordStudy::tabReachesTheButtons() {
     auto *small = child<QRadioButton>(QStringLiteral("rb_small"));
     small->setFocus(Qt::TabFocusReason);
     QStringList reached{small->objectName()};
-    for (int i = 0; i < 12 && !reached.contains(QStringLiteral("btnexit")); ++i) {
+    for (int i = 0; i < 30 && !reached.contains(QStringLiteral("btnexit")); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget()->objectName();
     }
@@ -614,6 +616,50 @@ void TestWordStudy::tabReachesTheButtons() {
     QTest::keyClick(box, Qt::Key_Space);
     QVERIFY(box->isChecked());
     QVERIFY(m_window->session().autoTimer()->isActive());
+}
+
+// A screen reader names every control of the card by what it does; the size choices and the
+// speakers have no text of their own.
+void TestWordStudy::controlsHaveAccessibleNames() {
+    QVERIFY(open(true));
+    const std::pair<const char *, const char *> named[] = {
+        {"rb_small", "字体大小：小"}, {"rb_normal", "字体大小：中"}, {"rb_large", "字体大小：大"},
+        {"chkauto", "自动浏览"},      {"btn_wordsnd", "朗读单词"},   {"CnSpeedButton1", "朗读词义"},
+        {"btn_juzi00", "朗读例句 1"}, {"btn_juzi04", "朗读例句 5"}};
+    for (const auto &[name, accessible] : named) {
+        auto *widget = child<QWidget>(QString::fromLatin1(name));
+        QVERIFY2(widget, name);
+        QCOMPARE(widget->accessibleName(), QString::fromUtf8(accessible));
+    }
+}
+
+// Tab runs down the card and then along the bottom bar; from the bar's last button it starts
+// again at the top, never back up into the card halfway.
+void TestWordStudy::tabGoesOnFromTheBottomBar() {
+    QVERIFY(open(true));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *bar = child<QWidget>(QStringLiteral("pnlbrow"));
+    auto *fav = child<QPushButton>(QStringLiteral("btnfav"));
+    fav->setFocus(Qt::TabFocusReason);
+    QStringList reached{fav->objectName()};
+    for (int i = 0; i < 10 && bar->isAncestorOf(QApplication::focusWidget()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    QVERIFY2(reached.contains(QStringLiteral("btnexit")), qPrintable(reached.join(u',')));
+    QCOMPARE(reached.last(), QStringLiteral("rb_small"));
+    // And the card's own controls all come before the bar.
+    auto *small = child<QRadioButton>(QStringLiteral("rb_small"));
+    small->setFocus(Qt::TabFocusReason);
+    reached = QStringList{small->objectName()};
+    for (int i = 0; i < 30 && !bar->isAncestorOf(QApplication::focusWidget()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(reached.last(), QStringLiteral("btnfav"));
+    QVERIFY2(reached.contains(QStringLiteral("bRecord")), qPrintable(reached.join(u',')));
+    QVERIFY2(reached.contains(QStringLiteral("btn_juzi00")), qPrintable(reached.join(u',')));
 }
 
 void TestWordStudy::cardAtScreenSizes_data() {

@@ -66,9 +66,12 @@ private Q_SLOTS:
     void rowColors();
     void columnWidths_data();
     void columnWidths();
+    void fontOfANarrowList();
     void widenForPieces_data();
     void widenForPieces();
     void piecesFitTheirColumns();
+    void meaningKeepsFourCharacters_data();
+    void meaningKeepsFourCharacters();
     void windowParts_data();
     void windowParts();
     void windowAppliesItsParts();
@@ -266,6 +269,11 @@ void TestWordTable::columnWidths_data() {
     QTest::newRow("narrower than the number column") << 40 << false << QList<int>{50, 0, 0, 0};
 }
 
+void TestWordTable::fontOfANarrowList() {
+    QCOMPARE(TableFontPixels(SmallFontListWidth), 21);
+    QCOMPARE(TableFontPixels(SmallFontListWidth - 1), 18);
+}
+
 void TestWordTable::widenForPieces_data() {
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<QList<int>>("least");
@@ -303,6 +311,40 @@ void TestWordTable::piecesFitTheirColumns() {
             for (const QString &piece : table->item(r, c)->text().split(u' ', Qt::SkipEmptyParts))
                 QVERIFY2(metrics.horizontalAdvance(piece) + 14 <= table->columnWidth(c),
                          qPrintable(piece));
+}
+
+void TestWordTable::meaningKeepsFourCharacters_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1024 x 600") << QSize(1024, 600);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+}
+
+// Long words and transcriptions take room from the meanings only as far as a meaning still
+// shows four characters a line: at 800 x 600 "早上好！" stood two characters a line.
+void TestWordTable::meaningKeepsFourCharacters() {
+    QFETCH(QSize, window);
+    QVERIFY(open());
+    m_window->resize(window);
+    QTreeWidget *tree = m_window->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2)->child(0));
+    QCoreApplication::processEvents();
+    QTableWidget *table = m_window->table();
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("早上好！"));
+    const QFontMetrics metrics(table->font());
+    QVERIFY2(table->columnWidth(2) >= metrics.horizontalAdvance(QStringLiteral("早上好！")) + 14,
+             qPrintable(QString::number(table->columnWidth(2))));
+    // Words and transcriptions keep their pieces whole.
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (const int c : {1, 3})
+            for (const QString &piece : table->item(r, c)->text().split(u' ', Qt::SkipEmptyParts))
+                QVERIFY2(metrics.horizontalAdvance(piece) + 14 <= table->columnWidth(c),
+                         qPrintable(piece));
+    // Still within the list.
+    int sum = 0;
+    for (int c = 0; c < table->columnCount(); ++c)
+        sum += table->columnWidth(c);
+    QVERIFY(sum <= table->viewport()->width());
 }
 
 void TestWordTable::windowParts_data() {

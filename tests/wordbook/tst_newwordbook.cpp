@@ -4,6 +4,7 @@
 #include "content/XmlDocument.h"
 #include "wordbook/NewWordBook.h"
 #include "wordbook/NewWordBookWindow.h"
+#include "wordbook/NewWordPractice.h"
 #include "wordbook/NewWordPracticeWindow.h"
 
 #include <QApplication>
@@ -94,6 +95,9 @@ private Q_SLOTS:
     void columnsFitTheList();
     void wordsInALatinFamily();
     void tickBoxAndRowTicks();
+    void dueDateText_data();
+    void dueDateText();
+    void dueTodayInTheHeaderAndRows();
 };
 
 void TestNewWordBook::countAndRate_data() {
@@ -508,6 +512,73 @@ void TestNewWordBook::tickBoxAndRowTicks() {
     // A click on the row's word unticks it again.
     clickRow(book, 2);
     QVERIFY(book.tickedPositions().isEmpty());
+}
+
+void TestNewWordBook::dueDateText_data() {
+    QTest::addColumn<QString>("review");
+    QTest::addColumn<QString>("text");
+    // Today is 2026-12-14.
+    QTest::newRow("never reviewed") << QString() << QStringLiteral("今天");
+    QTest::newRow("unreadable") << QStringLiteral("soon") << QStringLiteral("今天");
+    QTest::newRow("overdue") << QStringLiteral("2026-12-01 6 2.50 2") << QStringLiteral("今天");
+    QTest::newRow("today") << QStringLiteral("2026-12-14 1 2.50 1") << QStringLiteral("今天");
+    QTest::newRow("tomorrow") << QStringLiteral("2026-12-15 1 2.50 1") << QStringLiteral("明天");
+    QTest::newRow("this year") << QStringLiteral("2026-12-20 6 2.50 2")
+                               << QStringLiteral("12月20日");
+    QTest::newRow("next year") << QStringLiteral("2027-01-05 15 2.50 3")
+                               << QStringLiteral("2027年1月5日");
+}
+
+void TestNewWordBook::dueDateText() {
+    QFETCH(QString, review);
+    QFETCH(QString, text);
+    QCOMPARE(DueDateText(ReviewSchedule::read(review), QDate(2026, 12, 14)), text);
+}
+
+// With "按遗忘规律复习" on, the header counts the words due today and every row shows its
+// due date; off, neither shows.
+void TestNewWordBook::dueTodayInTheHeaderAndRows() {
+    WordbookContext fixture;
+    QVERIFY(fixture.ok());
+    const auto word = [](const char *english, const char *review) {
+        TestRecord record{QString::fromLatin1(english), QStringLiteral("词"), {}};
+        record.attributes[QStringLiteral("Fav")] = QStringLiteral("1");
+        if (*review)
+            record.attributes[QStringLiteral("Review")] = QString::fromLatin1(review);
+        return record;
+    };
+    QVERIFY(WriteTestWordFile(fixture.path(), 1,
+                              {word("apple", "2026-12-10 6 2.50 2"), word("banana", ""),
+                               word("cherry", "2026-12-15 1 2.50 1"),
+                               word("grape", "2026-12-30 15 2.50 3")}));
+    QVERIFY(WriteReviewOrderChoice(fixture.context().settings().iniPath, true));
+    NewWordBookWindow book(fixture.context());
+    book.setReviewClock([] { return QDate(2026, 12, 14); });
+    book.resize(1200, 700);
+    book.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book));
+    auto *caption = book.findChild<QLabel *>(QStringLiteral("Label1"));
+    QCOMPARE(caption->text(), QStringLiteral("生词目录（今天要复习 2 个）"));
+    QTableWidget *list = book.list();
+    QCOMPARE(list->horizontalHeaderItem(8)->text(), QStringLiteral("复习日期"));
+    QVERIFY(!list->isColumnHidden(8));
+    QCOMPARE(list->item(0, 8)->text(), QStringLiteral("今天"));
+    QCOMPARE(list->item(1, 8)->text(), QStringLiteral("今天"));
+    QCOMPARE(list->item(2, 8)->text(), QStringLiteral("明天"));
+    QCOMPARE(list->item(3, 8)->text(), QStringLiteral("12月30日"));
+    // All columns within the list, the caption whole beside the controls.
+    int sum = 0;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            sum += list->columnWidth(c);
+    QVERIFY(sum <= list->viewport()->width());
+    QVERIFY(caption->width() >= caption->sizeHint().width());
+    // Off: the book as it always was.
+    QVERIFY(WriteReviewOrderChoice(fixture.context().settings().iniPath, false));
+    QVERIFY(ClickControl(&book, QStringLiteral("Rb_danyuan0")));
+    QCOMPARE(caption->text(), QStringLiteral("生词目录"));
+    QVERIFY(list->isColumnHidden(8));
+    QCOMPARE(list->columnWidth(2), NewWordColumnWidths(list->viewport()->width())[2]);
 }
 
 QTEST_MAIN(TestNewWordBook)

@@ -828,7 +828,20 @@ void TestNewWordPractice::choiceOffersTheDirectionWithEnoughOptions() {
     // "large" means "大的" too: it would be a second right option, so it is not offered.
     const auto &options = window.question().options;
     QCOMPARE(std::count(options.begin(), options.end(), QStringLiteral("large")), 0);
-    // The meaning direction cannot be chosen, not even through its label.
+    // The meaning direction cannot be chosen, not even through its label, which looks so:
+    // its brightest pixel is well below that of the label that can be clicked.
+    const auto brightest = [&window](const char *name) {
+        const QImage image = Control(&window, QString::fromLatin1(name))->grab().toImage();
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, QColor(image.pixel(x, y)).lightness());
+        return most;
+    };
+    QVERIFY2(
+        brightest("Label8") + 60 < brightest("Label9"),
+        qPrintable(
+            QStringLiteral("%1 against %2").arg(brightest("Label8")).arg(brightest("Label9"))));
     QVERIFY(!ClickControl(&window, QStringLiteral("Label8")));
     QTest::mouseClick(Control(&window, QStringLiteral("Label8")), Qt::LeftButton);
     QVERIFY(Control<QRadioButton>(&window, QStringLiteral("rbenglish"))->isChecked());

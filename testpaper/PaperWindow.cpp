@@ -478,8 +478,10 @@ void PaperWindow::submit() {
     QList<JudgedUnit> units;
     for (AnswerControl *control : m_builder->answerControls())
         units.append(control->unit());
+    const PanelMarkInks panelInks{InkBounds(markPicture(QStringLiteral("dui.png")).toImage()),
+                                  InkBounds(markPicture(QStringLiteral("cuo.png")).toImage())};
     const SubmissionResult result =
-        Submit(units, markPicture(QStringLiteral("hslarge.png")).width());
+        Submit(units, markPicture(QStringLiteral("hslarge.png")).width(), panelInks);
     for (const PaperMark &mark : result.marks) {
         auto *label = new QLabel(m_sheet);
         label->setObjectName(QStringLiteral("img_mark"));

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void labelSizeAsQLabelGivesIt_data();
     void labelSizeAsQLabelGivesIt();
     void mismatchBuildsOnlyTheAnalysisButton();
+    void analysisButtonsNamedByQuestion();
     void unknownTypeSkipped();
     void pictureNameLeadingOutsideNotOpened();
     void singleChoiceShortStemAndTwoColumns();
@@ -351,6 +352,21 @@ void TestPaperSheet::mismatchBuildsOnlyTheAnalysisButton() {
     QVERIFY(!stem());
     QVERIFY(!m_sheet->findChild<QLabel *>(u"lbl_pnl1"_s));
     QVERIFY(m_sheet->findChild<QWidget *>(u"btn_jiexi"_s));
+}
+
+void TestPaperSheet::analysisButtonsNamedByQuestion() {
+    auto question = [](const QString &analysis) {
+        return itemOf(1, {{"item1", u"A (  ) B"_s}, {"item2", u"x"_s}, {"jiexi", analysis}});
+    };
+    // Headings take no number and a question without analysis has no button, as in the key.
+    int cursor = build(itemOf(13, {{"bt", u"一、基础"_s}, {"jiexi", u"heading"_s}}));
+    for (const PaperItem &item : {question(u"first"_s), question(QString()),
+                                  itemOf(13, {{"bt", u"二、笔试"_s}}), question(u"third"_s)})
+        cursor = m_builder->buildItem(item, cursor);
+    QStringList names;
+    for (const QToolButton *button : m_sheet->findChildren<QToolButton *>(u"btn_jiexi"_s))
+        names.append(button->accessibleName());
+    QCOMPARE(names, QStringList({u"第1题解析"_s, u"第3题解析"_s}));
 }
 
 void TestPaperSheet::unknownTypeSkipped() {

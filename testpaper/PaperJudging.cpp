@@ -1,5 +1,9 @@
 #include "testpaper/PaperJudging.h"
 
+#include <QImage>
+#include <QRectF>
+#include <algorithm>
+
 namespace {
 
 void foldDigitsAndPunctuation(QString &text) {
@@ -115,7 +119,42 @@ Verdict MatchingJudge::verdict() const {
     return Verdict::Right;
 }
 
-SubmissionResult Submit(const QList<JudgedUnit> &units, int answerBoxMarkWidth) {
+QRect InkBounds(const QImage &picture) {
+    if (picture.isNull())
+        return {};
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width();
+    int top = argb.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    const qreal ratio = picture.devicePixelRatio();
+    return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio)
+        .toAlignedRect();
+}
+
+QRect AnswerPanelMarkRect(const QRect &panel, const QSize &picture, const QRect &ink) {
+    // A little air between the last option row and the mark.
+    constexpr int Gap = 2;
+    const int inkTop = ink.isEmpty() ? 0 : ink.top();
+    return QRect(QPoint(panel.x() + panel.width() / 2, panel.y() + panel.height() + Gap - inkTop),
+                 picture);
+}
+
+SubmissionResult Submit(const QList<JudgedUnit> &units, int answerBoxMarkWidth,
+                        const PanelMarkInks &panelInks) {
     SubmissionResult result;
     // QRect's right() and bottom() are one short of the edges the marks are placed from.
     for (const JudgedUnit &unit : units) {
@@ -133,11 +172,12 @@ SubmissionResult Submit(const QList<JudgedUnit> &units, int answerBoxMarkWidth) 
         };
         switch (unit.kind) {
         case JudgedUnit::Kind::AnswerPanel: {
-            const int x = r.x() + r.width() / 2;
             if (unit.verdict == Verdict::Right)
-                right(QStringLiteral("dui.png"), {x, bottomEdge - 25});
+                right(QStringLiteral("dui.png"),
+                      AnswerPanelMarkRect(r, {}, panelInks.right).topLeft());
             else
-                wrong(QStringLiteral("cuo.png"), {x, bottomEdge - 3});
+                wrong(QStringLiteral("cuo.png"),
+                      AnswerPanelMarkRect(r, {}, panelInks.wrong).topLeft());
             break;
         }
         case JudgedUnit::Kind::BlankBox: {

@@ -3,8 +3,11 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <optional>
+
+class QImage;
 
 // How the answers of a paper are judged and scored. Every answer control keeps a verdict that
 // is brought up to date on each change; submitting only reads the verdicts.
@@ -97,9 +100,25 @@ struct SubmissionResult {
     QList<PaperMark> marks;
 };
 
+// The drawn part of a mark picture, in its logical pixels: the bounds of the pixels that are not
+// fully transparent (all of a picture without alpha); empty when nothing is drawn.
+QRect InkBounds(const QImage &picture);
+
+// Where the mark of an answer panel goes: its left edge at the middle of the panel and the top of
+// its ink just below the panel, so that it covers no option whichever part of the picture is
+// drawn on. An empty `ink` (a missing or blank picture) counts from the picture's top.
+QRect AnswerPanelMarkRect(const QRect &panel, const QSize &picture, const QRect &ink);
+
+// The ink of "dui.png" and "cuo.png", which the answer panels' marks are placed by.
+struct PanelMarkInks {
+    QRect right;
+    QRect wrong;
+};
+
 // Walks the units in creation order. `answerBoxMarkWidth` is the width of "hslarge.png", which
 // is placed from the answer box's right edge.
-SubmissionResult Submit(const QList<JudgedUnit> &units, int answerBoxMarkWidth);
+SubmissionResult Submit(const QList<JudgedUnit> &units, int answerBoxMarkWidth,
+                        const PanelMarkInks &panelInks = {});
 
 // The result sound under Data/sndsoft for a score. Scores of 1 and below 0 play the sound of 0.
 QString ResultSound(qint64 score);

@@ -157,6 +157,8 @@ int PaperSheet::build(const QList<PaperItem> &items, int cursor) {
 int PaperSheet::buildItem(const PaperItem &item, int cursor) {
     using namespace PaperType;
     ++m_itemCount;
+    if (PaperType::IsQuestion(item.type))
+        ++m_questionCount;
     switch (item.type) {
     case BracketBlanks:
     case UnderlineBlanks:
@@ -255,6 +257,8 @@ void PaperSheet::addAnalysisButton(const PaperItem &item, int y) {
     button->setIcon(HeartIcon());
     button->setGeometry(0, y, 22, 22);
     button->setToolTip(QStringLiteral("本题解析"));
+    // The heart alone says nothing to a screen reader.
+    button->setAccessibleName(QStringLiteral("第%1题解析").arg(m_questionCount));
     connect(button, &QToolButton::clicked, this, [this, analysis, button] {
         if (m_submitted)
             m_dialogs.information(button, QStringLiteral("题目解析！"), analysis);

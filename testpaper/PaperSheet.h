@@ -94,6 +94,7 @@ private:
     Media m_media;
     int m_paperWidth;
     int m_itemCount = 0;
+    int m_questionCount = 0; // numbered as the answer key numbers them
     bool m_submitted = false;
     QFont m_textFont;
     QFont m_optionFont;

@@ -431,8 +431,10 @@ void PaperWindow::submit() {
     QList<JudgedUnit> units;
     for (AnswerControl *control : m_builder->answerControls())
         units.append(control->unit());
+    const PanelMarkInks panelInks{InkBounds(markPicture(QStringLiteral("dui.png")).toImage()),
+                                  InkBounds(markPicture(QStringLiteral("cuo.png")).toImage())};
     const SubmissionResult result =
-        Submit(units, markPicture(QStringLiteral("hslarge.png")).width());
+        Submit(units, markPicture(QStringLiteral("hslarge.png")).width(), panelInks);
     // Recorded before anything is shown; a failed save has told the learner, and the marks
     // still show how the paper went.
     recordAttempt(result);

@@ -1,6 +1,8 @@
 // Judging answers and scoring a submitted paper.
 #include "testpaper/PaperJudging.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Verdict)
@@ -19,6 +21,11 @@ private Q_SLOTS:
     void matchingSelection();
     void untouchedPaper();
     void marksAndScore();
+    void panelMarksByInk();
+    void inkBounds_data();
+    void inkBounds();
+    void answerPanelMark_data();
+    void answerPanelMark();
     void resultSound_data();
     void resultSound();
 };
@@ -215,7 +222,7 @@ void TestPaperJudging::marksAndScore() {
     };
     const SubmissionResult result = Submit(units, 120);
     const QList<PaperMark> expected = {
-        {QStringLiteral("dui.png"), {210, 135}},     {QStringLiteral("cuo.png"), {210, 257}},
+        {QStringLiteral("dui.png"), {210, 162}},     {QStringLiteral("cuo.png"), {210, 262}},
         {QStringLiteral("dsmall.png"), {110, 316}},  {QStringLiteral("csmall.png"), {110, 334}},
         {QStringLiteral("hssmall.png"), {110, 376}}, {QStringLiteral("dsmall.png"), {60, 416}},
         {QStringLiteral("csmall.png"), {60, 454}},   {QStringLiteral("dsmall.png"), {100, 490}},
@@ -231,6 +238,100 @@ void TestPaperJudging::marksAndScore() {
     QCOMPARE(result.unjudged, 2);
     // Points beyond 100 leave a negative score.
     QCOMPARE(result.score, qint64(100 - 60 - 50 - 3 - 4));
+}
+
+void TestPaperJudging::panelMarksByInk() {
+    using Kind = JudgedUnit::Kind;
+    const QList<JudgedUnit> units = {
+        {Kind::AnswerPanel, Verdict::Right, 5, QRect(10, 100, 400, 60)},
+        {Kind::AnswerPanel, Verdict::Wrong, 5, QRect(10, 200, 400, 60)},
+    };
+    // A tick drawn in the middle of its picture, a cross drawn from its top.
+    const SubmissionResult result =
+        Submit(units, 0, PanelMarkInks{QRect(9, 8, 30, 32), QRect(4, 0, 40, 40)});
+    QCOMPARE(result.marks.size(), 2);
+    QCOMPARE(result.marks[0].at, QPoint(210, 160 + 2 - 8));
+    QCOMPARE(result.marks[1].at, QPoint(210, 260 + 2));
+}
+
+// Pictures of `size` at `ratio`, drawn on (in device pixels) where `drawn` says.
+static QImage MarkImage(QSize size, QRect drawn, qreal ratio,
+                        QImage::Format format = QImage::Format_ARGB32) {
+    QImage image(size, format);
+    image.fill(Qt::transparent);
+    if (!drawn.isEmpty()) {
+        QPainter painter(&image);
+        painter.fillRect(drawn, QColor(43, 138, 62, 200));
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void TestPaperJudging::inkBounds_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QRect>("ink");
+    QTest::newRow("tick in the middle of 48x48")
+        << MarkImage({48, 48}, QRect(9, 8, 30, 32), 1) << QRect(9, 8, 30, 32);
+    QTest::newRow("cross at the bottom")
+        << MarkImage({48, 48}, QRect(0, 30, 48, 18), 1) << QRect(0, 30, 48, 18);
+    QTest::newRow("nothing drawn") << MarkImage({48, 48}, QRect(), 1) << QRect();
+    QTest::newRow("1x1 drawn") << MarkImage({1, 1}, QRect(0, 0, 1, 1), 1) << QRect(0, 0, 1, 1);
+    QTest::newRow("1x1 blank") << MarkImage({1, 1}, QRect(), 1) << QRect();
+    QTest::newRow("one pixel of 8x8")
+        << MarkImage({8, 8}, QRect(7, 3, 1, 1), 1) << QRect(7, 3, 1, 1);
+    QTest::newRow("no alpha: all of it")
+        << MarkImage({24, 16}, QRect(), 1, QImage::Format_RGB32) << QRect(0, 0, 24, 16);
+    QTest::newRow("scale 2: logical pixels")
+        << MarkImage({96, 96}, QRect(18, 16, 60, 64), 2) << QRect(9, 8, 30, 32);
+    QTest::newRow("scale 2: odd pixels widen")
+        << MarkImage({96, 96}, QRect(19, 17, 59, 63), 2) << QRect(9, 8, 30, 32);
+    QTest::newRow("no picture") << QImage() << QRect();
+}
+
+void TestPaperJudging::inkBounds() {
+    QFETCH(QImage, picture);
+    QFETCH(QRect, ink);
+    QCOMPARE(InkBounds(picture), ink);
+}
+
+void TestPaperJudging::answerPanelMark_data() {
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("ink");
+    QTest::addColumn<QRect>("mark");
+    // Panels as a 1366x768, an 800x600 and a 1024x600 window lay out a four-option row.
+    QTest::newRow("1366x768, tick in the middle")
+        << QRect(70, 508, 1060, 46) << QSize(48, 48) << QRect(9, 8, 30, 32)
+        << QRect(600, 508 + 46 + 2 - 8, 48, 48);
+    QTest::newRow("800x600, tick in the middle")
+        << QRect(70, 300, 510, 92) << QSize(48, 48) << QRect(9, 8, 30, 32)
+        << QRect(325, 300 + 92 + 2 - 8, 48, 48);
+    QTest::newRow("1024x600, ink at the bottom")
+        << QRect(70, 300, 734, 46) << QSize(48, 48) << QRect(0, 30, 48, 18)
+        << QRect(437, 346 + 2 - 30, 48, 48);
+    QTest::newRow("ink at the top") << QRect(20, 100, 400, 60) << QSize(48, 48)
+                                    << QRect(4, 0, 40, 40) << QRect(220, 162, 48, 48);
+    QTest::newRow("1x1 picture") << QRect(20, 100, 400, 60) << QSize(1, 1) << QRect(0, 0, 1, 1)
+                                 << QRect(220, 162, 1, 1);
+    QTest::newRow("8x8, last row drawn")
+        << QRect(20, 100, 400, 60) << QSize(8, 8) << QRect(0, 7, 8, 1) << QRect(220, 155, 8, 8);
+    QTest::newRow("blank picture")
+        << QRect(20, 100, 400, 60) << QSize(48, 48) << QRect() << QRect(220, 162, 48, 48);
+    QTest::newRow("missing picture")
+        << QRect(20, 100, 400, 60) << QSize() << QRect() << QRect(QPoint(220, 162), QSize());
+    QTest::newRow("narrow panel") << QRect(20, 100, 1, 10) << QSize(48, 48) << QRect(9, 8, 30, 32)
+                                  << QRect(20, 104, 48, 48);
+}
+
+void TestPaperJudging::answerPanelMark() {
+    QFETCH(QRect, panel);
+    QFETCH(QSize, picture);
+    QFETCH(QRect, ink);
+    QFETCH(QRect, mark);
+    QCOMPARE(AnswerPanelMarkRect(panel, picture, ink), mark);
+    // Whatever is drawn starts below the panel's last row.
+    if (!ink.isEmpty())
+        QVERIFY(ink.translated(mark.topLeft()).top() > panel.bottom());
 }
 
 void TestPaperJudging::resultSound_data() {

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void labelSizeAsQLabelGivesIt_data();
     void labelSizeAsQLabelGivesIt();
     void mismatchBuildsOnlyTheAnalysisButton();
+    void analysisButtonsNamedByQuestion();
     void unknownTypeSkipped();
     void pictureNameLeadingOutsideNotOpened();
     void singleChoiceShortStemAndTwoColumns();
@@ -350,6 +352,21 @@ void TestPaperSheet::mismatchBuildsOnlyTheAnalysisButton() {
     QVERIFY(!stem());
     QVERIFY(!m_sheet->findChild<QLabel *>(u"lbl_pnl1"_s));
     QVERIFY(m_sheet->findChild<QWidget *>(u"btn_jiexi"_s));
+}
+
+void TestPaperSheet::analysisButtonsNamedByQuestion() {
+    auto question = [](const QString &analysis) {
+        return itemOf(1, {{"item1", u"A (  ) B"_s}, {"item2", u"x"_s}, {"jiexi", analysis}});
+    };
+    // Headings take no number and a question without analysis has no button, as in the key.
+    int cursor = build(itemOf(13, {{"bt", u"一、基础"_s}, {"jiexi", u"heading"_s}}));
+    for (const PaperItem &item : {question(u"first"_s), question(QString()),
+                                  itemOf(13, {{"bt", u"二、笔试"_s}}), question(u"third"_s)})
+        cursor = m_builder->buildItem(item, cursor);
+    QStringList names;
+    for (const QToolButton *button : m_sheet->findChildren<QToolButton *>(u"btn_jiexi"_s))
+        names.append(button->accessibleName());
+    QCOMPARE(names, QStringList({u"第1题解析"_s, u"第3题解析"_s}));
 }
 
 void TestPaperSheet::unknownTypeSkipped() {
@@ -950,7 +967,7 @@ void TestPaperSheet::submitUntouchedPaper() {
     auto *panel = window.sheet()->findChild<QWidget *>(u"pnl1"_s);
     QCOMPARE(marks.at(0)->property("markPicture").toString(), u"cuo.png"_s);
     QCOMPARE(marks.at(0)->pos(),
-             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() - 3));
+             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() + 2));
     const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
     QCOMPARE(marks.at(1)->property("markPicture").toString(), u"csmall.png"_s);
     QCOMPARE(marks.at(1)->pos(), QPoint(blanks.at(0)->x() + blanks.at(0)->width(),
@@ -983,13 +1000,19 @@ void TestPaperSheet::submitAnsweredPaper() {
     const QList<BlankBox *> blanks = window.sheet()->findChildren<BlankBox *>();
     QTest::keyClicks(blanks.at(0), u"name"_s);
     QTest::keyClicks(blanks.at(1), u" 12"_s); // spaces and full-width digits are folded
+    // A tick drawn in the middle of its picture hangs below the options, not over them.
+    QImage tick(48, 48, QImage::Format_ARGB32);
+    tick.fill(Qt::transparent);
+    QPainter(&tick).fillRect(QRect(9, 8, 30, 32), Qt::darkGreen);
+    QVERIFY(tick.save(m_dir->path() + u"/Data/dui.png"_s));
     window.submit();
     QCOMPARE(window.findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"100分"_s);
     QCOMPARE(window.findChild<QLabel *>(u"lbl_right"_s)->text(), u"3题"_s);
     QCOMPARE(sound.played.value(0).section(u'/', -2), u"sndsoft/test1.mp3"_s);
     QCOMPARE(window.marks().at(0)->property("markPicture").toString(), u"dui.png"_s);
-    QCOMPARE(window.marks().at(0)->pos(),
-             QPoint(panel->x() + panel->width() / 2, panel->y() + panel->height() - 25));
+    QCOMPARE(window.marks().at(0)->geometry(),
+             QRect(panel->x() + panel->width() / 2, panel->y() + panel->height() + 2 - 8, 48, 48));
+    QFile::remove(m_dir->path() + u"/Data/dui.png"_s);
 }
 
 void TestPaperSheet::backgroundCarriedToNextPaper() {

@@ -51,10 +51,12 @@ time_to_window() {
   local start end pid
   start=$(date +%s%N)
   env XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-      XDG_CACHE_HOME="$scratch/cache" SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>&1 &
+      XDG_CACHE_HOME="$scratch/cache" SDL_AUDIODRIVER=dummy "$@" >"$scratch/output" 2>&1 &
   pid=$!
   until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then echo "$1 ended without a window" >&2; return 1; fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "$1 ended without a window:" >&2; tail -5 "$scratch/output" >&2; return 1
+    fi
     if [ $(( ($(date +%s%N) - start) / 1000000 )) -gt 60000 ]; then
       echo "$1 showed no window in 60 s" >&2; kill "$pid"; return 1
     fi
@@ -66,14 +68,18 @@ time_to_window() {
   echo $(( (end - start) / 1000 ))
 }
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
+median() { sort -n | awk '{v[NR]=$1} END {printf "%.1f\n", NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-time_to_window "$veltaro" >/dev/null
-time_to_window kwordquiz >/dev/null
+# A program that ends before its window shows (KWordQuiz, a single-instance program, sometimes
+# does while the bus still holds the name of the one just ended) is started once more.
+once() { time_to_window "$@" || { sleep 1; time_to_window "$@"; }; }
+
+once "$veltaro" >/dev/null
+once kwordquiz >/dev/null
 v=(); k=()
 for round in $(seq "$rounds"); do
-  v+=("$(time_to_window "$veltaro")")
-  k+=("$(time_to_window kwordquiz)")
+  v+=("$(once "$veltaro")")
+  k+=("$(once kwordquiz)")
   printf 'round %2d: Veltaro %7.1f ms, KWordQuiz %7.1f ms\n' "$round" \
     "$(echo "${v[-1]} / 1000" | bc -l)" "$(echo "${k[-1]} / 1000" | bc -l)"
 done

@@ -1,6 +1,7 @@
 #include "drills/ListeningChoicePanel.h"
 
 #include "common/ClickableLabel.h"
+#include "common/DarkRadio.h"
 #include "common/Dialogs.h"
 #include "common/Random.h"
 #include "content/WordRecordUpdate.h"
@@ -117,6 +118,7 @@ void ListeningChoicePanel::build() {
     m_english->setChecked(true);
     for (QRadioButton *radio : {m_chinese, m_english}) {
         radio->setFocusPolicy(Qt::NoFocus);
+        UseDarkRadioLook(radio);
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
                 modeChosen();

@@ -1,6 +1,7 @@
 #include "wordbook/EasyMemoWindow.h"
 
 #include "common/ClickableLabel.h"
+#include "common/DarkRadio.h"
 #include "common/Dialogs.h"
 #include "common/Random.h"
 #include "context/ProgramContext.h"
@@ -57,6 +58,7 @@ void EasyMemoWindow::build() {
     for (int i = 0; i < 4; ++i) {
         m_modes[i] = new QRadioButton(m_options);
         m_modes[i]->setObjectName(QString::fromLatin1(radioNames[i]));
+        UseDarkRadioLook(m_modes[i]);
         auto *label = new ClickableLabel(
             QString::fromLatin1(labelNames[i]), [this, i] { setMode(Mode(i)); }, m_options);
         label->setText(captions[i]);

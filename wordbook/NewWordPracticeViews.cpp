@@ -1,6 +1,7 @@
 // New-word practice: its start, choice and spelling views built, and the start view laid out.
 
 #include "common/ClickableLabel.h"
+#include "common/DarkRadio.h"
 #include "common/Dialogs.h"
 #include "context/OffscreenShift.h"
 #include "context/ProgramContext.h"
@@ -191,6 +192,8 @@ QFrame *NewWordPracticeWindow::buildChoiceView() {
     m_chooseChinese->setChecked(true);
     m_chooseEnglish = new QRadioButton(top);
     m_chooseEnglish->setObjectName(QStringLiteral("rbenglish"));
+    UseDarkRadioLook(m_chooseChinese);
+    UseDarkRadioLook(m_chooseEnglish);
     m_chooseChineseLabel = new ClickableLabel(
         QStringLiteral("Label8"),
         [this] {
@@ -246,6 +249,7 @@ QFrame *NewWordPracticeWindow::buildChoiceView() {
     for (int p = 0; p < 4; ++p) {
         m_optionRadios[p] = new QRadioButton(m_options);
         m_optionRadios[p]->setObjectName(QString::fromLatin1(radioNames[p]));
+        UseDarkRadioLook(m_optionRadios[p]);
         m_optionLabels[p] = new OptionLabel(
             QString::fromLatin1(labelNames[p]), [this, p] { chooseOption(p); }, m_options);
         m_optionFont = sized(m_optionLabels[p]->font(), 26);
@@ -306,6 +310,8 @@ QFrame *NewWordPracticeWindow::buildSpellingView() {
     m_readChinese->setChecked(true);
     m_readEnglish = new QRadioButton(view);
     m_readEnglish->setObjectName(QStringLiteral("rb_english"));
+    UseDarkRadioLook(m_readChinese);
+    UseDarkRadioLook(m_readEnglish);
     auto *readChineseLabel = new ClickableLabel(
         QStringLiteral("Label1"), [this] { m_readChinese->setChecked(true); }, view);
     readChineseLabel->setText(QStringLiteral("朗读中文"));

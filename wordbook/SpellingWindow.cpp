@@ -1,6 +1,7 @@
 #include "wordbook/SpellingWindow.h"
 
 #include "common/ClickableLabel.h"
+#include "common/DarkRadio.h"
 #include "common/Dialogs.h"
 #include "common/Random.h"
 #include "context/ProgramContext.h"
@@ -111,6 +112,8 @@ void SpellingWindow::build() {
     m_readChinese->setChecked(true);
     m_readEnglish = new QRadioButton(m_readPanel);
     m_readEnglish->setObjectName(QStringLiteral("rb_english"));
+    UseDarkRadioLook(m_readChinese);
+    UseDarkRadioLook(m_readEnglish);
     auto *chineseLabel = new ClickableLabel(
         QStringLiteral("Label1"),
         [this] {

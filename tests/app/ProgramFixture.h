@@ -28,6 +28,8 @@
 #include "wordbook/SpellingWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -56,6 +58,43 @@ inline QAction *findAction(QMenu *menu, const QString &text) {
         if (action->text() == text || action->data().toString() == text)
             return action;
     return nullptr;
+}
+
+// Picks an entry of a toolbar button's drop-down menu as a learner does: a click on the button,
+// then a click on each entry of `path` in turn, each in the (sub)menu that shows after the click
+// before. Returns whether the last entry was clicked; a missing entry closes the menus.
+inline bool chooseFromMenu(QToolButton *button, const QStringList &path) {
+    qsizetype next = 0;
+    QMenu *clicked = nullptr;
+    const QDeadlineTimer deadline(5000);
+    auto closeAll = [] {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (deadline.hasExpired()) {
+            closeAll();
+            return;
+        }
+        // The button's menu runs its own event loop, which this timer runs in.
+        if (!menu || menu == clicked || next >= path.size())
+            return;
+        QAction *entry = findAction(menu, path.at(next));
+        if (!entry || !entry->isVisible() || !entry->isEnabled()) {
+            qWarning("no entry %s in the menu", qPrintable(path.at(next)));
+            closeAll();
+            return;
+        }
+        clicked = menu;
+        ++next;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    });
+    poll.start(20);
+    QTest::mouseClick(button, Qt::LeftButton); // returns when the menu has closed
+    poll.stop();
+    return next == path.size() && !QApplication::activePopupWidget();
 }
 
 inline QStringList actionTexts(QMenu *menu) {

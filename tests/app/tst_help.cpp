@@ -94,10 +94,11 @@ void TestHelp::f1InAPaper() {
     SampleContentOptions options;
     options.papers = {{15, {QStringLiteral("期末A")}}};
     QVERIFY(start(options));
-    main()->buildPaperMenu();
-    QAction *paperEntry = main()->paperMenu()->actions().at(2)->menu()->actions().value(0);
-    QVERIFY(paperEntry);
-    paperEntry->trigger();
+    // The paper menu fills a moment after the start.
+    QMenu *volume = main()->paperMenu()->actions().at(2)->menu();
+    QTRY_VERIFY(!volume->actions().isEmpty());
+    QVERIFY(chooseFromMenu(main()->moduleButton(QStringLiteral("jzlx")),
+                           {QStringLiteral("八年级上册"), QStringLiteral("期末A")}));
     auto *paper = main()->findChild<QWidget *>(QStringLiteral("Tfrm_shijuan"));
     pressF1AndExpect(paper, QStringLiteral("paper"));
     // Back in the main window, F1 tells about it again.
@@ -110,7 +111,8 @@ void TestHelp::menuEntry() {
     QVERIFY(entry);
     QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F1));
     QVERIFY(!m_program->help().window());
-    entry->trigger();
+    QVERIFY(chooseFromMenu(main()->moduleButton(QStringLiteral("sz")),
+                           {QStringLiteral("使用帮助(&H)")}));
     HelpWindow *help = m_program->help().window();
     QVERIFY(help && help->isVisible());
     QCOMPARE(help->browser()->source().fragment(), QStringLiteral("start"));

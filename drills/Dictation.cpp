@@ -119,6 +119,20 @@ QList<DictationRow> DictationRows(const UnitWords &unit, const QStringList &type
     return rows;
 }
 
+UnitWords WrongWords(const UnitWords &unit, const QList<DictationRow> &rows) {
+    UnitWords wrong;
+    for (const DictationRow &row : rows) {
+        const qsizetype i = row.number - 1;
+        if (!row.wrong || i < 0 || i >= unit.english.size())
+            continue;
+        wrong.english.append(unit.english.value(i));
+        wrong.chinese.append(unit.chinese.value(i));
+        wrong.phonetic.append(unit.phonetic.value(i));
+        wrong.positions.append(unit.positions.value(i));
+    }
+    return wrong;
+}
+
 QString DictationTotalsText(const QList<DictationRow> &rows, bool typing) {
     if (!typing)
         return QStringLiteral("单词总数：%1个，在纸上听写。").arg(rows.size());

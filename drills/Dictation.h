@@ -65,6 +65,8 @@ struct DictationRow {
     QString position;
 };
 QList<DictationRow> DictationRows(const UnitWords &unit, const QStringList &typedAnswers);
+// The words of `unit` whose row is wrong, in their order, to be dictated again.
+UnitWords WrongWords(const UnitWords &unit, const QList<DictationRow> &rows);
 QString DictationTotalsText(const QList<DictationRow> &rows, bool typing);
 // Widths of the columns "正确单词", "单词词义" and "我的答案" in a list `clientWidth` wide.
 QList<int> DictationColumnWidths(int clientWidth, bool typing);

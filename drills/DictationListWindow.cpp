@@ -137,6 +137,14 @@ void DictationListWindow::ensureControls() {
     m_add = PanelParts::Button(QStringLiteral("btnjudge"), QStringLiteral("将选中单词加入生词本"),
                                header, 12);
     connect(m_add, &QPushButton::clicked, this, &DictationListWindow::addTickedToNewWords);
+    m_again =
+        PanelParts::Button(QStringLiteral("btnagain"), QStringLiteral("重听写错词"), header, 12);
+    m_again->setToolTip(QStringLiteral("只把写错的单词再听写一遍"));
+    connect(m_again, &QPushButton::clicked, this, [this] {
+        const UnitWords wrong = m_wrong;
+        close();
+        Q_EMIT dictateAgain(wrong);
+    });
     m_totals = PanelParts::Label(QStringLiteral("lbltotal"), QString(), header, 12, Qt::white);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 4, 12, 4);
@@ -144,6 +152,7 @@ void DictationListWindow::ensureControls() {
     headerLayout->addWidget(m_caption);
     headerLayout->addWidget(m_all);
     headerLayout->addWidget(m_add);
+    headerLayout->addWidget(m_again);
     headerLayout->addStretch(1);
     headerLayout->addWidget(m_totals);
 
@@ -228,6 +237,9 @@ void DictationListWindow::showResults(const UnitWords &words, const QStringList 
         }
     }
     m_totals->setText(DictationTotalsText(rows, m_typing));
+    // Only a typed dictation knows which words were wrong.
+    m_wrong = WrongWords(words, rows);
+    m_again->setVisible(m_typing && !m_wrong.isEmpty());
     m_all->setChecked(false);
     fitColumns();
     show();

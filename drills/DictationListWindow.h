@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/WordFile.h"
 #include "drills/Dictation.h"
 
 #include <QWidget>
@@ -43,6 +44,10 @@ public:
     bool isTicked(int row) const;
     bool typingMode() const { return m_typing; }
 
+Q_SIGNALS:
+    // "重听写错词": the words typed wrong, to be dictated again.
+    void dictateAgain(const UnitWords &words);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -59,6 +64,8 @@ private:
     QLabel *m_caption = nullptr;
     QCheckBox *m_all = nullptr;
     QPushButton *m_add = nullptr;
+    QPushButton *m_again = nullptr; // "重听写错词"
+    UnitWords m_wrong;
     QLabel *m_totals = nullptr;
     QTableWidget *m_list = nullptr;
     QStatusBar *m_status = nullptr;

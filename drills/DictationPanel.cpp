@@ -152,6 +152,9 @@ void DictationPanel::build() {
 
 void DictationPanel::setResultWindow(DictationListWindow *window) {
     m_results = window;
+    if (window)
+        connect(window, &DictationListWindow::dictateAgain, this,
+                [this](const UnitWords &words) { startDictation(true, words); });
 }
 
 bool DictationPanel::typing() const {
@@ -211,18 +214,19 @@ void DictationPanel::setIntervalIndex(int index) {
 }
 
 void DictationPanel::startPaper() {
-    startDictation(false);
+    startDictation(false, m_context.unit.words);
 }
 
 void DictationPanel::startTyping() {
-    startDictation(true);
+    startDictation(true, m_context.unit.words);
 }
 
-void DictationPanel::startDictation(bool typing) {
+void DictationPanel::startDictation(bool typing, const UnitWords &words) {
     if (!m_prompt)
         build();
-    m_session = std::make_unique<DictationSession>(m_context.unit.words, m_context.unit.title,
-                                                   m_intervalMs, typing);
+    m_words = words;
+    m_session =
+        std::make_unique<DictationSession>(m_words, m_context.unit.title, m_intervalMs, typing);
     m_context.dictation.position = 0;
     m_context.dictation.typedAnswers.clear();
     m_typingPanel->setVisible(typing);
@@ -252,7 +256,7 @@ void DictationPanel::step() {
     const DictationSession::Step step = m_session->step(m_answer->text());
     m_context.dictation.position = m_session->position();
     if (step.wordRead) {
-        m_context.playWord(m_context.unit.words.english.value(*step.wordRead));
+        m_context.playWord(m_words.english.value(*step.wordRead));
         if (m_session->intervalMs() != 0) {
             m_countdown->stop();
             m_timeLeft->setText(step.countdownText);
@@ -285,7 +289,7 @@ void DictationPanel::replay() {
     if (!m_session)
         return;
     if (const auto index = m_session->replayIndex())
-        m_context.playWord(m_context.unit.words.english.value(*index));
+        m_context.playWord(m_words.english.value(*index));
 }
 
 void DictationPanel::intervalTimeout() {
@@ -311,7 +315,7 @@ void DictationPanel::finish() {
     m_context.dialogs().information(this, DictationFinishedTitle(), DictationFinishedText());
     if (m_results) {
         const QWidget *main = window();
-        m_results->showResults(m_context.unit.words, typed, m_context.unit.wordFilePath,
+        m_results->showResults(m_words, typed, m_context.unit.wordFilePath,
                                main->geometry().topLeft());
     }
     m_session.reset();

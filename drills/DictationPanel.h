@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/WordFile.h"
 #include "drills/Dictation.h"
 
 #include <QFrame>
@@ -64,7 +65,8 @@ private:
     void build();
     void layOut();
     void showState();
-    void startDictation(bool typing);
+    // A dictation of `words`: the unit's, or those written wrong last time.
+    void startDictation(bool typing, const UnitWords &words);
     void finish();
     void closeResults();
     void clearCountdown();
@@ -73,6 +75,7 @@ private:
     QTimer *m_interval;
     QTimer *m_countdown;
     QPointer<DictationListWindow> m_results;
+    UnitWords m_words; // those of the dictation under way: the unit's, or the ones written wrong
     std::unique_ptr<DictationSession> m_session;
     std::unique_ptr<ChannelSlot> m_keySound;
     int m_intervalMs = DictationIntervalAt(DefaultDictationIntervalIndex);

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -62,6 +63,23 @@ LessonClickWindow::LessonClickWindow(ProgramContext &context, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(m_screen);
     connect(m_book, &LessonBook::pageShown, this, &LessonClickWindow::drawPage);
+    // On a lesson page PageUp/PageDown and the arrows turn pages, as "上一页"/"下一页" do,
+    // wherever the keyboard is; on the contents the arrows move in the grid.
+    const std::pair<QKeySequence, bool> turns[] = {
+        {QKeySequence(Qt::Key_PageUp), false}, {QKeySequence(Qt::Key_Left), false},
+        {QKeySequence(Qt::Key_Up), false},     {QKeySequence(Qt::Key_PageDown), true},
+        {QKeySequence(Qt::Key_Right), true},   {QKeySequence(Qt::Key_Down), true}};
+    for (const auto &[keys, forward] : turns) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, m_book,
+                forward ? &LessonBook::nextPage : &LessonBook::previousPage);
+        m_pageKeys.append(shortcut);
+    }
+    connect(m_book, &LessonBook::pageShown, this, [this] {
+        for (QShortcut *shortcut : std::as_const(m_pageKeys))
+            shortcut->setEnabled(!m_book->onContents());
+    });
     layOut();
     fitPicture();
     sizePicture();

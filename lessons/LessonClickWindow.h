@@ -12,6 +12,7 @@ class ProgramContext;
 class QAction;
 class QFrame;
 class QLabel;
+class QShortcut;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -126,4 +127,5 @@ private:
     bool m_syncingGrid = false;
     QPoint m_dragOrigin;
     QPoint m_infoDragOrigin;
+    QList<QShortcut *> m_pageKeys; // turn pages on a lesson page
 };

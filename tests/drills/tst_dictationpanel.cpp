@@ -20,6 +20,7 @@ private Q_SLOTS:
     void resultFlagsTickedWordsInOneSave();
     void resultNothingTickedWritesNothing();
     void resultUnreadableWordFile();
+    void dictateTheWrongWordsAgain();
     void resultPaperMode();
     void resultRowClickAndSelectAll();
     void dictationButtonsClicked();
@@ -242,6 +243,51 @@ void TestDictationPanel::resultUnreadableWordFile() {
     results.addTickedToNewWords();
     QCOMPARE(m_dialogs.last().title, QStringLiteral("添加生词说明！"));
     QCOMPARE(m_dialogs.last().text, QStringLiteral("词库信息错误，添加生词失败！"));
+}
+
+// "重听写错词" dictates only the words typed wrong, and their results list them alone; a paper
+// dictation, which judges nothing, does not offer it.
+void TestDictationPanel::dictateTheWrongWordsAgain() {
+    chooseUnit(1); // apple banana cat dog egg
+    DictationListWindow results(*m_context);
+    auto *panel = new DictationPanel(*m_context, m_timers[0].get(), m_timers[1].get());
+    panel->setResultWindow(&results);
+    showPanel(panel);
+    panel->enter();
+    panel->startTyping();
+    for (const QString &typed :
+         {QStringLiteral("apple"), QStringLiteral("banan"), QStringLiteral("cat"),
+          QStringLiteral("dgo"), QStringLiteral("egg")}) {
+        panel->answerBox()->setText(typed);
+        panel->step();
+    }
+    QVERIFY(results.isVisible());
+    auto *again = results.findChild<QPushButton *>(QStringLiteral("btnagain"));
+    QVERIFY(again && again->isVisible());
+    QCOMPARE(results.totals()->text(), QStringLiteral("单词总数：5，错词数：2 "));
+
+    m_sound.played.clear();
+    QTest::mouseClick(again, Qt::LeftButton);
+    QVERIFY(!results.isVisible());
+    QVERIFY(panel->dictationView()->isVisible());
+    QCOMPARE(m_sound.played.last(), m_context->layout().soundFile(QStringLiteral("banana")));
+    auto *state = panel->findChild<QLabel *>(QStringLiteral("lbl_wnnx_state"));
+    QVERIFY(state->text().startsWith(QStringLiteral("已经听写【1】词，共【2】词")));
+    panel->answerBox()->setText(QStringLiteral("banana"));
+    panel->step();
+    QCOMPARE(m_sound.played.last(), m_context->layout().soundFile(QStringLiteral("dog")));
+    panel->answerBox()->setText(QStringLiteral("dog"));
+    panel->step();
+    QVERIFY(results.isVisible());
+    QCOMPARE(results.list()->rowCount(), 2);
+    QCOMPARE(results.list()->item(0, 2)->text(), QStringLiteral("banana"));
+    QCOMPARE(results.list()->item(1, 2)->text(), QStringLiteral("dog"));
+    QCOMPARE(results.totals()->text(), QStringLiteral("单词总数：2，错词数：0 "));
+    // All right: nothing left to dictate again.
+    QVERIFY(!again->isVisible());
+    // Paper mode judges nothing.
+    results.showResults(m_context->unit.words, {}, wordFile(), QPoint(0, 0));
+    QVERIFY(!again->isVisible());
 }
 
 void TestDictationPanel::resultPaperMode() {

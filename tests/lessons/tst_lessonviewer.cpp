@@ -71,6 +71,8 @@ private Q_SLOTS:
     void speedItems();
     void clickOnTheMarkedCellOpensItsPage();
     void escapeClosesTheNoteThenFullScreen();
+    void keysTurnPages_data();
+    void keysTurnPages();
     void noteScrollBarFollowsTheLaidOutText();
     void refusedLessonNameIsReported();
     void emptyRecordingReadsAsNoSamples();
@@ -800,6 +802,35 @@ void TestLessonViewer::escapeClosesTheNoteThenFullScreen() {
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(m_viewer && m_viewer->isVisible());
     QVERIFY(!m_viewer->fullScreenMode());
+}
+
+void TestLessonViewer::keysTurnPages_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << u"3-4"_s;
+    QTest::newRow("Right") << int(Qt::Key_Right) << u"3-4"_s;
+    QTest::newRow("Down") << int(Qt::Key_Down) << u"3-4"_s;
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << u"S1"_s;
+    QTest::newRow("Left") << int(Qt::Key_Left) << u"S1"_s;
+    QTest::newRow("Up") << int(Qt::Key_Up) << u"S1"_s;
+}
+
+// On a lesson page the keys turn pages as "上一页"/"下一页" do, wherever the keyboard is.
+void TestLessonViewer::keysTurnPages() {
+    QFETCH(int, key);
+    QFETCH(QString, page);
+    QVERIFY(open());
+    m_viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_viewer));
+    openPage(QStringLiteral("1-2"));
+    QCoreApplication::processEvents();
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_viewer.data();
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(m_viewer->book().currentPage(), page);
+    // And on with the same key from wherever the keyboard went.
+    target = QApplication::focusWidget() ? QApplication::focusWidget() : m_viewer.data();
+    QTest::keyClick(target, Qt::Key(key));
+    QVERIFY(m_viewer->book().currentPage() != page || page == u"S1"_s);
 }
 
 // The note's scroll bar shows exactly when its text is taller than the box, whatever the

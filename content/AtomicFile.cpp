@@ -209,6 +209,13 @@ BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook) {
     return hook;
 }
 
+void BeforeRemoving(const QString &path) {
+    if (beforeReplaceHook && QFileInfo::exists(path)) {
+        const BeforeReplaceHook hook = beforeReplaceHook;
+        hook(path);
+    }
+}
+
 AtomicFile::AtomicFile(const QString &path)
     : m_path(path) {
 }

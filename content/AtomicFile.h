@@ -37,6 +37,9 @@ void ReportSaveFailure(const SaveFailure &failure);
 // records' backup copies it there. Returns the hook that was installed before.
 using BeforeReplaceHook = std::function<void(const QString &path)>;
 BeforeReplaceHook SetBeforeReplaceHook(BeforeReplaceHook hook);
+// Hands a file about to be removed to the hook, as if it were replaced: the backup keeps a record
+// that is done with like one that is rewritten.
+void BeforeRemoving(const QString &path);
 
 // Replaces a file so that a crash, a full disk or a write error never leaves it truncated: the
 // bytes go to a temporary file beside it, which is flushed to disk and renamed over the old one

@@ -3,6 +3,7 @@
 #include "content/AtomicFile.h"
 #include "content/ContentPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -212,6 +213,19 @@ const PaperProgress *PaperRecords::progressOf(const QString &book, const QString
     return nullptr;
 }
 
+void PaperRecords::addAttempt(const PaperAttempt &attempt) {
+    attempts.append(attempt);
+    if (!attempt.redo)
+        dropProgress(attempt.book, attempt.paper);
+}
+
+bool PaperRecords::hasAttempt(const PaperAttempt &attempt) const {
+    return std::any_of(attempts.cbegin(), attempts.cend(), [&](const PaperAttempt &recorded) {
+        return recorded.time == attempt.time && recorded.book == attempt.book &&
+               recorded.paper == attempt.paper;
+    });
+}
+
 void PaperRecords::setProgress(const PaperProgress &kept) {
     dropProgress(kept.book, kept.paper);
     progress.append(kept);
@@ -224,6 +238,10 @@ void PaperRecords::dropProgress(const QString &book, const QString &paper) {
 
 QString PaperRecordsFileName() {
     return QStringLiteral("paperrecords.xml");
+}
+
+QString PendingPaperAttemptPath(const QString &path) {
+    return QFileInfo(path).dir().filePath(QStringLiteral("paperrecords.pending.xml"));
 }
 
 PaperRecordsRead ParsePaperRecords(const QByteArray &xml) {
@@ -270,7 +288,37 @@ PaperRecordsRead ParsePaperRecords(const QByteArray &xml) {
     return read;
 }
 
-PaperRecordsRead ReadPaperRecords(const QString &path) {
+namespace {
+
+// Adds the attempt of a submission whose save was cut short, once. A side file that cannot be
+// read is named and passed over; our writer never leaves one half written.
+void AddPendingAttempt(const QString &path, PaperRecordsRead &read) {
+    const QString pending = PendingPaperAttemptPath(path);
+    const QFileInfo info(pending);
+    if (path.isEmpty() || !info.exists())
+        return;
+    read.pending = true;
+    if (info.size() > MaxPendingAttemptBytes) {
+        read.problems.append(
+            QStringLiteral("%1 is larger than %2 bytes").arg(pending).arg(MaxPendingAttemptBytes));
+        return;
+    }
+    QFile file(pending);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.problems.append(QStringLiteral("cannot read %1: %2").arg(pending, file.errorString()));
+        return;
+    }
+    const PaperRecordsRead side = ParsePaperRecords(file.read(MaxPendingAttemptBytes + 1));
+    if (!side.ok || side.records.attempts.size() != 1) {
+        read.problems.append(QStringLiteral("%1 holds no single attempt").arg(pending));
+        return;
+    }
+    const PaperAttempt &attempt = side.records.attempts.constFirst();
+    if (!read.records.hasAttempt(attempt))
+        read.records.addAttempt(attempt);
+}
+
+PaperRecordsRead ReadRecordsFile(const QString &path) {
     const QString readable = ContentPaths::readable(path);
     const QFileInfo info(readable);
     if (readable.isEmpty() || !info.exists()) {
@@ -293,6 +341,28 @@ PaperRecordsRead ReadPaperRecords(const QString &path) {
     }
     // Read no further than the cap, should the file have grown since it was measured.
     return ParsePaperRecords(file.read(MaxPaperRecordsBytes + 1));
+}
+
+// `keep`: the side file was left by an earlier run, and the day's backup takes it first with
+// the records it went with.
+void RemovePendingAttempt(const QString &path, bool keep) {
+    const QString pending = PendingPaperAttemptPath(path);
+    if (!QFileInfo::exists(pending))
+        return;
+    if (keep)
+        BeforeRemoving(pending);
+    if (QFile::remove(pending))
+        SyncFolder(QFileInfo(pending).absolutePath());
+}
+
+} // namespace
+
+PaperRecordsRead ReadPaperRecords(const QString &path) {
+    PaperRecordsRead read = ReadRecordsFile(path);
+    // Records that cannot be read are not rewritten, so the side file waits with them.
+    if (read.ok)
+        AddPendingAttempt(path, read);
+    return read;
 }
 
 QByteArray FormatPaperRecords(const PaperRecords &records) {
@@ -355,11 +425,41 @@ QByteArray FormatPaperRecords(const PaperRecords &records) {
     return writer.bytes;
 }
 
-bool SavePaperRecords(const QString &path, const PaperRecords &records, QString *error) {
+namespace {
+
+bool WriteRecords(const QString &path, const PaperRecords &records, QString *error) {
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("no place for the paper records");
         return false;
     }
     return WriteFileAtomically(path, FormatPaperRecords(records), error);
+}
+
+} // namespace
+
+bool SavePaperRecords(const QString &path, const PaperRecords &records, QString *error) {
+    if (!WriteRecords(path, records, error))
+        return false;
+    // The records now hold whatever attempt the side file kept.
+    RemovePendingAttempt(path, true);
+    return true;
+}
+
+bool SavePaperAttempt(const QString &path, const PaperRecords &records, const PaperAttempt &attempt,
+                      QString *error) {
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no place for the paper records");
+        return false;
+    }
+    PaperRecords single;
+    single.attempts.append(attempt);
+    if (!WriteFileAtomically(PendingPaperAttemptPath(path), FormatPaperRecords(single), error))
+        return false;
+    // Whether or not the records are saved, the side file is done with: had they failed, the
+    // learner is told the attempt was not saved, and it must not turn up later.
+    const bool saved = WriteRecords(path, records, error);
+    RemovePendingAttempt(path, false);
+    return saved;
 }

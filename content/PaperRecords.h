@@ -71,6 +71,11 @@ struct PaperRecords {
 
     // The paper kept half done, or null.
     const PaperProgress *progressOf(const QString &book, const QString &paper) const;
+    // A submission: the attempt goes after the others and, unless only the mistakes were on the
+    // sheet, the paper's kept progress is done with.
+    void addAttempt(const PaperAttempt &attempt);
+    // An attempt of the same paper at the same second is taken as the same submission.
+    bool hasAttempt(const PaperAttempt &attempt) const;
     void setProgress(const PaperProgress &kept);
     void dropProgress(const QString &book, const QString &paper);
     bool operator==(const PaperRecords &) const = default;
@@ -88,15 +93,32 @@ struct PaperRecordsRead {
     qint64 tooLarge = 0; // the file's size when it was refused for it, unread
     PaperRecords records;
     QStringList problems; // elements passed over, in English, for the content check
+    // A submission's side file was there: its attempt, unless it could not be read (`problems`),
+    // is in `records`, and saving them does away with it.
+    bool pending = false;
 };
 
-// Reads the records; a missing file is no attempt yet and reads as empty.
+// A submission's side file is small; a larger one is not read.
+constexpr qint64 MaxPendingAttemptBytes = 4 * 1024 * 1024;
+
+// Reads the records; a missing file is no attempt yet and reads as empty. The attempt of a
+// submission's side file beside it is added when the file does not hold it yet (`pending`).
 PaperRecordsRead ReadPaperRecords(const QString &path);
 PaperRecordsRead ParsePaperRecords(const QByteArray &xml);
 QByteArray FormatPaperRecords(const PaperRecords &records);
 // Replaces the file with `records` through the atomic writer; a failure is reported to the
-// learner by the writer's reporter and its detail put in `error`.
+// learner by the writer's reporter and its detail put in `error`. `records` must have been read
+// with ReadPaperRecords(), since a submission's side file is removed once they are saved.
 bool SavePaperRecords(const QString &path, const PaperRecords &records, QString *error = nullptr);
+// Saves a submission: `attempt` goes first to a side file of its own, then `records` (which hold
+// it already) replace the file, then the side file is removed. A kill before the records are
+// replaced leaves the side file, which the next read adds. When the records cannot be saved, the
+// side file goes too, so the attempt the learner was told is not saved does not come back. No
+// side file of an earlier submission may be left: it would be replaced.
+bool SavePaperAttempt(const QString &path, const PaperRecords &records, const PaperAttempt &attempt,
+                      QString *error = nullptr);
 
 // The file name, beside the word files.
 QString PaperRecordsFileName();
+// The side file of a submission being saved, beside the records file at `path`.
+QString PendingPaperAttemptPath(const QString &path);

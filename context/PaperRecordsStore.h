@@ -22,8 +22,14 @@ public:
     // Reads, lets `edit` change the records and saves them once. False (the learner told) when
     // the file could not be read or written; `what` names the change ("这次的成绩").
     bool change(const QString &what, const std::function<void(PaperRecords &)> &edit) const;
+    // Reads and records a submission so that a kill during the save loses neither it nor the
+    // attempts before it (SavePaperAttempt).
+    bool addAttempt(const QString &what, const PaperAttempt &attempt) const;
 
 private:
+    // `settle`: a submission's side file found is put in the records file at once.
+    std::optional<PaperRecords> read(const QString &consequence, bool settle) const;
+
     ProgramContext &m_context;
     QWidget *m_parent;
 };

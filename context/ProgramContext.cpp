@@ -1,6 +1,7 @@
 #include "context/ProgramContext.h"
 
 #include "common/Dialogs.h"
+#include "content/PaperRecords.h"
 #include "context/ProgramSound.h"
 #include "sound/AudioEngine.h"
 #include "sound/SoundPlayback.h"
@@ -16,13 +17,14 @@ QString VoiceSuffix(Voice voice) {
 namespace {
 
 // The files a backup keeps: the word files, the settings (the voice, the review schedule's
-// check box) and the paper records.
+// check box) and the paper records, with the side file of a submission cut short.
 QStringList RecordFiles(const ContentLayout &layout) {
     QStringList files;
     for (int volume = 1; volume <= 5; ++volume)
         files.append(layout.wordFile(volume));
     files.append(layout.settingsFile());
     files.append(layout.paperRecordsFile());
+    files.append(PendingPaperAttemptPath(layout.paperRecordsFile()));
     return files;
 }
 

@@ -65,10 +65,5 @@ bool PaperWindow::recordAttempt(const SubmissionResult &result) {
     attempt.seconds = m_seconds;
     attempt.redo = m_mistakesOnly;
     return PaperRecordsStore(m_context, this)
-        .change(QStringLiteral("这次的成绩和答题情况"), [&](PaperRecords &records) {
-            records.attempts.append(attempt);
-            // The kept progress is done with once the paper is handed in.
-            if (!m_mistakesOnly)
-                records.dropProgress(m_bookFolder, m_paperName);
-        });
+        .addAttempt(QStringLiteral("这次的成绩和答题情况"), attempt);
 }

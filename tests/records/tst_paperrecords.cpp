@@ -62,6 +62,33 @@ long CutWrite(int fd, const void *data, std::size_t size) {
     return long(now);
 }
 
+// Fail the save with a full disk once this many bytes were written.
+qint64 g_failAfter = 0;
+long FailWrite(int fd, const void *data, std::size_t size) {
+    if (qint64(size) > g_failAfter) {
+        errno = ENOSPC;
+        return -1;
+    }
+    g_failAfter -= qint64(size);
+    return long(::write(fd, data, size));
+}
+
+// The bytes of a submission's side file holding `attempt`.
+QByteArray SideFileOf(const PaperAttempt &attempt) {
+    PaperRecords single;
+    single.attempts.append(attempt);
+    return FormatPaperRecords(single);
+}
+
+// Thirty attempts of paper "A" and the paper "A" kept half done.
+PaperRecords OlderRecords() {
+    PaperRecords older;
+    for (int i = 0; i < 30; ++i)
+        older.attempts.append(Attempt(QStringLiteral("A"), i, {Item(2, {i % 2 == 0})}));
+    older.setProgress({QStringLiteral("book13"), QStringLiteral("A"), {}, 10, {u"B"_s}});
+    return older;
+}
+
 } // namespace
 
 class TestPaperRecords : public QObject {
@@ -81,6 +108,11 @@ private Q_SLOTS:
     void progressKeptPerPaper();
     void killDuringSaveKeepsRecords_data();
     void killDuringSaveKeepsRecords();
+    void killDuringSubmissionKeepsAttempt_data();
+    void killDuringSubmissionKeepsAttempt();
+    void failedSubmissionSavesNothing_data();
+    void failedSubmissionSavesNothing();
+    void unreadableSideFileIsPassedOver();
 };
 
 void TestPaperRecords::writtenAndReadBack() {
@@ -310,6 +342,135 @@ void TestPaperRecords::killDuringSaveKeepsRecords() {
     QCOMPARE(ReadPaperRecords(path).records, again);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{PaperRecordsFileName()});
+}
+
+void TestPaperRecords::killDuringSubmissionKeepsAttempt_data() {
+    QTest::addColumn<bool>("inRecords"); // killed writing the records file, else the side file
+    QTest::addColumn<int>("cutPercent"); // of that file's bytes written when the kill comes
+    for (bool inRecords : {false, true}) {
+        const char *file = inRecords ? "records" : "side file";
+        QTest::addRow("%s: before the first byte", file) << inRecords << 0;
+        QTest::addRow("%s: after one byte", file) << inRecords << -1;
+        QTest::addRow("%s: half written", file) << inRecords << 50;
+        QTest::addRow("%s: all but the last byte", file) << inRecords << -2;
+    }
+    // Switched in, but killed before the side file went.
+    QTest::newRow("side file left after the save") << true << 100;
+}
+
+void TestPaperRecords::killDuringSubmissionKeepsAttempt() {
+    QFETCH(bool, inRecords);
+    QFETCH(int, cutPercent);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PaperRecordsFileName());
+    const PaperRecords older = OlderRecords();
+    QVERIFY(SavePaperRecords(path, older));
+    const PaperAttempt attempt = Attempt(QStringLiteral("A"), 40, {Item(2, {false})}, 55);
+    PaperRecords newer = older;
+    newer.addAttempt(attempt);
+    QVERIFY(!newer.progressOf(QStringLiteral("book13"), QStringLiteral("A")));
+    const qint64 sideSize = SideFileOf(attempt).size();
+    const qint64 size = inRecords ? FormatPaperRecords(newer).size() : sideSize;
+    g_cutAfter = (inRecords ? sideSize : 0) + (cutPercent == -1   ? 1
+                                               : cutPercent == -2 ? size - 1
+                                                                  : size * cutPercent / 100);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFile::setWriteFunctionForTesting(CutWrite);
+        ::_exit(SavePaperAttempt(path, newer, attempt) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), cutPercent == 100 ? 0 : 9);
+    const QString side = PendingPaperAttemptPath(path);
+    if (cutPercent == 100) {
+        QVERIFY(!QFile::exists(side));
+        QVERIFY(WriteFileAtomically(side, SideFileOf(attempt)));
+    }
+
+    // Killed before the side file was whole, the learner was shown no result: the older attempts
+    // are all there. After it, the new attempt is there too, once, however often it is read.
+    const PaperRecords expected = inRecords ? newer : older;
+    for (int read = 0; read < 2; ++read) {
+        const PaperRecordsRead found = ReadPaperRecords(path);
+        QVERIFY2(found.ok, qPrintable(found.error));
+        QCOMPARE(found.pending, inRecords);
+        QCOMPARE(found.records, expected);
+    }
+    QCOMPARE(QFile::exists(side), inRecords);
+    // The records rewritten once take the side file's place.
+    QVERIFY(SavePaperRecords(path, ReadPaperRecords(path).records));
+    QVERIFY(!QFile::exists(side));
+    const PaperRecordsRead settled = ReadPaperRecords(path);
+    QVERIFY(!settled.pending);
+    QCOMPARE(settled.records, expected);
+
+    // The next submission goes through and leaves no half-written file behind.
+    PaperRecords again = settled.records;
+    const PaperAttempt next = Attempt(QStringLiteral("A"), 50, {Item(2, {true})}, 100);
+    again.addAttempt(next);
+    QVERIFY(SavePaperAttempt(path, again, next));
+    QCOMPARE(ReadPaperRecords(path).records, again);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{PaperRecordsFileName()});
+}
+
+void TestPaperRecords::failedSubmissionSavesNothing_data() {
+    QTest::addColumn<bool>(
+        "inRecords"); // the disk full when writing the records, else the side file
+    QTest::newRow("side file") << false;
+    QTest::newRow("records") << true;
+}
+
+void TestPaperRecords::failedSubmissionSavesNothing() {
+    QFETCH(bool, inRecords);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PaperRecordsFileName());
+    const PaperRecords older = OlderRecords();
+    QVERIFY(SavePaperRecords(path, older));
+    const PaperAttempt attempt = Attempt(QStringLiteral("A"), 40, {Item(2, {false})}, 55);
+    PaperRecords newer = older;
+    newer.addAttempt(attempt);
+    g_failAfter = inRecords ? SideFileOf(attempt).size() + 10 : 10;
+    AtomicFile::setWriteFunctionForTesting(FailWrite);
+    QString error;
+    const bool saved = SavePaperAttempt(path, newer, attempt, &error);
+    AtomicFile::setWriteFunctionForTesting(nullptr);
+    QVERIFY(!saved);
+    QVERIFY(!error.isEmpty());
+    // The learner is told the attempt was not saved: it does not turn up at the next read.
+    const PaperRecordsRead read = ReadPaperRecords(path);
+    QVERIFY(!read.pending);
+    QCOMPARE(read.records, older);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{PaperRecordsFileName()});
+}
+
+void TestPaperRecords::unreadableSideFileIsPassedOver() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PaperRecordsFileName());
+    const PaperRecords older = OlderRecords();
+    QVERIFY(SavePaperRecords(path, older));
+    const QString side = PendingPaperAttemptPath(path);
+    QFile file(side);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(MaxPendingAttemptBytes + 1));
+    file.close();
+    // Read no further than the bound; the records are read all the same.
+    const PaperRecordsRead read = ReadPaperRecords(path);
+    QVERIFY(read.ok);
+    QVERIFY(read.pending);
+    QCOMPARE(read.records, older);
+    QCOMPARE(read.problems.size(), 1);
+    QVERIFY2(read.problems[0].contains(u"larger"_s), qPrintable(read.problems[0]));
+    // Neither is a side file that is no single attempt.
+    QVERIFY(WriteFileAtomically(side, FormatPaperRecords(older)));
+    const PaperRecordsRead two = ReadPaperRecords(path);
+    QCOMPARE(two.records, older);
+    QVERIFY2(two.problems.value(0).contains(u"no single attempt"_s),
+             qPrintable(two.problems.value(0)));
 }
 
 QTEST_GUILESS_MAIN(TestPaperRecords)

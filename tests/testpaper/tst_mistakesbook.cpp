@@ -3,8 +3,10 @@
 // only them, numbered as on the paper; answered right twice they leave the book. Taking an item
 // out, keeping a half-done paper, and printing a volume's book.
 #include "DemoPapers.h"
+#include "content/AtomicFile.h"
 #include "content/MistakesBook.h"
 #include "content/PaperRecords.h"
+#include "content/RecordsBackup.h"
 #include "testpaper/MistakesBookWindow.h"
 #include "testpaper/MistakesPrinting.h"
 #include "testpaper/PaperAttemptRecord.h"
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void halfDonePaperIsResumed_data();
     void halfDonePaperIsResumed();
     void damagedRecordsAreNotWrittenOver();
+    void attemptCutShortIsRecordedOnce();
     void volumePrints();
 
 private:
@@ -296,6 +299,60 @@ void TestMistakesBook::damagedRecordsAreNotWrittenOver() {
     QVERIFY(told);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("<paperrecords version=\"1\"><attempt"));
+}
+
+void TestMistakesBook::attemptCutShortIsRecordedOnce() {
+    const DemoPaper paper = m_papers.first();
+    const QString side = PendingPaperAttemptPath(recordsFile());
+    // What a submission killed before its records were switched in leaves: its side file.
+    auto cutShort = [&](const PaperAttempt &attempt) {
+        PaperRecords single;
+        single.attempts.append(attempt);
+        QVERIFY(WriteFileAtomically(side, FormatPaperRecords(single)));
+    };
+    PaperAttempt first;
+    {
+        OpenedPaper opened(m_out.path(), paper, QSize(1366, 768));
+        Submit(opened);
+        QVERIFY(!QFile::exists(side));
+        QCOMPARE(records().attempts.size(), 1);
+        first = records().attempts.first();
+        PaperAttempt killed = first;
+        killed.time = first.time.addSecs(-3600);
+        killed.score = 7;
+        cutShort(killed);
+
+        // 错题本 shows it, and the records are rewritten with it once; the day's backup keeps
+        // the side file with the records it went with.
+        const QString relative = opened.context.backup().relativeOf(side);
+        const QString recordsDir = opened.context.backup().recordsDir();
+        const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        QFile::remove(RecordsBackup::CopyOf(recordsDir, today, relative));
+        MistakesBookWindow book(opened.context);
+        Activate(book);
+        QVERIFY(PaperRow(book.findChild<QTreeWidget *>(u"tree_ctb"_s), paper.name));
+        QVERIFY(!QFile::exists(side));
+        QVERIFY(RecordsBackup::Files(recordsDir, today).contains(relative));
+        QCOMPARE(records().attempts.size(), 2);
+        QCOMPARE(records().attempts.last().score, 7);
+        book.close();
+        Activate(book);
+        QCOMPARE(records().attempts.size(), 2);
+    }
+
+    // Handed in while a side file is left: both attempts are recorded, each once.
+    PaperAttempt killed = first;
+    killed.time = first.time.addSecs(-1800);
+    killed.score = 9;
+    cutShort(killed);
+    OpenedPaper opened(m_out.path(), paper, QSize(1366, 768));
+    Submit(opened);
+    QVERIFY(!QFile::exists(side));
+    const PaperRecords kept = records();
+    QCOMPARE(kept.attempts.size(), 4);
+    QCOMPARE(kept.attempts[2].score, 9);
+    QCOMPARE(kept.attempts[3].score, first.score);
+    QVERIFY(kept.attempts[3].time >= first.time);
 }
 
 void TestMistakesBook::volumePrints() {

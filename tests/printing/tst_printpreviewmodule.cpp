@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(folders.size(), 3);
         QCOMPARE(folders.at(0), QStringLiteral("/somewhere/else"));
         QCOMPARE(folders.at(1), QCoreApplication::applicationDirPath());
-        QVERIFY(folders.at(2).endsWith(QStringLiteral("/veltaro")));
+        QVERIFY(folders.at(2).endsWith(QStringLiteral("/veltaro/modules")));
         QVERIFY(!folders.at(2).contains(QStringLiteral("/bin/")));
         qunsetenv("VELTARO_MODULE_DIR");
         QCOMPARE(PrintPreviewFolders(), folders.mid(1));

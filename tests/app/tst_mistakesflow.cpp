@@ -77,7 +77,8 @@ void TestMistakesFlow::wrongThenRestartThenRedoThenHistory() {
                                                            {"item2", u"is"_s},
                                                            {"item13", u"50"_s}})}));
     main()->buildPaperMenu();
-    main()->paperMenu()->actions().at(0)->menu()->actions().at(0)->trigger();
+    QVERIFY(chooseFromMenu(main()->moduleButton(u"jzlx"_s), {u"七年级上册"_s, u"第1单元测试"_s}));
+    QVERIFY(paper());
     answerAndSubmit({u"is"_s, u"is"_s});
     QCOMPARE(paper()->findChild<QLabel *>(u"lbl_pingjia"_s)->text(), u"50分"_s);
     QTest::mouseClick(paper()->findChild<QWidget *>(u"btnexit"_s), Qt::LeftButton);
